@@ -1,0 +1,58 @@
+#include "app/QtDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+const QString Title = QStringLiteral("Stencilry");
+
+QWidget* owner() { return QApplication::activeWindow(); }
+} // namespace
+
+void QtDialogs::message(const QString& text, Icon icon) {
+    QMessageBox box(icon == Icon::Information ? QMessageBox::Information
+                    : icon == Icon::Question  ? QMessageBox::Question
+                                              : QMessageBox::NoIcon,
+                    Title, text, QMessageBox::Ok, owner());
+    box.exec();
+}
+
+bool QtDialogs::askYesNo(const QString& text) {
+    return QMessageBox::question(owner(), Title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QString QtDialogs::input(const QString& prompt, const QString& defaultText) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(owner(), Title, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString QtDialogs::toQtFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtDialogs::openFile(const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(owner(), title, QString(), toQtFilter(filter));
+}
+
+QString QtDialogs::saveFile(const QString& title, const QString& filter) {
+    return QFileDialog::getSaveFileName(owner(), title, QString(), toQtFilter(filter));
+}
+
+QString QtDialogs::chooseFolder(const QString& prompt) {
+    return QFileDialog::getExistingDirectory(
+        owner(), prompt, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/Dialogs.h"
+
+class QWidget;
+
+// Real dialogs, owned by the window that is active when they are shown.
+class QtDialogs : public Dialogs {
+public:
+    void message(const QString& text, Icon icon = Icon::None) override;
+    bool askYesNo(const QString& text) override;
+    QString input(const QString& prompt, const QString& defaultText = QString()) override;
+    QString openFile(const QString& title, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& filter) override;
+    QString chooseFolder(const QString& prompt) override;
+
+    // "desc|*.a|desc2|*.b" -> "desc (*.a);;desc2 (*.b)"
+    static QString toQtFilter(const QString& filter);
+};

@@ -1,0 +1,38 @@
+#include "app/ScriptedDialogs.h"
+
+void ScriptedDialogs::message(const QString& text, Icon icon) {
+    shown.append({Shown::Kind::Message, text, icon});
+}
+
+bool ScriptedDialogs::askYesNo(const QString& text) {
+    shown.append({Shown::Kind::Question, text, Icon::Question});
+    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+}
+
+QString ScriptedDialogs::input(const QString& prompt, const QString&) {
+    shown.append({Shown::Kind::Input, prompt, Icon::None});
+    return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
+}
+
+QString ScriptedDialogs::openFile(const QString& title, const QString&) {
+    shown.append({Shown::Kind::OpenFile, title, Icon::None});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedDialogs::saveFile(const QString& title, const QString&) {
+    shown.append({Shown::Kind::SaveFile, title, Icon::None});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedDialogs::chooseFolder(const QString& prompt) {
+    shown.append({Shown::Kind::Folder, prompt, Icon::None});
+    return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
+}
+
+QStringList ScriptedDialogs::messages() const {
+    QStringList out;
+    for (const Shown& s : shown)
+        if (s.kind == Shown::Kind::Message)
+            out << s.text;
+    return out;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// Dialogs answered from a script, for tests and headless runs. Every box shown is recorded;
+// answers are taken in order from the queues, and an empty queue answers as a cancel (No for
+// questions).
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        enum class Kind { Message, Question, Input, OpenFile, SaveFile, Folder } kind;
+        QString text; // message, question, prompt or title
+        Icon icon = Icon::None;
+    };
+
+    void message(const QString& text, Icon icon = Icon::None) override;
+    bool askYesNo(const QString& text) override;
+    QString input(const QString& prompt, const QString& defaultText = QString()) override;
+    QString openFile(const QString& title, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& filter) override;
+    QString chooseFolder(const QString& prompt) override;
+
+    QQueue<bool> yesNoAnswers;
+    QQueue<QString> inputAnswers;
+    QQueue<QString> fileAnswers; // open and save dialogs
+    QQueue<QString> folderAnswers;
+
+    QList<Shown> shown;
+    // The texts of the message boxes shown, in order.
+    QStringList messages() const;
+};

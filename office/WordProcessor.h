@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+// The word-processor half of the office host: the members of "Word.Application" that Stencilry
+// uses, typed. Lengths are in points. Every member may throw office::OfficeError.
+namespace office {
+
+enum class TextOrientation { Horizontal = 1, Vertical = 5 }; // msoTextOrientation*
+enum class ParagraphAlignment { Left = 0, Center = 1, Right = 2 }; // wdAlignParagraph*
+
+struct DocumentPageSetup {
+    bool landscape = false;
+    double pageWidth = 0;
+    double pageHeight = 0;
+    double topMargin = 0;
+    double bottomMargin = 0;
+    double leftMargin = 0;
+    double rightMargin = 0;
+    int textColumns = 1;
+};
+
+// A text box placed relative to the page with no fill, no line and no inner margins; one
+// paragraph, single line spacing.
+struct TextBoxSpec {
+    TextOrientation orientation = TextOrientation::Horizontal;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    ParagraphAlignment alignment = ParagraphAlignment::Left;
+    QString fontName;
+    double fontSize = 12;
+    QString text;
+};
+
+// What a text box of an open document holds, as read back.
+struct TextBoxInfo {
+    int page = 1;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    QString text; // the whole text, without a closing paragraph mark
+    bool isField = false; // the whole text is one merge field
+};
+
+class Document;
+
+// The merge of a main document with the records of a data workbook's sheet.
+class MailMerge {
+public:
+    virtual ~MailMerge() = default;
+    // OpenDataSource(Name, SQLStatement)
+    virtual void OpenDataSource(const QString& workbookPath, const QString& sqlStatement) = 0;
+    // Destination new document, SuppressBlankLines, FirstRecord..LastRecord, Execute(Pause false).
+    // The result is a new open document of the application.
+    virtual std::shared_ptr<Document> Execute(int firstRecord, int lastRecord) = 0;
+};
+
+class Document {
+public:
+    virtual ~Document() = default;
+
+    virtual QString FullName() const = 0;
+    virtual void SaveAs(const QString& path) = 0; // Word 97 for ".doc"
+    virtual void Close(bool saveChanges) = 0;      // SaveChanges -1 / 0
+    virtual void ExportPdf(const QString& path) = 0;
+
+    virtual DocumentPageSetup PageSetup() = 0;
+    virtual void ApplyPageSetup(const DocumentPageSetup& setup) = 0;
+    virtual int PageCount() = 0; // BuiltinDocumentProperties("Number of Pages")
+
+    // Shapes.AddTextbox and the formatting and typing that follows it, on the first page.
+    virtual void AddTextbox(const TextBoxSpec& box) = 0;
+    virtual QList<TextBoxInfo> TextBoxes() = 0; // Shapes, in order
+    // Puts a page break in front of the existing content, so that new boxes land on a new
+    // first page.
+    virtual void InsertNewFirstPage() = 0;
+    // Empties the header and footer of the first page.
+    virtual void ClearHeaderFooter() = 0;
+
+    // Replaces the placeholder that is the whole text of box `index` (from 0) by a merge field
+    // named `fieldName`, keeping the box's formats.
+    virtual void ConvertToMergeField(int index, const QString& fieldName) = 0;
+    // Shapes.SelectAll, ShapeRange.Group
+    virtual void GroupAllShapes() = 0;
+    virtual MailMerge& Merge() = 0;
+};
+
+class WordProcessorApp {
+public:
+    virtual ~WordProcessorApp() = default;
+
+    virtual void SetScreenUpdating(bool on) = 0;
+    virtual void SetVisible(bool on) = 0;
+    virtual double CentimetersToPoints(double centimetres) = 0;
+    // Documents.Add([Template]): a new document, a copy of the template when one is given.
+    virtual std::shared_ptr<Document> DocumentsAdd(const QString& templatePath = QString()) = 0;
+    virtual std::shared_ptr<Document> DocumentsOpen(const QString& path) = 0;
+    // Documents.Close(SaveChanges)
+    virtual void CloseAllDocuments(bool saveChanges) = 0;
+    virtual void Quit() = 0;
+};
+
+} // namespace office
