@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <exception>
+
+class Dialogs;
+
+// The record of the last failed step of a procedure that goes on after errors: a failing step
+// is abandoned, its number and description replace the record, and the next step is taken.
+// Successful steps leave the record alone; at the end the procedure reports what it holds.
+class PendingFailure {
+public:
+    bool isEmpty() const { return m_number == 0; }
+    std::int32_t number() const { return m_number; }
+    const QString& description() const { return m_description; }
+
+    void record(std::int32_t number, const QString& description);
+    void clear() { record(0, QString()); }
+
+    // Runs one step. Office and other failures are recorded; returns false when the step failed.
+    template <class Step> bool step(Step&& body) {
+        try {
+            body();
+            return true;
+        } catch (...) {
+            recordCurrentException();
+            return false;
+        }
+    }
+
+    // Shows the run-time error report when a failure is pending.
+    void reportIfAny(Dialogs& dialogs) const;
+
+private:
+    void recordCurrentException();
+
+    std::int32_t m_number = 0;
+    QString m_description;
+};
+
+// "运行时错误：<number>-<description>" CR LF "请联系作者！", OK button, no icon.
+QString runTimeErrorText(std::int32_t number, const QString& description);
+void ReportRunTimeError(Dialogs& dialogs, std::int32_t number, const QString& description);
