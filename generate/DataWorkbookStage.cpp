@@ -1,0 +1,57 @@
+#include "generate/DataWorkbookStage.h"
+
+#include "app/PendingFailure.h"
+#include "office/OfficeError.h"
+#include "office/Spreadsheet.h"
+
+void throwObjectRequired() {
+    throw office::OfficeError(office::FailureNumber::ObjectRequired, QStringLiteral("缺少对象"));
+}
+
+namespace {
+QString headerText(const office::CellValue& value) {
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::Double) {
+        const double number = value.toDouble();
+        return QString::number(number, 'g', 15);
+    }
+    return value.toString();
+}
+} // namespace
+
+WorkbookHandover PrepareDataWorkbook(office::Workbook* workbook, bool graduationMode,
+                                     const GraduationPreparation& graduation,
+                                     DataWorkbookSheets& sheets, PendingFailure& failure) {
+    WorkbookHandover handover;
+    handover.graduationMode = graduationMode;
+
+    failure.step([&] { sheets.print = required(workbook).Worksheets(PrintSheetName); });
+    failure.step([&] { sheets.attachment = required(workbook).Worksheets(AttachmentSheetName); });
+    failure.step([&] { sheets.classStats = required(workbook).Worksheets(ClassStatsSheetName); });
+
+    if (graduationMode) {
+        int attachmentLastRow = 0;
+        int attachmentLastColumn = 0;
+        failure.step([&] { attachmentLastRow = required(sheets.attachment).LastRowInColumn(1); });
+        failure.step(
+            [&] { attachmentLastColumn = required(sheets.attachment).LastColumnInRow(1); });
+        if (graduation)
+            failure.step([&] {
+                handover.classBatchList =
+                    graduation(sheets, attachmentLastRow, attachmentLastColumn, failure);
+            });
+    }
+
+    int lastColumn = 0;
+    failure.step([&] { handover.lastRow = required(sheets.print).LastRowInColumn(1); });
+    failure.step([&] { lastColumn = required(sheets.print).LastColumnInRow(1); });
+    for (int column = 1; column <= lastColumn; ++column) {
+        QString name;
+        failure.step([&] { name = headerText(required(sheets.print).Value(1, column)); });
+        handover.mergeFieldNames.append(name);
+    }
+
+    failure.step([&] { required(workbook).Close(true); });
+    return handover;
+}

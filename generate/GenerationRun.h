@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/PendingFailure.h"
+#include "generate/DataWorkbookStage.h"
+
+#include <QString>
+#include <functional>
+
+class Dialogs;
+class RunWindow;
+namespace office {
+class OfficeHost;
+class SpreadsheetApp;
+} // namespace office
+
+inline const QString BusyCaptionSuffix = QStringLiteral("--请稍候……");
+inline const QString RunCompletedMessage = QStringLiteral("打印数据已生成");
+
+struct GenerationRequest {
+    QString appFolder;
+    QString templatePath; // DocumentPaths entry 0
+    QString workbookPath; // DocumentPaths entry 1
+    QString outputFolder;
+    bool graduationMode = false;
+};
+
+// One click of Create: the file check, both office stages, the completion message, closing
+// the window and the final failure report. Failing steps do not stop the run; the last failure
+// is reported at its end.
+class GenerationRun {
+public:
+    GenerationRun(Dialogs& dialogs, office::OfficeHost& office, office::SpreadsheetApp* spreadsheet);
+
+    void setGraduationPreparation(GraduationPreparation preparation) {
+        m_graduation = std::move(preparation);
+    }
+    void setProgress(std::function<void(const QString&)> progress) {
+        m_progress = std::move(progress);
+    }
+
+    // Returns false when the file check stopped the run before any office work.
+    bool run(const GenerationRequest& request, RunWindow& window);
+
+    const PendingFailure& failure() const { return m_failure; }
+    const WorkbookHandover& handover() const { return m_handover; }
+
+private:
+    Dialogs& m_dialogs;
+    office::OfficeHost& m_office;
+    office::SpreadsheetApp* m_spreadsheet;
+    GraduationPreparation m_graduation;
+    std::function<void(const QString&)> m_progress;
+    PendingFailure m_failure;
+    WorkbookHandover m_handover;
+};
+
+// An ordinary file at exactly this path: not a folder, not hidden.
+bool isOrdinaryFile(const QString& path);

@@ -1,0 +1,67 @@
+#include "generate/MergeStage.h"
+
+#include "app/PendingFailure.h"
+#include "generate/DataWorkbookStage.h"
+#include "generate/MergeBatch.h"
+#include "office/WordProcessor.h"
+
+#include <QDir>
+
+QString placeholderText(const QString& fieldName) {
+    return QStringLiteral("《") + fieldName + QStringLiteral("》");
+}
+
+void ConvertPlaceholders(office::Document& mainDocument, const QStringList& fieldNames) {
+    for (const QString& field : fieldNames) {
+        // An empty header cell names no column a field could be bound to.
+        if (field.isEmpty())
+            continue;
+        const QString placeholder = placeholderText(field);
+        // Read again for every field: a converted box no longer matches anything.
+        const QList<office::TextBoxInfo> boxes = mainDocument.TextBoxes();
+        for (int index = 0; index < boxes.size(); ++index)
+            if (!boxes[index].isField && boxes[index].text == placeholder)
+                mainDocument.ConvertToMergeField(index, field);
+    }
+}
+
+void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp* word,
+                      const QString& templatePath, const QString& workbookPath,
+                      const QString& outputFolder, PendingFailure& failure,
+                      const std::function<void(const QString&)>& progress) {
+    auto say = [&](const QString& line) {
+        if (progress)
+            progress(line);
+    };
+
+    failure.step([&] {
+        required(word).SetScreenUpdating(false);
+        required(word).SetVisible(false);
+    });
+
+    std::shared_ptr<office::Document> mainDocument;
+    failure.step([&] { mainDocument = required(word).DocumentsAdd(templatePath); });
+    failure.step([&] { required(mainDocument).Merge().OpenDataSource(workbookPath, PrintSheetQuery); });
+    failure.step([&] { ConvertPlaceholders(required(mainDocument), handover.mergeFieldNames); });
+    failure.step([&] {
+        if (required(mainDocument).PageCount() == 1)
+            mainDocument->GroupAllShapes();
+    });
+
+    const QList<MergeBatch> batches =
+        mergeBatches(handover.recordCount(), handover.graduationMode, handover.classBatchList);
+    for (const MergeBatch& batch : batches) {
+        say(QStringLiteral("合并记录 %1–%2 → %3").arg(batch.firstRecord).arg(batch.lastRecord).arg(batch.fileName));
+        std::shared_ptr<office::Document> result;
+        failure.step([&] {
+            result = required(mainDocument).Merge().Execute(batch.firstRecord, batch.lastRecord);
+        });
+        // A failed merge leaves nothing that belongs under this batch's name.
+        if (!result)
+            continue;
+        const QString path = QDir::toNativeSeparators(QDir(outputFolder).filePath(batch.fileName));
+        failure.step([&] { result->SaveAs(path); });
+    }
+
+    failure.step([&] { required(word).CloseAllDocuments(false); });
+}

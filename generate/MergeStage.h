@@ -1,0 +1,29 @@
+#pragma once
+
+#include "generate/WorkbookHandover.h"
+
+#include <QString>
+#include <functional>
+
+class PendingFailure;
+namespace office {
+class Document;
+class WordProcessorApp;
+} // namespace office
+
+// "《name》": the text of a box that becomes a merge field.
+QString placeholderText(const QString& fieldName);
+
+// The data-source query that names the whole print sheet.
+inline const QString PrintSheetQuery = QStringLiteral("SELECT * FROM `打印$`");
+
+// Turns every box whose whole text is one placeholder of a known field into that merge field.
+void ConvertPlaceholders(office::Document& mainDocument, const QStringList& fieldNames);
+
+// The word-processor stage of a generation run: merges the print sheet's records into the
+// output documents. Every failing step is recorded in `failure` and the next one is taken.
+// `progress` receives one line per stage of the work (may be empty).
+void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp* word,
+                      const QString& templatePath, const QString& workbookPath,
+                      const QString& outputFolder, PendingFailure& failure,
+                      const std::function<void(const QString&)>& progress = {});
