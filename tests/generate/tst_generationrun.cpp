@@ -1,0 +1,239 @@
+#include "app/ScriptedDialogs.h"
+#include "generate/GenerationRun.h"
+#include "generate/RunWindow.h"
+#include "office/OfficeError.h"
+#include "office/OfficeHost.h"
+#include "office/libreoffice/LibreOfficeHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class RecordingWindow : public RunWindow {
+public:
+    QString caption() const override { return m_caption; }
+    void setCaption(const QString& caption) override { m_caption = caption; }
+    void closeWindow() override { closed = true; }
+
+    QString m_caption = QStringLiteral("Stencilry");
+    bool closed = false;
+};
+
+using Rows = QList<QStringList>;
+
+office::CellBlock toBlock(const Rows& rows) {
+    office::CellBlock block;
+    for (const QStringList& row : rows) {
+        QList<office::CellValue> cells;
+        for (const QString& text : row)
+            cells.append(text.isEmpty() ? office::CellValue() : office::CellValue(text));
+        block.append(cells);
+    }
+    return block;
+}
+
+} // namespace
+
+class TestGenerationRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void placeholdersBecomeEachRecordsValues();
+    void headerOnlyWritesNothingButCompletes();
+    void unwritableOutputFolderIsReportedAfterCompletion();
+    void missingGraduationSheetsOutsideGraduationMode();
+    void missingFilesStopBeforeAnyOfficeWork();
+
+private:
+    void makeWorkbook(const Rows& printRows, bool withGraduationSheets = true);
+    void makeTemplate(const QStringList& boxTexts);
+    GenerationRequest request(const QString& outputFolder) const;
+    // Texts of the boxes per page of a saved document.
+    QList<QStringList> boxTextsByPage(const QString& path);
+
+    std::unique_ptr<office::OfficeHost> m_office;
+    std::unique_ptr<office::SpreadsheetApp> m_spreadsheet;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestGenerationRun::initTestCase() {
+    m_office = office::createLibreOfficeHost();
+    m_spreadsheet = m_office->CreateSpreadsheetApp();
+}
+
+void TestGenerationRun::cleanupTestCase() {
+    m_spreadsheet->Quit();
+    m_spreadsheet.reset();
+}
+
+void TestGenerationRun::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir(m_dir->path()).mkdir(QStringLiteral("out"));
+}
+
+GenerationRequest TestGenerationRun::request(const QString& outputFolder) const {
+    GenerationRequest r;
+    r.appFolder = m_dir->path();
+    r.templatePath = m_dir->filePath(QStringLiteral("套打模板.doc"));
+    r.workbookPath = m_dir->filePath(QStringLiteral("套打数据.xls"));
+    r.outputFolder = outputFolder;
+    return r;
+}
+
+void TestGenerationRun::makeWorkbook(const Rows& printRows, bool withGraduationSheets) {
+    auto workbook = m_spreadsheet->WorkbooksAdd();
+    const QStringList existing = workbook->WorksheetNames();
+    auto print = workbook->AddWorksheet(QStringLiteral("打印"));
+    if (withGraduationSheets) {
+        workbook->AddWorksheet(QStringLiteral("附件(毕业证专用)"));
+        workbook->AddWorksheet(QStringLiteral("分班统计(毕业证专用)"));
+    }
+    Q_UNUSED(existing);
+    print->SetValues(1, 1, toBlock(printRows));
+    workbook->SaveAs(m_dir->filePath(QStringLiteral("套打数据.xls")));
+    workbook->Close(false);
+}
+
+void TestGenerationRun::makeTemplate(const QStringList& boxTexts) {
+    auto word = m_office->CreateWordProcessorApp();
+    auto document = word->DocumentsAdd();
+    office::DocumentPageSetup page;
+    page.landscape = true;
+    page.pageWidth = word->CentimetersToPoints(23.5);
+    page.pageHeight = word->CentimetersToPoints(16.4);
+    page.topMargin = page.bottomMargin = page.leftMargin = page.rightMargin = 28.35;
+    document->ApplyPageSetup(page);
+    double top = 20;
+    for (const QString& text : boxTexts) {
+        office::TextBoxSpec box;
+        box.left = 40;
+        box.top = top;
+        box.width = 200;
+        box.height = 24;
+        box.fontName = QStringLiteral("楷体_GB2312");
+        box.fontSize = 14;
+        box.text = text;
+        document->AddTextbox(box);
+        top += 40;
+    }
+    document->SaveAs(m_dir->filePath(QStringLiteral("套打模板.doc")));
+    document->Close(false);
+    word->Quit();
+}
+
+QList<QStringList> TestGenerationRun::boxTextsByPage(const QString& path) {
+    auto word = m_office->CreateWordProcessorApp();
+    auto document = word->DocumentsOpen(path);
+    QList<QStringList> pages(document->PageCount());
+    for (const office::TextBoxInfo& box : document->TextBoxes()) {
+        if (box.page >= 1 && box.page <= pages.size())
+            pages[box.page - 1].append(box.text);
+    }
+    document->Close(false);
+    word->Quit();
+    return pages;
+}
+
+void TestGenerationRun::placeholdersBecomeEachRecordsValues() {
+    makeWorkbook({{"姓名", "编号"}, {"张三", "A1"}, {"李四", "A2"}, {"王五", "A3"}});
+    makeTemplate({"《姓名》", "《学号》", "证书编号《编号》"});
+
+    ScriptedDialogs dialogs;
+    RecordingWindow window;
+    GenerationRun run(dialogs, *m_office, m_spreadsheet.get());
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(run.run(request(out), window));
+
+    QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure().description()));
+    QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("打印数据已生成")});
+    QVERIFY(window.closed);
+    QCOMPARE(window.caption(), QStringLiteral("Stencilry--请稍候……"));
+    QCOMPARE(run.handover().mergeFieldNames, (QStringList{"姓名", "编号"}));
+    QCOMPARE(run.handover().lastRow, 4);
+
+    const QList<QStringList> pages = boxTextsByPage(QDir(out).filePath("套打文档(OK).doc"));
+    QCOMPARE(pages.size(), 3);
+    const QStringList names{"张三", "李四", "王五"};
+    for (int page = 0; page < 3; ++page) {
+        QVERIFY2(pages[page].contains(names[page]), qPrintable(pages[page].join('|')));
+        QVERIFY(pages[page].contains(QStringLiteral("《学号》")));
+        QVERIFY(pages[page].contains(QStringLiteral("证书编号《编号》")));
+    }
+}
+
+void TestGenerationRun::headerOnlyWritesNothingButCompletes() {
+    makeWorkbook({{"姓名"}});
+    makeTemplate({"《姓名》"});
+
+    ScriptedDialogs dialogs;
+    RecordingWindow window;
+    GenerationRun run(dialogs, *m_office, m_spreadsheet.get());
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(run.run(request(out), window));
+
+    QCOMPARE(run.handover().lastRow, 1);
+    QVERIFY(QDir(out).entryList(QDir::Files).isEmpty());
+    QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("打印数据已生成")});
+    QVERIFY(window.closed);
+}
+
+void TestGenerationRun::unwritableOutputFolderIsReportedAfterCompletion() {
+    makeWorkbook({{"姓名"}, {"张三"}});
+    makeTemplate({"《姓名》"});
+
+    ScriptedDialogs dialogs;
+    RecordingWindow window;
+    GenerationRun run(dialogs, *m_office, m_spreadsheet.get());
+    QVERIFY(run.run(request(m_dir->filePath(QStringLiteral("no/such/folder"))), window));
+
+    const QStringList messages = dialogs.messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[0], QStringLiteral("打印数据已生成"));
+    QVERIFY(messages[1].startsWith(QStringLiteral("运行时错误：")));
+    QVERIFY(window.closed);
+    // The workbook is still saved whole.
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("套打数据.xls"))));
+}
+
+void TestGenerationRun::missingGraduationSheetsOutsideGraduationMode() {
+    makeWorkbook({{"姓名"}, {"张三"}, {"李四"}}, false);
+    makeTemplate({"《姓名》"});
+
+    ScriptedDialogs dialogs;
+    RecordingWindow window;
+    GenerationRun run(dialogs, *m_office, m_spreadsheet.get());
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(run.run(request(out), window));
+
+    QVERIFY(QFile::exists(QDir(out).filePath(QStringLiteral("套打文档(OK).doc"))));
+    QCOMPARE(run.failure().number(), office::FailureNumber::SubscriptOutOfRange);
+    QCOMPARE(dialogs.messages().size(), 2);
+    QCOMPARE(dialogs.messages().last(),
+             runTimeErrorText(run.failure().number(), run.failure().description()));
+}
+
+void TestGenerationRun::missingFilesStopBeforeAnyOfficeWork() {
+    makeTemplate({"《姓名》"});
+
+    ScriptedDialogs dialogs;
+    RecordingWindow window;
+    GenerationRun run(dialogs, *m_office, m_spreadsheet.get());
+    QVERIFY(!run.run(request(m_dir->filePath(QStringLiteral("out"))), window));
+
+    QCOMPARE(dialogs.messages(),
+             QStringList{QStringLiteral("在“") + m_dir->path() +
+                         QStringLiteral("”下未找到套打模板和套打数据!")});
+    QCOMPARE(dialogs.shown.first().icon, Dialogs::Icon::Information);
+    QCOMPARE(window.caption(), QStringLiteral("Stencilry"));
+    QVERIFY(!window.closed);
+}
+
+QTEST_GUILESS_MAIN(TestGenerationRun)
+#include "tst_generationrun.moc"
