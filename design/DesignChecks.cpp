@@ -1,0 +1,29 @@
+#include "design/DesignChecks.h"
+
+#include "app/SharedRegex.h"
+
+bool matchesWhole(SharedRegex& regex, const QString& pattern, const QString& text) {
+    regex.setPattern(pattern);
+    // "$" in the shared engine also matches before a final line break; the whole text must match.
+    return regex.test(text) && !text.endsWith(QLatin1Char('\n'));
+}
+
+QString pageSizeRefusal(SharedRegex& regex, const QString& text, PageSide side) {
+    const QString refusal =
+        side == PageSide::Width ? QStringLiteral("宽度值无效！") : QStringLiteral("高度值无效！");
+    if (!matchesWhole(regex, QStringLiteral("^\\d{1,3}(\\.\\d){0,1}$"), text))
+        return refusal;
+    const double millimetres = text.toDouble();
+    if (millimetres <= 91 || millimetres >= 301)
+        return refusal;
+    return QString();
+}
+
+QString boxCountRefusal(SharedRegex& regex, const QString& text) {
+    if (!matchesWhole(regex, QStringLiteral("^\\d{1,3}$"), text))
+        return QStringLiteral("请检查设置的数据，且最多可自定义20个文本框！");
+    const int count = text.toInt();
+    if (count < 1 || count > 20)
+        return QStringLiteral("最多可自定义20个文本框！");
+    return QString();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class SharedRegex;
+
+// The checks the designer runs when the user leaves the page-size and box-count fields. Each
+// returns the message to show, or an empty text when the value is accepted. They set their own
+// pattern on the shared regular expression before testing.
+
+enum class PageSide { Width, Height };
+
+// Accepted: ^\d{1,3}(\.\d){0,1}$ and strictly between 91 and 301 mm.
+// Refused: "宽度值无效！" (width) or "高度值无效！" (height).
+QString pageSizeRefusal(SharedRegex& regex, const QString& text, PageSide side);
+
+// Accepted: ^\d{1,3}$ and 1 to 20. Refused by the pattern:
+// "请检查设置的数据，且最多可自定义20个文本框！"; 0 or above 20: "最多可自定义20个文本框！".
+// Save, Save As and Apply run this too and write nothing while it refuses.
+QString boxCountRefusal(SharedRegex& regex, const QString& text);
+
+// Whether the whole text matches the pattern. The shared object's "$" would also accept a text
+// followed by one line break; a whole-text match does not.
+bool matchesWhole(SharedRegex& regex, const QString& pattern, const QString& text);

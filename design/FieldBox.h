@@ -1,0 +1,24 @@
+#pragma once
+
+#include "design/FontPoints.h"
+
+#include <QString>
+
+// One of the 20 text-box slots of a design. Geometry is in twips in the designer's client
+// coordinates (single precision, as the boxes have always held it).
+struct FieldBox {
+    enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
+
+    int number = 1; // slot index + 1, fixed
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+    QString text;     // fixed words and 《field name》 placeholders, may hold line breaks
+    QString fontName; // used unchanged, whatever the user typed
+    FontPoints fontSize;
+    int alignment = AlignCentre; // 0 left, 1 right, 2 centre
+    bool visible = true;
+
+    friend bool operator==(const FieldBox&, const FieldBox&) = default;
+};

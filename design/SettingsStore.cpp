@@ -1,0 +1,41 @@
+#include "design/SettingsStore.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+// The place the per-user settings of the old program live (on Windows, under
+// HKEY_CURRENT_USER\Software\VB and VBA Program Settings).
+const QString StoreOrganisation = QStringLiteral("VB and VBA Program Settings");
+const QString StoreApplication = QStringLiteral("Microsoft Word");
+const QString PathKey = QStringLiteral("Stencilry/MySection/OptionsPath");
+const QString NameKey = QStringLiteral("Stencilry/MySection/OptionsName");
+} // namespace
+
+SettingsStore::SettingsStore()
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             StoreOrganisation, StoreApplication)) {}
+
+SettingsStore::SettingsStore(const QString& iniFile)
+    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+SettingsLocation SettingsStore::current() const {
+    return {m_settings->value(PathKey).toString(), m_settings->value(NameKey).toString()};
+}
+
+void SettingsStore::setCurrent(const SettingsLocation& location) {
+    m_settings->setValue(PathKey, location.folder);
+    m_settings->setValue(NameKey, location.name);
+    m_settings->sync();
+}
+
+SettingsLocation SettingsStore::resolveOnOpening(const QString& appFolder) {
+    const SettingsLocation remembered = current();
+    if (!remembered.folder.isEmpty() && QFileInfo(remembered.filePath()).isFile())
+        return remembered;
+    const SettingsLocation fallback = SettingsLocation::defaultIn(appFolder);
+    setCurrent(fallback);
+    return fallback;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "design/SettingsLocation.h"
+
+#include <QString>
+#include <memory>
+
+class QSettings;
+
+// The per-user store that remembers the current settings file between runs: keys OptionsPath
+// and OptionsName, application "Microsoft Word", section "Stencilry\MySection". On Windows this
+// is the registry place the old program used, so its users keep their current file.
+//
+// Tests redirect the default store with
+// QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder) before use, or use
+// the file constructor.
+class SettingsStore {
+public:
+    SettingsStore();                                // the per-user store
+    explicit SettingsStore(const QString& iniFile); // a store in one INI file
+    ~SettingsStore();
+
+    // The remembered location; empty texts for absent keys.
+    SettingsLocation current() const;
+    // Writes both keys together.
+    void setCurrent(const SettingsLocation& location);
+
+    // The location the designer binds to when it opens: the remembered file when OptionsPath is
+    // not empty and the file exists; otherwise options.txt in appFolder, which is then written
+    // to the store. The caller loads the returned file if it exists, and keeps the initial
+    // design otherwise.
+    SettingsLocation resolveOnOpening(const QString& appFolder);
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,112 @@
+#include "designer/BoxEdit.h"
+
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextOption>
+#include <cmath>
+
+namespace {
+constexpr double TwipsPerPixel = 15;
+
+int toPixels(double twips) {
+    return int(std::lround(twips / TwipsPerPixel));
+}
+} // namespace
+
+BoxEdit::BoxEdit(int number, QWidget* parent) : QTextEdit(parent), m_number(number) {
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame); // the border is painted, so box and viewport coordinates agree
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    document()->setDocumentMargin(2);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    // A light veil instead of an opaque fill keeps the printed form visible under the box.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(255, 255, 255, 150));
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+    setToolTip(QString::number(number));
+}
+
+void BoxEdit::setGeometryTwips(float left, float top, float width, float height) {
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    showGeometry();
+}
+
+void BoxEdit::setFontName(const QString& name) {
+    m_fontName = name;
+    showFont();
+}
+
+void BoxEdit::setFontSize(FontPoints points) {
+    m_fontSize = points;
+    showFont();
+}
+
+void BoxEdit::setAlignmentCode(int code) {
+    m_alignment = code;
+    showAlignment();
+}
+
+BoxEdit::Zone BoxEdit::zoneAt(double x, double y) const {
+    if (x < EdgeBand)
+        return Zone::LeftBand;
+    if (x > m_width - EdgeBand)
+        return Zone::RightBand;
+    if (y < EdgeBand)
+        return Zone::TopBand;
+    if (y > m_height - EdgeBand)
+        return Zone::BottomBand;
+    return Zone::Inside;
+}
+
+QString BoxEdit::readout() const {
+    const QString alignment = m_alignment == 0   ? QStringLiteral("左对齐")
+                              : m_alignment == 1 ? QStringLiteral("右对齐")
+                                                 : QStringLiteral("居中");
+    return QStringLiteral("NO:%1,%2,%3号,%4")
+        .arg(m_number)
+        .arg(m_fontName, m_fontSize.toText(), alignment);
+}
+
+void BoxEdit::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    painter.setPen(QColor(70, 70, 70));
+    painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+}
+
+void BoxEdit::showGeometry() {
+    const int x = toPixels(m_left);
+    const int y = toPixels(m_top);
+    // Keep at least one pixel so that a tiny box can still be seen and picked.
+    const int w = std::max(1, toPixels(m_width));
+    const int h = std::max(1, toPixels(m_height));
+    setGeometry(x, y, w, h);
+}
+
+void BoxEdit::showFont() {
+    QFont f(m_fontName);
+    // Sizes are points on a 96 dpi surface, the scale of the box geometry; a size the font
+    // cannot take (zero or less) is shown at the smallest size instead.
+    const double pixels = std::max(1.0, m_fontSize.toDouble() * 96.0 / 72.0);
+    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    f.setPointSizeF(pixels * 72.0 / dpi);
+    setFont(f);
+    document()->setDefaultFont(f);
+}
+
+void BoxEdit::showAlignment() {
+    Qt::Alignment a = m_alignment == 1   ? Qt::AlignRight
+                      : m_alignment == 2 ? Qt::AlignHCenter
+                                         : Qt::AlignLeft;
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(a);
+    document()->setDefaultTextOption(option);
+}

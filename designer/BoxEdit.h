@@ -1,0 +1,61 @@
+#pragma once
+
+#include "design/FontPoints.h"
+
+#include <QTextEdit>
+
+// One text box of the design surface: a multi-line text box whose position, size, font and
+// alignment are kept in the design's own units (twips, points, alignment codes 0 left, 1 right,
+// 2 centre) and shown at 15 twips to the pixel. The widget's pixel geometry always follows the
+// twips values; nothing else moves it.
+class BoxEdit : public QTextEdit {
+    Q_OBJECT
+
+public:
+    // Zones of a box for the mouse protocol, in the order they are tested.
+    enum class Zone { LeftBand, RightBand, TopBand, BottomBand, Inside };
+    static constexpr double EdgeBand = 40; // twips
+
+    BoxEdit(int number, QWidget* parent = nullptr);
+
+    int number() const { return m_number; }
+
+    float leftTwips() const { return m_left; }
+    float topTwips() const { return m_top; }
+    float widthTwips() const { return m_width; }
+    float heightTwips() const { return m_height; }
+    void setGeometryTwips(float left, float top, float width, float height);
+
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text) { setPlainText(text); }
+
+    QString fontName() const { return m_fontName; }
+    void setFontName(const QString& name);
+    FontPoints fontSize() const { return m_fontSize; }
+    void setFontSize(FontPoints points);
+    int alignmentCode() const { return m_alignment; }
+    void setAlignmentCode(int code);
+
+    // The zone of a position given in twips relative to the box.
+    Zone zoneAt(double x, double y) const;
+
+    // "NO:3,楷体_GB2312,14.25号,居中": the tool tip shown once the mouse has been inside the box.
+    QString readout() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showGeometry();
+    void showFont();
+    void showAlignment();
+
+    int m_number;
+    float m_left = 0;
+    float m_top = 0;
+    float m_width = 0;
+    float m_height = 0;
+    QString m_fontName;
+    FontPoints m_fontSize;
+    int m_alignment = 2;
+};

@@ -1,0 +1,271 @@
+#include "app/SharedRegex.h"
+#include "design/DecimalText.h"
+#include "design/DesignChecks.h"
+#include "design/Fonts.h"
+#include "design/PageGeometry.h"
+#include "design/TemplateDesign.h"
+
+#include <QtTest>
+
+class DesignModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initialDesign();
+    void units();
+    void fontLists();
+    void nameToNum_data();
+    void nameToNum();
+    void pageSize_data();
+    void pageSize();
+    void boxCount_data();
+    void boxCount();
+    void shortestDecimal_data();
+    void shortestDecimal();
+    void fontPointsText_data();
+    void fontPointsText();
+    void readNumber_data();
+    void readNumber();
+    void pageGeometry_data();
+    void pageGeometry();
+};
+
+void DesignModelTest::initialDesign() {
+    const TemplateDesign design = TemplateDesign::initial();
+    QCOMPARE(design.pictureName, QStringLiteral("NULL"));
+    QCOMPARE(design.pageWidth, QStringLiteral("235"));
+    QCOMPARE(design.pageHeight, QStringLiteral("164"));
+    QCOMPARE(design.boxCount, QStringLiteral("18"));
+    QCOMPARE(design.vertical, 0);
+    QCOMPARE(design.offset, QStringLiteral("0,0"));
+    QCOMPARE(design.boxCountValue(), std::optional<int>(18));
+
+    for (int slot = 0; slot < MaxBoxes; ++slot) {
+        const FieldBox& box = design.boxes[slot];
+        QCOMPARE(box.number, slot + 1);
+        QCOMPARE(box.text, QString::number(slot + 1));
+        QCOMPARE(box.visible, slot < 18);
+        QCOMPARE(box.width, 1095.0f);
+        QCOMPARE(box.height, 405.0f);
+        QCOMPARE(box.fontName, QStringLiteral("楷体_GB2312"));
+        QCOMPARE(box.fontSize.toText(), QStringLiteral("14.25"));
+        QCOMPARE(box.alignment, int(FieldBox::AlignCentre));
+    }
+    // Three columns of eight: the third column holds slots 16 to 19.
+    QCOMPARE(design.boxes[0].left, 2040.0f);
+    QCOMPARE(design.boxes[0].top, 120.0f);
+    QCOMPARE(design.boxes[7].top, 4320.0f);
+    QCOMPARE(design.boxes[8].left, 3240.0f);
+    QCOMPARE(design.boxes[8].top, 120.0f);
+    QCOMPARE(design.boxes[16].left, 4440.0f);
+    QCOMPARE(design.boxes[19].left, 4440.0f);
+    QCOMPARE(design.boxes[19].top, 1920.0f);
+}
+
+void DesignModelTest::units() {
+    QCOMPARE(double(TwipsPerMillimetre), 56.70000076293945);
+    QCOMPARE(PictureOrigin, QPoint(2040, 120));
+    // A box 10 mm from the page's left edge.
+    QCOMPARE(int(PictureOrigin.x() + TwipsPerMillimetre * 10), 2607);
+}
+
+void DesignModelTest::fontLists() {
+    const QStringList fonts = DesignFontNames();
+    QCOMPARE(fonts, (QStringList{"方正魏碑简体", "黑体", "华文行楷", "楷体", "楷体_GB2312", "隶书",
+                                 "宋体", "微软雅黑", "Times New Roman"}));
+    QCOMPARE(fonts.at(InitialFontIndex), QStringLiteral("楷体"));
+    const QStringList sizes = FontSizeNameList();
+    QCOMPARE(sizes, (QStringList{"二号", "小二", "三号", "小三", "四号", "小四", "五号", "小五"}));
+    QCOMPARE(sizes.at(InitialFontSizeIndex), QStringLiteral("四号"));
+}
+
+void DesignModelTest::nameToNum_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("points");
+    const QStringList points{"22", "18", "16", "15", "14", "12", "10.5", "9"};
+    const QStringList names = FontSizeNameList();
+    for (int i = 0; i < names.size(); ++i)
+        QTest::newRow(qPrintable(names.at(i))) << names.at(i) << points.at(i);
+    QTest::newRow("name outside the table") << "初号"
+                                            << "初号";
+    QTest::newRow("plain number") << "20"
+                                  << "20";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("leading space") << " 四号"
+                                   << " 四号";
+    QTest::newRow("trailing full-width space") << "四号\u3000"
+                                               << "四号\u3000";
+}
+
+void DesignModelTest::nameToNum() {
+    QFETCH(QString, text);
+    QFETCH(QString, points);
+    QCOMPARE(NameToNum(text), points);
+}
+
+void DesignModelTest::pageSize_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("235") << "235" << true;
+    QTest::newRow("91.1") << "91.1" << true;
+    QTest::newRow("300.9") << "300.9" << true;
+    QTest::newRow("120.5") << "120.5" << true;
+    QTest::newRow("91") << "91" << false;
+    QTest::newRow("91.0") << "91.0" << false;
+    QTest::newRow("301") << "301" << false;
+    QTest::newRow("90") << "90" << false;
+    QTest::newRow("two decimals") << "100.25" << false;
+    QTest::newRow("exponent") << "1e2" << false;
+    QTest::newRow("four digits") << "1000" << false;
+    QTest::newRow("leading space") << " 120" << false;
+    QTest::newRow("trailing line break") << "120\n" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("full-width digits") << "１２０" << false;
+}
+
+void DesignModelTest::pageSize() {
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    SharedRegex regex;
+    QCOMPARE(pageSizeRefusal(regex, text, PageSide::Width),
+             accepted ? QString() : QStringLiteral("宽度值无效！"));
+    QCOMPARE(pageSizeRefusal(regex, text, PageSide::Height),
+             accepted ? QString() : QStringLiteral("高度值无效！"));
+}
+
+void DesignModelTest::boxCount_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString pattern = QStringLiteral("请检查设置的数据，且最多可自定义20个文本框！");
+    const QString limit = QStringLiteral("最多可自定义20个文本框！");
+    QTest::newRow("1") << "1"
+                       << "";
+    QTest::newRow("20") << "20"
+                        << "";
+    QTest::newRow("leading zero") << "05"
+                                  << "";
+    QTest::newRow("0") << "0" << limit;
+    QTest::newRow("21") << "21" << limit;
+    QTest::newRow("999") << "999" << limit;
+    QTest::newRow("abc") << "abc" << pattern;
+    QTest::newRow("leading space") << " 5" << pattern;
+    QTest::newRow("four digits") << "1000" << pattern;
+    QTest::newRow("decimal") << "5.0" << pattern;
+    QTest::newRow("empty") << "" << pattern;
+}
+
+void DesignModelTest::boxCount() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    SharedRegex regex;
+    QCOMPARE(boxCountRefusal(regex, text), message);
+    TemplateDesign design;
+    design.boxCount = text;
+    QCOMPARE(design.boxCountValue().has_value(), message.isEmpty());
+}
+
+void DesignModelTest::shortestDecimal_data() {
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2040") << 2040.0f << "2040";
+    QTest::newRow("3255") << 3255.0f << "3255";
+    QTest::newRow("14.25") << 14.25f << "14.25";
+    QTest::newRow("10.5") << 10.5f << "10.5";
+    QTest::newRow("2607.3") << 2607.3f << "2607.3";
+    QTest::newRow("single 56.7") << TwipsPerMillimetre << "56.7";
+    QTest::newRow("negative") << -284.5f << "-284.5";
+    QTest::newRow("zero") << 0.0f << "0";
+    QTest::newRow("negative zero") << -0.0f << "0";
+    QTest::newRow("large, no exponent") << 1e10f << "10000000000";
+    QTest::newRow("small, no exponent") << 0.0001f << "0.0001";
+    QTest::newRow("needs eight digits") << 1234.5677f << "1234.5677";
+}
+
+void DesignModelTest::shortestDecimal() {
+    QFETCH(float, value);
+    QFETCH(QString, text);
+    QCOMPARE(::shortestDecimal(value), text);
+    QCOMPARE(text.toFloat(), value);
+}
+
+void DesignModelTest::fontPointsText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("14.25") << "14.25"
+                           << "14.25";
+    QTest::newRow("16") << "16"
+                        << "16";
+    QTest::newRow("10.5") << "10.5"
+                          << "10.5";
+    QTest::newRow("trailing zeros") << "12.500"
+                                    << "12.5";
+    QTest::newRow("four places") << "9.1234"
+                                 << "9.1234";
+    QTest::newRow("rounded to four places") << "9.12346"
+                                            << "9.1235";
+    QTest::newRow("exponent") << "1.425e1"
+                              << "14.25";
+}
+
+void DesignModelTest::fontPointsText() {
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    const std::optional<FontPoints> size = FontPoints::fromText(text);
+    QVERIFY(size);
+    QCOMPARE(size->toText(), written);
+}
+
+void DesignModelTest::readNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<double>("value");
+    QTest::newRow("whole") << "2040" << true << 2040.0;
+    QTest::newRow("decimal") << "2607.3" << true << 2607.3;
+    QTest::newRow("spaces") << " 12.5 " << true << 12.5;
+    QTest::newRow("negative") << "-3" << true << -3.0;
+    QTest::newRow("plus") << "+3" << true << 3.0;
+    QTest::newRow("exponent") << "1e2" << true << 100.0;
+    QTest::newRow("leading point") << ".5" << true << 0.5;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("trailing letters") << "12px" << false << 0.0;
+    QTest::newRow("infinity") << "inf" << false << 0.0;
+    QTest::newRow("too large") << "1e999" << false << 0.0;
+    QTest::newRow("comma") << "1,5" << false << 0.0;
+}
+
+void DesignModelTest::readNumber() {
+    QFETCH(QString, text);
+    QFETCH(bool, reads);
+    QFETCH(double, value);
+    const std::optional<double> number = ::readNumber(text);
+    QCOMPARE(number.has_value(), reads);
+    if (reads)
+        QCOMPARE(*number, value);
+}
+
+void DesignModelTest::pageGeometry_data() {
+    QTest::addColumn<double>("millimetres");
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("windowHeight");
+    QTest::newRow("235 x 164") << 164.0 << 9298 << 11548 << 10048;
+    QTest::newRow("120.5: half to even") << 120.5 << 6832 << 9082 << 7554;
+    QTest::newRow("100: never lower than 108 mm") << 100.0 << 5670 << 7920 << 6873;
+    QTest::newRow("150.5: half to even") << 150.5 << 8533 << 10783 << 9255;
+    QTest::newRow("151.5: half to even") << 151.5 << 8590 << 10840 << 9368;
+}
+
+void DesignModelTest::pageGeometry() {
+    QFETCH(double, millimetres);
+    QFETCH(int, picture);
+    QFETCH(int, windowWidth);
+    QFETCH(int, windowHeight);
+    QCOMPARE(pictureExtentTwips(millimetres), picture);
+    QCOMPARE(windowWidthTwips(millimetres), windowWidth);
+    QCOMPARE(windowHeightTwips(millimetres), windowHeight);
+}
+
+QTEST_GUILESS_MAIN(DesignModelTest)
+#include "tst_designmodel.moc"

@@ -1,0 +1,1153 @@
+// The designer window driven as a user drives it: fields left, boxes dragged with the mouse,
+// buttons clicked, dialogs answered by the scripted dialogs.
+
+#include "app/AppContext.h"
+#include "app/ScriptedDialogs.h"
+#include "app/SharedRegex.h"
+#include "design/SettingsFile.h"
+#include "design/SettingsStore.h"
+#include "designer/BoxEdit.h"
+#include "designer/Form2.h"
+#include "office/OfficeHost.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The window reaches the office only from Apply, which these tests do not build; the context
+// still needs a host to refer to.
+class UnusedOffice : public office::OfficeHost {
+public:
+    std::unique_ptr<office::SpreadsheetApp> CreateSpreadsheetApp() override {
+        throw std::logic_error("the designer window does not start a spreadsheet");
+    }
+    std::unique_ptr<office::WordProcessorApp> CreateWordProcessorApp() override {
+        throw std::logic_error("the designer window does not start a word processor here");
+    }
+};
+
+constexpr int TwipsPerPixel = 15;
+
+QPoint pixels(int xTwips, int yTwips) {
+    return {xTwips / TwipsPerPixel, yTwips / TwipsPerPixel};
+}
+
+QRect pixelRect(int left, int top, int width, int height) {
+    return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+            height / TwipsPerPixel};
+}
+
+// A settings file as the Windows program writes it: GB18030 (GBK), CR LF after every line.
+void writeSettings(const QString& path, const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    QStringEncoder encoder("GB18030");
+    const QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(text))
+                                               : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString readSettings(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return SettingsFile::decode(file.readAll());
+}
+
+QString boxLine(int left, int top, const QString& text, int alignment = 2) {
+    return QStringLiteral("%1|%2|1095|405|%3|楷体_GB2312|14.25|%4")
+        .arg(left)
+        .arg(top)
+        .arg(text)
+        .arg(alignment);
+}
+
+void savePicture(const QString& path, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(path));
+}
+
+// A mouse move with no button down, as the pointer passing over a box.
+void hover(QWidget* widget, QPoint position) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(position), widget->mapToGlobal(QPointF(position)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+class DesignerWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void initialState();
+    void panelControls_data();
+    void panelControls();
+    void tabOrder();
+
+    void pageSizeFields_data();
+    void pageSizeFields();
+    void boxCountField_data();
+    void boxCountField();
+    void hiddenBoxesKeepTheirContent();
+    void optionButtons_data();
+    void optionButtons();
+
+    void pressZones_data();
+    void pressZones();
+    void narrowBoxFavoursTheLeftBand();
+    void dragArithmetic_data();
+    void dragArithmetic();
+    void resizeStopsAtTheSmallestBox();
+    void otherButtonsStartNoDrag();
+    void lostReleaseEndsTheDrag();
+    void hoverSetsPointerAndReadout();
+    void boxFontsFallBackToInstalledFonts();
+
+    void batchEdits();
+    void sizeAndFontSetting();
+    void rangeRefusedChangesNothing();
+
+    void offsetCheckOnSave_data();
+    void offsetCheckOnSave();
+    void saveInitialDesign();
+    void saveWritesOnlyBoxesInUse();
+    void saveRefusesBadBoxCount_data();
+    void saveRefusesBadBoxCount();
+    void openingFallsBackToDefaultFile();
+    void openingLoadsRememberedFile();
+    void importLoadsAndSavesBack();
+    void importOfFileWithoutPicture();
+    void loadFailureKeepsWhatWasSet();
+    void resetWithMissingDefault();
+    void saveAsSwitchesFile();
+    void lineBreaksAndBarsSurviveARoundTrip();
+    void openPicture();
+    void closeWritesNothing();
+
+private:
+    std::unique_ptr<Form2> openDesigner();
+    void leaveField(Form2& window, QLineEdit* field, const QString& text);
+    AppContext context() { return {m_dialogs, m_office, nullptr, m_regex, m_appFolder->path()}; }
+    QString appFile(const QString& name) const { return m_appFolder->filePath(name); }
+
+    ScriptedDialogs m_dialogs;
+    UnusedOffice m_office;
+    SharedRegex m_regex;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+    std::unique_ptr<QTemporaryDir> m_store;
+    std::unique_ptr<QTemporaryDir> m_elsewhere;
+};
+
+void DesignerWindowTest::init() {
+    m_dialogs = ScriptedDialogs();
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    m_store = std::make_unique<QTemporaryDir>();
+    m_elsewhere = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store->path());
+}
+
+void DesignerWindowTest::cleanup() {
+    // A failed check may leave the test library's record of buttons held down.
+    QWidget any;
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseRelease(&any, button);
+}
+
+std::unique_ptr<Form2> DesignerWindowTest::openDesigner() {
+    auto window = std::make_unique<Form2>(context());
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("the designer window did not become active");
+    return window;
+}
+
+void DesignerWindowTest::leaveField(Form2& window, QLineEdit* field, const QString& text) {
+    field->setFocus(Qt::TabFocusReason);
+    QVERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QCOMPARE(field->text(), text);
+    window.Text2->setFocus(Qt::TabFocusReason);
+    QVERIFY(!field->hasFocus());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void DesignerWindowTest::initialState() {
+    auto window = openDesigner();
+    QCOMPARE(window->windowTitle(), QStringLiteral("模板设计"));
+    // Client area 15480 x 9570 twips before any file is loaded.
+    QCOMPARE(window->size(), QSize(1032, 638));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->windowWidthTwips(), 15570);
+    QCOMPARE(window->windowHeightTwips(), 10048);
+    QCOMPARE(window->Image1->geometry(), pixelRect(2040, 120, 13320, 9300));
+    QCOMPARE(window->pictureName(), QStringLiteral("NULL"));
+    QVERIFY(!window->picture().isNull());
+
+    QCOMPARE(window->Combo1->currentText(), QStringLiteral("楷体"));
+    QCOMPARE(window->Combo1->count(), 9);
+    QCOMPARE(window->Combo2->currentText(), QStringLiteral("四号"));
+    QCOMPARE(window->Combo2->count(), 8);
+    QVERIFY(window->Combo1->isEnabled());
+    QVERIFY(!window->Combo2->isEnabled());
+    QVERIFY(window->Option1[0]->isChecked());
+    QVERIFY(!window->Check1->isChecked());
+    QCOMPARE(window->Text2->text(), QString());
+
+    QCOMPARE(window->Text1.size(), 20);
+    for (int slot = 0; slot < 20; ++slot) {
+        const BoxEdit* box = window->Text1[slot];
+        QCOMPARE(box->isVisible(), slot < 18);
+        QCOMPARE(box->text(), QString::number(slot + 1));
+        QCOMPARE(box->toolTip(), QString::number(slot + 1));
+        QCOMPARE(box->geometry(),
+                 pixelRect(2040 + 1200 * (slot / 8), 120 + 600 * (slot % 8), 1095, 405));
+        // The boxes lie over the picture.
+        if (slot < 18)
+            QVERIFY(window->childAt(box->geometry().center()) != window->Image1);
+    }
+    QCOMPARE(window->Text1[19]->leftTwips(), 4440.0f);
+    QCOMPARE(window->Text1[19]->topTwips(), 1920.0f);
+
+    // Opening without any settings file binds the window to options.txt in the program folder.
+    QCOMPARE(window->currentSettings(), SettingsLocation::defaultIn(m_appFolder->path()));
+    QCOMPARE(SettingsStore().current(), SettingsLocation::defaultIn(m_appFolder->path()));
+    QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void DesignerWindowTest::panelControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QRect>("twips");
+
+    const auto row = [](const char* name, const QString& caption, const QString& tip, QRect twips) {
+        QTest::newRow(name) << name << caption << tip << twips;
+    };
+    row("cmdOpen", "打开", "打开背景图片", {120, 120, 735, 330});
+    row("cmdReset", "重置", "重置界面", {1080, 120, 735, 330});
+    row("Label2", "母版尺寸(mm)", "", {120, 600, 1335, 330});
+    row("pgWidth", "235", "", {360, 960, 615, 330});
+    row("Label3", "×", "", {960, 1080, 255, 255});
+    row("pgHeight", "164", "", {1200, 960, 615, 330});
+    row("Label4", "文本框数目", "", {120, 1440, 1095, 330});
+    row("TextBoxSum", "18", "", {1320, 1440, 495, 330});
+    row("Check1", "竖排", "", {120, 1920, 735, 375});
+    row("Command2", "=", "文本框宽度对齐", {960, 1920, 375, 375});
+    row("Command3", "||", "文本框高度对齐", {1440, 1920, 375, 375});
+    row("Label5", "范围(例：2,5,8-15)", "", {120, 2400, 1815, 330});
+    row("Text2", "", "", {120, 2760, 1095, 330});
+    row("Command1", "设置", "设置对齐方式、字体字号", {1320, 2760, 495, 330});
+    row("Option1_2", "L", "左对齐", {120, 3240, 375, 375});
+    row("Option1_3", "M", "居中", {720, 3240, 495, 375});
+    row("Option1_4", "R", "右对齐", {1440, 3240, 375, 375});
+    row("Option1_0", "字体", "", {120, 3600, 735, 375});
+    row("Option1_1", "字号", "", {1080, 3600, 735, 375});
+    row("Combo1", "楷体", "", {120, 3960, 975, 315});
+    row("Combo2", "四号", "", {1080, 3960, 735, 315});
+    row("cmdInsert", "添加", "添加书名号", {120, 4440, 735, 375});
+    row("cmdDel", "清除", "删除书名号", {1080, 4440, 735, 375});
+    row("Label6", "偏移(x,y)", "", {120, 4920, 855, 330});
+    row("Text3", "0,0", "文本框整体偏移量(mm)", {960, 4920, 855, 330});
+    row("cmdImport", "导入", "导入设置数据", {120, 5400, 495, 375});
+    row("cmdSave", "保存", "保存设置数据", {720, 5400, 495, 375});
+    row("cmdSaveAs", "另存", "另存设置数据", {1320, 5400, 495, 375});
+    row("cmdApply", "应用", "将设置数据应用到模板文件中", {120, 5880, 735, 375});
+    row("cmdClose", "关闭", "直接退出", {1080, 5880, 735, 375});
+}
+
+void DesignerWindowTest::panelControls() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, tip);
+    QFETCH(QRect, twips);
+
+    auto window = openDesigner();
+    auto* control = window->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QString text;
+    if (auto* b = qobject_cast<QAbstractButton*>(control))
+        text = b->text();
+    else if (auto* l = qobject_cast<QLabel*>(control))
+        text = l->text();
+    else if (auto* f = qobject_cast<QLineEdit*>(control))
+        text = f->text();
+    else if (auto* c = qobject_cast<QComboBox*>(control))
+        text = c->currentText();
+    QCOMPARE(text, caption);
+    QCOMPARE(control->toolTip(), tip);
+    QCOMPARE(control->geometry(), pixelRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    if (auto* f = qobject_cast<QLineEdit*>(control); f && name != QLatin1String("Text2"))
+        QCOMPARE(f->alignment(), Qt::AlignCenter);
+}
+
+void DesignerWindowTest::tabOrder() {
+    auto window = openDesigner();
+    const QList<QWidget*> expected = {
+        window->cmdOpen,    window->cmdReset,   window->pgWidth,    window->pgHeight,
+        window->TextBoxSum, window->Check1,     window->Command2,   window->Command3,
+        window->Text2,      window->Command1,   window->Option1[2], window->Option1[3],
+        window->Option1[4], window->Option1[0], window->Option1[1], window->Combo1,
+        window->Combo2,     window->cmdInsert,  window->cmdDel,     window->Text3,
+        window->cmdImport,  window->cmdSave,    window->cmdSaveAs,  window->cmdApply,
+        window->cmdClose,   window->Text1[0]};
+    QList<QWidget*> chain;
+    QWidget* w = window->cmdOpen;
+    while (chain.size() < expected.size()) {
+        if (expected.contains(w) && !chain.contains(w))
+            chain << w;
+        w = w->nextInFocusChain();
+        if (w == window->cmdOpen)
+            break;
+    }
+    QCOMPARE(chain, expected);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void DesignerWindowTest::pageSizeFields_data() {
+    QTest::addColumn<bool>("width");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pictureTwips");
+    QTest::addColumn<int>("windowTwips");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("width 120.5") << true << "120.5" << 6832 << 9082 << "";
+    QTest::newRow("width 91.1") << true << "91.1" << 5165 << 7415 << "";
+    QTest::newRow("width 300.9") << true << "300.9" << 17061 << 19311 << "";
+    QTest::newRow("width 91") << true << "91" << 13320 << 15570 << "宽度值无效！";
+    QTest::newRow("width 301") << true << "301" << 13320 << 15570 << "宽度值无效！";
+    QTest::newRow("width 1e2") << true << "1e2" << 13320 << 15570 << "宽度值无效！";
+    QTest::newRow("width 100.25") << true << "100.25" << 13320 << 15570 << "宽度值无效！";
+    QTest::newRow("height 100") << false << "100" << 5670 << 6873 << "";
+    QTest::newRow("height 164") << false << "164" << 9298 << 10048 << "";
+    QTest::newRow("height 150.5") << false << "150.5" << 8533 << 9255 << "";
+    QTest::newRow("height 151.5") << false << "151.5" << 8590 << 9368 << "";
+    QTest::newRow("height 301") << false << "301" << 9300 << 10048 << "高度值无效！";
+    QTest::newRow("height abc") << false << "abc" << 9300 << 10048 << "高度值无效！";
+}
+
+void DesignerWindowTest::pageSizeFields() {
+    QFETCH(bool, width);
+    QFETCH(QString, text);
+    QFETCH(int, pictureTwips);
+    QFETCH(int, windowTwips);
+    QFETCH(QString, message);
+
+    auto window = openDesigner();
+    leaveField(*window, width ? window->pgWidth : window->pgHeight, text);
+
+    QCOMPARE(m_dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(width ? window->pictureWidthTwips() : window->pictureHeightTwips(), pictureTwips);
+    QCOMPARE(width ? window->windowWidthTwips() : window->windowHeightTwips(), windowTwips);
+    // The other side stays as it was.
+    QCOMPARE(width ? window->pictureHeightTwips() : window->pictureWidthTwips(),
+             width ? 9300 : 13320);
+    // The picture area and the client area follow at 15 twips to the pixel.
+    QCOMPARE(window->Image1->geometry(), QRect(136, 8, qRound(window->pictureWidthTwips() / 15.0),
+                                               qRound(window->pictureHeightTwips() / 15.0)));
+    QCOMPARE(window->width(), qRound((window->windowWidthTwips() - 90) / 15.0));
+    QCOMPARE(window->height(), qRound((window->windowHeightTwips() - 478) / 15.0));
+    // A refused value stays as typed, and the focus moved on.
+    QCOMPARE((width ? window->pgWidth : window->pgHeight)->text(), text);
+    QVERIFY(window->Text2->hasFocus());
+}
+
+void DesignerWindowTest::boxCountField_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("visible");
+
+    QTest::newRow("20") << "20"
+                        << "" << 20;
+    QTest::newRow("1") << "1"
+                       << "" << 1;
+    QTest::newRow("05") << "05"
+                        << "" << 5;
+    QTest::newRow("0") << "0"
+                       << "最多可自定义20个文本框！" << 18;
+    QTest::newRow("21") << "21"
+                        << "最多可自定义20个文本框！" << 18;
+    QTest::newRow("abc") << "abc"
+                         << "请检查设置的数据，且最多可自定义20个文本框！" << 18;
+    QTest::newRow("leading space") << " 5"
+                                   << "请检查设置的数据，且最多可自定义20个文本框！" << 18;
+    QTest::newRow("1000") << "1000"
+                          << "请检查设置的数据，且最多可自定义20个文本框！" << 18;
+}
+
+void DesignerWindowTest::boxCountField() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(int, visible);
+
+    auto window = openDesigner();
+    leaveField(*window, window->TextBoxSum, text);
+    QCOMPARE(m_dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    for (int slot = 0; slot < 20; ++slot)
+        QCOMPARE(window->Text1[slot]->isVisible(), slot < visible);
+    QCOMPARE(window->TextBoxSum->text(), text);
+}
+
+void DesignerWindowTest::hiddenBoxesKeepTheirContent() {
+    auto window = openDesigner();
+    leaveField(*window, window->TextBoxSum, QStringLiteral("5"));
+    QVERIFY(!window->Text1[5]->isVisible());
+    leaveField(*window, window->TextBoxSum, QStringLiteral("20"));
+    for (int slot = 0; slot < 20; ++slot) {
+        QVERIFY(window->Text1[slot]->isVisible());
+        QCOMPARE(window->Text1[slot]->text(), QString::number(slot + 1));
+    }
+    QCOMPARE(window->Text1[18]->geometry(), pixelRect(4440, 1320, 1095, 405));
+    QCOMPARE(window->Text1[19]->geometry(), pixelRect(4440, 1920, 1095, 405));
+}
+
+void DesignerWindowTest::optionButtons_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("fontList");
+    QTest::addColumn<bool>("sizeList");
+    QTest::newRow("字号") << 1 << false << true;
+    QTest::newRow("L") << 2 << false << false;
+    QTest::newRow("M") << 3 << false << false;
+    QTest::newRow("R") << 4 << false << false;
+    QTest::newRow("字体 again") << 0 << true << false;
+}
+
+void DesignerWindowTest::optionButtons() {
+    QFETCH(int, index);
+    QFETCH(bool, fontList);
+    QFETCH(bool, sizeList);
+    auto window = openDesigner();
+    if (index == 0)
+        QTest::mouseClick(window->Option1[1], Qt::LeftButton);
+    QTest::mouseClick(window->Option1[index], Qt::LeftButton);
+    QVERIFY(window->Option1[index]->isChecked());
+    QCOMPARE(window->Combo1->isEnabled(), fontList);
+    QCOMPARE(window->Combo2->isEnabled(), sizeList);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse protocol. Box 1 is 1095 x 405 twips; mouse positions arrive in whole pixels, so a
+// position of 30 twips is in the 40-twip band and 45 twips is not.
+
+void DesignerWindowTest::pressZones_data() {
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("cursor");
+
+    const int none = int(Form2::DragMode::None);
+    QTest::newRow("left band") << 30 << 200 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
+    QTest::newRow("just inside the left band") << 45 << 200 << none << int(Qt::IBeamCursor);
+    QTest::newRow("top-left corner is a move")
+        << 15 << 15 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
+    QTest::newRow("bottom-left corner is a move")
+        << 0 << 390 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
+    QTest::newRow("right band") << 1065 << 200 << int(Form2::DragMode::SizeRight)
+                                << int(Qt::SizeHorCursor);
+    QTest::newRow("just inside the right band") << 1050 << 200 << none << int(Qt::IBeamCursor);
+    QTest::newRow("bottom-right corner is a width resize")
+        << 1080 << 390 << int(Form2::DragMode::SizeRight) << int(Qt::SizeHorCursor);
+    QTest::newRow("top band") << 500 << 30 << int(Form2::DragMode::SizeTop)
+                              << int(Qt::SizeVerCursor);
+    QTest::newRow("bottom band") << 500 << 375 << int(Form2::DragMode::SizeBottom)
+                                 << int(Qt::SizeVerCursor);
+    QTest::newRow("just inside the bottom band") << 500 << 360 << none << int(Qt::IBeamCursor);
+    QTest::newRow("inside") << 500 << 200 << none << int(Qt::IBeamCursor);
+}
+
+void DesignerWindowTest::pressZones() {
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, mode);
+    QFETCH(int, cursor);
+
+    auto window = openDesigner();
+    QWidget* box = window->Text1[0]->viewport();
+    QTest::mousePress(box, Qt::LeftButton, {}, pixels(x, y));
+    QCOMPARE(int(window->dragMode()), mode);
+    QCOMPARE(int(box->cursor().shape()), cursor);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, pixels(x, y));
+    QCOMPARE(window->dragMode(), Form2::DragMode::None);
+    QCOMPARE(box->cursor().shape(), Qt::IBeamCursor);
+    // A press and release without a move leaves the box where it was.
+    QCOMPARE(window->Text1[0]->geometry(), pixelRect(2040, 120, 1095, 405));
+}
+
+void DesignerWindowTest::narrowBoxFavoursTheLeftBand() {
+    auto window = openDesigner();
+    BoxEdit* box = window->Text1[0];
+    box->setGeometryTwips(2040, 120, 75, 405); // narrower than both bands together
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(30, 200));
+    QCOMPARE(window->dragMode(), Form2::DragMode::Move);
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(30, 200));
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(60, 200));
+    QCOMPARE(window->dragMode(), Form2::DragMode::SizeRight);
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(60, 200));
+}
+
+void DesignerWindowTest::dragArithmetic_data() {
+    QTest::addColumn<QPoint>("pressTwips");
+    QTest::addColumn<QList<QPoint>>("movesTwips"); // pointer travel from the press, in twips
+    QTest::addColumn<QRect>("expected");           // left, top, width, height in twips
+
+    QTest::newRow("move follows the pointer")
+        << QPoint(15, 200) << QList<QPoint>{{150, 75}, {300, -600}} << QRect(2340, -480, 1095, 405);
+    QTest::newRow("move off the picture")
+        << QPoint(15, 200) << QList<QPoint>{{-3000, 0}} << QRect(-960, 120, 1095, 405);
+    QTest::newRow("right edge follows the pointer")
+        << QPoint(1080, 200) << QList<QPoint>{{60, 0}, {450, 30}} << QRect(2040, 120, 1545, 405);
+    QTest::newRow("right edge back in")
+        << QPoint(1080, 200) << QList<QPoint>{{-300, 0}} << QRect(2040, 120, 795, 405);
+    QTest::newRow("top band up 300 keeps the bottom")
+        << QPoint(500, 15) << QList<QPoint>{{0, -150}, {45, -300}} << QRect(2040, -180, 1095, 705);
+    QTest::newRow("top band down")
+        << QPoint(500, 15) << QList<QPoint>{{0, 150}} << QRect(2040, 270, 1095, 255);
+    QTest::newRow("bottom edge follows the pointer")
+        << QPoint(500, 390) << QList<QPoint>{{0, 150}, {0, 600}} << QRect(2040, 120, 1095, 1005);
+}
+
+void DesignerWindowTest::dragArithmetic() {
+    QFETCH(QPoint, pressTwips);
+    QFETCH(QList<QPoint>, movesTwips);
+    QFETCH(QRect, expected);
+
+    auto window = openDesigner();
+    BoxEdit* box = window->Text1[0];
+    // The pointer's place in the window: box-relative positions change as the box moves.
+    const QPoint pressAt = pixels(pressTwips.x(), pressTwips.y());
+    const QPoint pointer = box->viewport()->mapTo(window.get(), pressAt);
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pressAt);
+    for (const QPoint& travel : movesTwips) {
+        const QPoint to = pointer + pixels(travel.x(), travel.y());
+        QTest::mouseMove(box->viewport(), box->viewport()->mapFrom(window.get(), to));
+    }
+    const QPoint last = pointer + pixels(movesTwips.last().x(), movesTwips.last().y());
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {},
+                        box->viewport()->mapFrom(window.get(), last));
+
+    QCOMPARE(box->leftTwips(), float(expected.x()));
+    QCOMPARE(box->topTwips(), float(expected.y()));
+    QCOMPARE(box->widthTwips(), float(expected.width()));
+    QCOMPARE(box->heightTwips(), float(expected.height()));
+    QCOMPARE(box->geometry(), QRect(expected.x() / 15, expected.y() / 15, expected.width() / 15,
+                                    expected.height() / 15));
+    QCOMPARE(window->dragMode(), Form2::DragMode::None);
+
+    // After the release the box no longer follows the pointer.
+    QTest::mousePress(window->Text1[5]->viewport(), Qt::RightButton, {}, pixels(15, 15));
+    QTest::mouseMove(box->viewport(), pixels(300, 300));
+    QTest::mouseRelease(window->Text1[5]->viewport(), Qt::RightButton, {}, pixels(15, 15));
+    QCOMPARE(box->leftTwips(), float(expected.x()));
+    QCOMPARE(box->widthTwips(), float(expected.width()));
+    // The other boxes were not touched, and nothing was reported.
+    QCOMPARE(window->Text1[1]->geometry(), pixelRect(2040, 720, 1095, 405));
+    QVERIFY(m_dialogs.shown.isEmpty());
+    // The design read from the window carries the new geometry.
+    QCOMPARE(window->designFromControls().boxes[0].left, float(expected.x()));
+}
+
+void DesignerWindowTest::resizeStopsAtTheSmallestBox() {
+    auto window = openDesigner();
+    BoxEdit* box = window->Text1[0];
+    QWidget* vp = box->viewport();
+    const QPoint pointer = vp->mapTo(window.get(), pixels(1080, 200));
+    const auto moveBy = [&](int dxTwips, int dyTwips) {
+        QTest::mouseMove(vp, vp->mapFrom(window.get(), pointer + pixels(dxTwips, dyTwips)));
+    };
+
+    // Width: the pointer goes far past the left edge and comes back; the edge waits at the
+    // smallest width and then follows the pointer again.
+    QTest::mousePress(vp, Qt::LeftButton, {}, pixels(1080, 200));
+    moveBy(-1500, 0);
+    QCOMPARE(box->widthTwips(), Form2::MinimumBoxTwips);
+    moveBy(-600, 0);
+    QCOMPARE(box->widthTwips(), 495.0f);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, pixels(480, 200));
+
+    // Top edge dragged below the bottom: the bottom stays and the box keeps the smallest height.
+    QTest::mousePress(vp, Qt::LeftButton, {}, pixels(300, 15));
+    const QPoint topPointer = vp->mapTo(window.get(), pixels(300, 15));
+    QTest::mouseMove(vp, vp->mapFrom(window.get(), topPointer + pixels(0, 1500)));
+    QCOMPARE(box->heightTwips(), Form2::MinimumBoxTwips);
+    QCOMPARE(box->topTwips() + box->heightTwips(), 525.0f);
+    QTest::mouseMove(vp, vp->mapFrom(window.get(), topPointer + pixels(0, 150)));
+    QCOMPARE(box->topTwips(), 270.0f);
+    QCOMPARE(box->heightTwips(), 255.0f);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, pixels(300, 15));
+
+    // Bottom edge pushed above the top.
+    QTest::mousePress(vp, Qt::LeftButton, {}, pixels(300, 240));
+    const QPoint bottomPointer = vp->mapTo(window.get(), pixels(300, 240));
+    QTest::mouseMove(vp, vp->mapFrom(window.get(), bottomPointer + pixels(0, -900)));
+    QCOMPARE(box->heightTwips(), Form2::MinimumBoxTwips);
+    QCOMPARE(box->topTwips(), 270.0f);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, pixels(300, 240));
+    QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void DesignerWindowTest::otherButtonsStartNoDrag() {
+    auto window = openDesigner();
+    QWidget* vp = window->Text1[2]->viewport();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(vp, button, {}, pixels(15, 200));
+        QCOMPARE(window->dragMode(), Form2::DragMode::None);
+        QTest::mouseMove(vp, pixels(600, 300));
+        QTest::mouseRelease(vp, button, {}, pixels(600, 300));
+        QCOMPARE(window->Text1[2]->geometry(), pixelRect(2040, 1320, 1095, 405));
+    }
+    // A left drag is not ended by another button's release.
+    QTest::mousePress(vp, Qt::LeftButton, {}, pixels(15, 200));
+    QTest::mousePress(vp, Qt::RightButton, {}, pixels(15, 200));
+    QTest::mouseRelease(vp, Qt::RightButton, {}, pixels(15, 200));
+    QCOMPARE(window->dragMode(), Form2::DragMode::Move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, pixels(15, 200));
+    QCOMPARE(window->dragMode(), Form2::DragMode::None);
+}
+
+void DesignerWindowTest::lostReleaseEndsTheDrag() {
+    auto window = openDesigner();
+    BoxEdit* box = window->Text1[0];
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(15, 200));
+    QCOMPARE(window->dragMode(), Form2::DragMode::Move);
+    // The release never came; the next move has no button down.
+    hover(box->viewport(), pixels(615, 500));
+    QCOMPARE(window->dragMode(), Form2::DragMode::None);
+    hover(box->viewport(), pixels(900, 300));
+    QCOMPARE(box->geometry(), pixelRect(2040, 120, 1095, 405));
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(15, 200));
+}
+
+void DesignerWindowTest::hoverSetsPointerAndReadout() {
+    auto window = openDesigner();
+    BoxEdit* box = window->Text1[2];
+    QWidget* vp = box->viewport();
+    hover(vp, pixels(15, 200));
+    QCOMPARE(vp->cursor().shape(), Qt::SizeAllCursor);
+    hover(vp, pixels(1080, 200));
+    QCOMPARE(vp->cursor().shape(), Qt::SizeHorCursor);
+    hover(vp, pixels(500, 15));
+    QCOMPARE(vp->cursor().shape(), Qt::SizeVerCursor);
+    hover(vp, pixels(500, 390));
+    QCOMPARE(vp->cursor().shape(), Qt::SizeVerCursor);
+    QCOMPARE(box->toolTip(), QStringLiteral("3")); // no visit to the inside yet
+    hover(vp, pixels(500, 200));
+    QCOMPARE(vp->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,居中"));
+
+    // The read-out follows later changes of the box.
+    window->Text2->setText(QStringLiteral("3"));
+    QTest::mouseClick(window->Option1[4], Qt::LeftButton);
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    hover(vp, pixels(500, 200));
+    QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,右对齐"));
+    QTest::mouseClick(window->Option1[2], Qt::LeftButton);
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    hover(vp, pixels(500, 200));
+    QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,左对齐"));
+
+    // With a button down and no drag, nothing changes.
+    QTest::mousePress(vp, Qt::LeftButton, {}, pixels(500, 200));
+    QTest::mouseMove(vp, pixels(15, 200));
+    QCOMPARE(vp->cursor().shape(), Qt::IBeamCursor);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, pixels(15, 200));
+}
+
+void DesignerWindowTest::boxFontsFallBackToInstalledFonts() {
+    if (!QFontDatabase::families().contains(QStringLiteral("AR PL UKai CN")))
+        QSKIP("AR PL UKai CN is not installed");
+    auto window = openDesigner();
+    const QFontInfo info(window->Text1[0]->font());
+    QCOMPARE(info.family(), QStringLiteral("AR PL UKai CN"));
+    // 14.25 points at 96 dots per inch, the scale of the box geometry.
+    QCOMPARE(qRound(info.pixelSize() * 4.0), qRound(14.25 * 96 / 72 * 4));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Batch edits
+
+void DesignerWindowTest::batchEdits() {
+    auto window = openDesigner();
+    BoxEdit* box1 = window->Text1[0];
+    box1->setGeometryTwips(2040, 120, 1500, 600);
+
+    window->Text2->setText(QStringLiteral("3,1,2"));
+    QTest::mouseClick(window->Command2, Qt::LeftButton);
+    for (int slot : {1, 2}) {
+        QCOMPARE(window->Text1[slot]->widthTwips(), 1500.0f);
+        QCOMPARE(window->Text1[slot]->heightTwips(), 405.0f);
+        QCOMPARE(window->Text1[slot]->width(), 100);
+    }
+    QCOMPARE(window->Text1[3]->widthTwips(), 1095.0f);
+    QTest::mouseClick(window->Command3, Qt::LeftButton);
+    QCOMPARE(window->Text1[2]->heightTwips(), 600.0f);
+    QCOMPARE(window->Text1[2]->leftTwips(), 2040.0f);
+
+    // One box: nothing to match, no message.
+    window->Text2->setText(QStringLiteral("5"));
+    QTest::mouseClick(window->Command2, Qt::LeftButton);
+    QTest::mouseClick(window->Command3, Qt::LeftButton);
+    QCOMPARE(window->Text1[4]->widthTwips(), 1095.0f);
+
+    window->Text1[4]->setText(QStringLiteral("姓名"));
+    QTest::mouseClick(window->cmdInsert, Qt::LeftButton);
+    QCOMPARE(window->Text1[4]->text(), QStringLiteral("《姓名》"));
+    QTest::mouseClick(window->cmdInsert, Qt::LeftButton);
+    QCOMPARE(window->Text1[4]->text(), QStringLiteral("《《姓名》》"));
+    QTest::mouseClick(window->cmdDel, Qt::LeftButton);
+    QCOMPARE(window->Text1[4]->text(), QStringLiteral("姓名"));
+    window->Text1[4]->setText(QStringLiteral("《姓》名》"));
+    QTest::mouseClick(window->cmdDel, Qt::LeftButton);
+    QCOMPARE(window->Text1[4]->text(), QStringLiteral("姓名"));
+
+    // Centre 1-3 after making them left-aligned.
+    window->Text2->setText(QStringLiteral("1-3"));
+    QTest::mouseClick(window->Option1[2], Qt::LeftButton);
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    for (int slot : {0, 1, 2})
+        QCOMPARE(window->Text1[slot]->alignmentCode(), 0);
+    QCOMPARE(window->Text1[3]->alignmentCode(), 2);
+    QTest::mouseClick(window->Option1[3], Qt::LeftButton);
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    for (int slot : {0, 1, 2})
+        QCOMPARE(window->Text1[slot]->alignmentCode(), 2);
+    QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void DesignerWindowTest::sizeAndFontSetting() {
+    auto window = openDesigner();
+    window->Text2->setText(QStringLiteral("2,4"));
+    QTest::mouseClick(window->Option1[1], Qt::LeftButton);
+
+    const auto sizeOf = [&](int slot) { return window->Text1[slot]->fontSize().toText(); };
+    window->Combo2->setCurrentIndex(4); // 四号
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QCOMPARE(sizeOf(1), QStringLiteral("14"));
+    QCOMPARE(sizeOf(3), QStringLiteral("14"));
+    QCOMPARE(sizeOf(2), QStringLiteral("14.25"));
+    window->Combo2->setEditText(QStringLiteral("20"));
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QCOMPARE(sizeOf(1), QStringLiteral("20"));
+    window->Combo2->setEditText(QStringLiteral("初号"));
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QCOMPARE(sizeOf(1), QStringLiteral("20"));
+    QVERIFY(m_dialogs.shown.isEmpty());
+    // The box shows the size it holds.
+    QCOMPARE(qRound(QFontInfo(window->Text1[1]->font()).pixelSize() * 3.0 / 4.0), 20);
+
+    QTest::mouseClick(window->Option1[0], Qt::LeftButton);
+    window->Combo1->setEditText(QStringLiteral("Arial"));
+    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QCOMPARE(window->Text1[1]->fontName(), QStringLiteral("Arial"));
+    QCOMPARE(window->Text1[3]->fontName(), QStringLiteral("Arial"));
+    QCOMPARE(window->Text1[0]->fontName(), QStringLiteral("楷体_GB2312"));
+    QCOMPARE(window->Text1[1]->font().family(), QStringLiteral("Arial"));
+}
+
+void DesignerWindowTest::rangeRefusedChangesNothing() {
+    auto window = openDesigner();
+    const TemplateDesign before = window->designFromControls();
+    for (const QString& range : {QStringLiteral("19,20"), QStringLiteral("2,,5"), QString()}) {
+        window->Text2->setText(range);
+        for (QPushButton* b : {window->Command1, window->Command2, window->Command3,
+                               window->cmdInsert, window->cmdDel})
+            QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QCOMPARE(m_dialogs.messages(), QStringList(15, QStringLiteral("编号范围格式不正确！")));
+    QVERIFY(window->designFromControls() == before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings files through the window
+
+void DesignerWindowTest::offsetCheckOnSave_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("full-width comma") << "5，-3"
+                                      << "5,-3" << true;
+    QTest::newRow("-0,0") << "-0,0"
+                          << "-0,0" << true;
+    QTest::newRow("plus sign") << "+5,3"
+                               << "+5,3" << false;
+    QTest::newRow("space") << "5, 3"
+                           << "5, 3" << false;
+    QTest::newRow("one part") << "5"
+                              << "5" << false;
+    QTest::newRow("three digits, full-width comma") << "100，0"
+                                                    << "100,0" << false;
+}
+
+void DesignerWindowTest::offsetCheckOnSave() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, passes);
+
+    auto window = openDesigner();
+    window->Text3->setText(typed);
+    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QCOMPARE(window->Text3->text(), shown);
+    QCOMPARE(QFile::exists(appFile("options.txt")), passes);
+    if (passes) {
+        QVERIFY(m_dialogs.shown.isEmpty());
+        QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
+                 QStringLiteral("NULL|235|164|18|0|") + shown);
+    } else {
+        QCOMPARE(m_dialogs.messages(),
+                 QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!")});
+        QVERIFY(window->Text3->hasFocus());
+        QCOMPARE(window->Text3->selectedText(), shown);
+        // Save As and Apply stop at the same check, before any dialog.
+        QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+        QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+        QCOMPARE(m_dialogs.shown.size(), 3);
+        QCOMPARE(m_dialogs.messages().size(), 3);
+    }
+}
+
+void DesignerWindowTest::saveInitialDesign() {
+    auto window = openDesigner();
+    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QVERIFY(m_dialogs.shown.isEmpty());
+
+    QStringList expected{SettingsFile::Marker, QStringLiteral("NULL|235|164|18|0|0,0")};
+    for (int slot = 0; slot < 18; ++slot)
+        expected << boxLine(2040 + 1200 * (slot / 8), 120 + 600 * (slot % 8),
+                            QString::number(slot + 1));
+    QCOMPARE(readSettings(appFile("options.txt")),
+             expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QCOMPARE(expected.at(2), QStringLiteral("2040|120|1095|405|1|楷体_GB2312|14.25|2"));
+    // The builder reads the snapshot this save took.
+    QCOMPARE(window->snapshot().header().join(QLatin1Char('|')),
+             QStringLiteral("NULL|235|164|18|0|0,0"));
+    QCOMPARE(window->snapshot().rowsTaken(), 18);
+    QVERIFY(window->savedDesign() == window->designFromControls());
+}
+
+void DesignerWindowTest::saveWritesOnlyBoxesInUse() {
+    auto window = openDesigner();
+    window->Check1->setChecked(true);
+    leaveField(*window, window->TextBoxSum, QStringLiteral("3"));
+    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    const QStringList lines = readSettings(appFile("options.txt")).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 6); // five lines and the empty text after the last CR LF
+    QCOMPARE(lines.at(1), QStringLiteral("NULL|235|164|3|1|0,0"));
+    QCOMPARE(lines.at(4), boxLine(2040, 1320, QStringLiteral("3")));
+}
+
+void DesignerWindowTest::saveRefusesBadBoxCount_data() {
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("0") << "0"
+                       << "最多可自定义20个文本框！";
+    QTest::newRow("21") << "21"
+                        << "最多可自定义20个文本框！";
+    QTest::newRow("abc") << "abc"
+                         << "请检查设置的数据，且最多可自定义20个文本框！";
+    QTest::newRow("empty") << ""
+                           << "请检查设置的数据，且最多可自定义20个文本框！";
+}
+
+void DesignerWindowTest::saveRefusesBadBoxCount() {
+    QFETCH(QString, count);
+    QFETCH(QString, message);
+    writeSettings(appFile("options.txt"),
+                  {SettingsFile::Marker, "NULL|235|164|1|0|0,0", boxLine(2040, 120, "keep")});
+    auto window = openDesigner();
+    window->TextBoxSum->setText(count);
+    m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("other.txt"));
+
+    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QCOMPARE(m_dialogs.messages(), QStringList(3, message));
+    QCOMPARE(m_dialogs.shown.size(), 3); // no save dialog
+    QVERIFY(readSettings(appFile("options.txt")).contains(QStringLiteral("|keep|")));
+    QVERIFY(!QFile::exists(m_elsewhere->filePath("other.txt")));
+    QCOMPARE(window->currentSettings().folder, m_appFolder->path());
+}
+
+void DesignerWindowTest::openingFallsBackToDefaultFile() {
+    savePicture(appFile("底图.bmp"), {200, 140});
+    writeSettings(appFile("options.txt"),
+                  {QStringLiteral("anything"), QStringLiteral("底图.bmp|120.5|100|2|1|3,-4|extra"),
+                   boxLine(3000, 500, QStringLiteral("《姓名》"), 0) + QStringLiteral("|extra"),
+                   boxLine(3000, 1100, QStringLiteral("《班级》"), 1)});
+    // The remembered file is gone: the window falls back to options.txt in the program folder.
+    SettingsStore().setCurrent({m_elsewhere->path(), QStringLiteral("missing.txt")});
+
+    auto window = openDesigner();
+    QVERIFY2(m_dialogs.shown.isEmpty(), qPrintable(m_dialogs.messages().join('\n')));
+    QCOMPARE(SettingsStore().current(), SettingsLocation::defaultIn(m_appFolder->path()));
+    QCOMPARE(window->pictureName(), QStringLiteral("底图.bmp"));
+    QCOMPARE(window->picture().size(), QSize(200, 140));
+    QCOMPARE(window->pgWidth->text(), QStringLiteral("120.5"));
+    QCOMPARE(window->pgHeight->text(), QStringLiteral("100"));
+    QCOMPARE(window->pictureWidthTwips(), 6832);
+    QCOMPARE(window->windowWidthTwips(), 9082);
+    QCOMPARE(window->pictureHeightTwips(), 5670);
+    QCOMPARE(window->windowHeightTwips(), 6873);
+    QCOMPARE(window->Image1->size(), QSize(455, 378));
+    QCOMPARE(window->TextBoxSum->text(), QStringLiteral("2"));
+    QVERIFY(window->Check1->isChecked());
+    QCOMPARE(window->Text3->text(), QStringLiteral("3,-4"));
+    QCOMPARE(window->Text1[0]->text(), QStringLiteral("《姓名》"));
+    QCOMPARE(window->Text1[0]->alignmentCode(), 0);
+    QCOMPARE(window->Text1[1]->alignmentCode(), 1);
+    QCOMPARE(window->Text1[1]->geometry(), pixelRect(3000, 1100, 1095, 405));
+    for (int slot = 0; slot < 20; ++slot)
+        QCOMPARE(window->Text1[slot]->isVisible(), slot < 2);
+    // The font and size boxes keep their own state.
+    QCOMPARE(window->Combo1->currentText(), QStringLiteral("楷体"));
+}
+
+void DesignerWindowTest::openingLoadsRememberedFile() {
+    writeSettings(m_elsewhere->filePath("证书.txt"),
+                  {SettingsFile::Marker, QStringLiteral("底图.jpg|235|164|1|0|0,0"),
+                   boxLine(2040, 120, QStringLiteral("远方"))});
+    SettingsStore().setCurrent({m_elsewhere->path(), QStringLiteral("证书.txt")});
+
+    auto window = openDesigner();
+    QCOMPARE(window->currentSettings().filePath(), m_elsewhere->filePath("证书.txt"));
+    QCOMPARE(window->Text1[0]->text(), QStringLiteral("远方"));
+    // The picture is looked up beside the settings file; missing, the built-in form stays.
+    QCOMPARE(m_dialogs.messages(),
+             QStringList{QStringLiteral("未找到母版图片：") +
+                         QDir::toNativeSeparators(m_elsewhere->filePath("底图.jpg"))});
+    QCOMPARE(window->pictureName(), QStringLiteral("底图.jpg"));
+    QCOMPARE(window->picture().size(), QSize(1776, 1240));
+}
+
+void DesignerWindowTest::importLoadsAndSavesBack() {
+    savePicture(m_elsewhere->filePath("form.jpg"), {300, 200});
+    const QString imported = m_elsewhere->filePath("imported.txt");
+    writeSettings(imported, {SettingsFile::Marker, QStringLiteral("form.jpg|200|150|1|0|0,0"),
+                             boxLine(2400, 300, QStringLiteral("甲"))});
+    auto window = openDesigner();
+    QVERIFY(!window->imported());
+
+    m_dialogs.fileAnswers.enqueue(imported);
+    QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+    QCOMPARE(m_dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Kind::OpenFile);
+    QCOMPARE(m_dialogs.shown.at(0).text, QStringLiteral("导入"));
+    QVERIFY(window->imported());
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(window->picture().size(), QSize(300, 200));
+    QCOMPARE(window->currentSettings().filePath(), imported);
+    QCOMPARE(SettingsStore().current().filePath(), imported);
+
+    window->Text1[0]->setText(QStringLiteral("乙"));
+    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QCOMPARE(readSettings(imported).split(QStringLiteral("\r\n")).at(2),
+             boxLine(2400, 300, QStringLiteral("乙")));
+    QVERIFY(!QFile::exists(appFile("options.txt")));
+
+    // A cancelled import changes nothing.
+    QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+    QCOMPARE(window->currentSettings().filePath(), imported);
+}
+
+void DesignerWindowTest::importOfFileWithoutPicture() {
+    // Loading a file that names no picture says nothing before an import...
+    writeSettings(appFile("options.txt"),
+                  {SettingsFile::Marker, "NULL|235|164|1|0|0,0", boxLine(2040, 120, "x")});
+    auto window = openDesigner();
+    QVERIFY(m_dialogs.shown.isEmpty());
+    // ...and hints at the background after one; Reset does not clear the import.
+    m_dialogs.fileAnswers.enqueue(appFile("options.txt"));
+    QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    QCOMPARE(m_dialogs.messages(), QStringList(2, QStringLiteral("可能需要更换背景图片！")));
+    QCOMPARE(window->pictureName(), QStringLiteral("NULL"));
+}
+
+void DesignerWindowTest::loadFailureKeepsWhatWasSet() {
+    auto window = openDesigner();
+    leaveField(*window, window->TextBoxSum, QStringLiteral("2"));
+    window->Text1[3]->setText(QStringLiteral("box four before"));
+    const QString path = m_elsewhere->filePath("short.txt");
+    writeSettings(path, {SettingsFile::Marker, QStringLiteral("NULL|150|120|4|0|1,1"),
+                         boxLine(2100, 200, QStringLiteral("一")),
+                         boxLine(2100, 800, QStringLiteral("二"))});
+    m_dialogs.fileAnswers.enqueue(path);
+    QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+
+    QCOMPARE(m_dialogs.messages(), (QStringList{QStringLiteral("可能需要更换背景图片！"),
+                                                QStringLiteral("62-输入超出文件尾")}));
+    QCOMPARE(window->pgWidth->text(), QStringLiteral("150"));
+    QCOMPARE(window->pictureWidthTwips(), 8505);
+    QCOMPARE(window->TextBoxSum->text(), QStringLiteral("4"));
+    QCOMPARE(window->Text3->text(), QStringLiteral("1,1"));
+    QCOMPARE(window->Text1[0]->text(), QStringLiteral("一"));
+    QCOMPARE(window->Text1[1]->text(), QStringLiteral("二"));
+    // Box 3 was made visible with its earlier content; box 4 and later keep their state.
+    QVERIFY(window->Text1[2]->isVisible());
+    QCOMPARE(window->Text1[2]->text(), QStringLiteral("3"));
+    QVERIFY(!window->Text1[3]->isVisible());
+    QCOMPARE(window->Text1[3]->text(), QStringLiteral("box four before"));
+}
+
+void DesignerWindowTest::resetWithMissingDefault() {
+    const QString other = m_elsewhere->filePath("other.txt");
+    writeSettings(other, {SettingsFile::Marker, "NULL|200|150|1|0|0,0", boxLine(2040, 120, "x")});
+    SettingsStore().setCurrent({m_elsewhere->path(), QStringLiteral("other.txt")});
+    auto window = openDesigner();
+    QCOMPARE(window->TextBoxSum->text(), QStringLiteral("1"));
+
+    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("默认配置文件：“") +
+                                               QDir::toNativeSeparators(appFile("options.txt")) +
+                                               QStringLiteral("”丢失！")});
+    QCOMPARE(window->TextBoxSum->text(), QStringLiteral("1")); // nothing else changed
+    QCOMPARE(SettingsStore().current(), SettingsLocation::defaultIn(m_appFolder->path()));
+
+    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
+             QStringLiteral("NULL|200|150|1|0|0,0"));
+
+    // With the default file there, Reset loads it.
+    window->TextBoxSum->setText(QStringLiteral("7"));
+    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    QCOMPARE(window->TextBoxSum->text(), QStringLiteral("1"));
+}
+
+void DesignerWindowTest::saveAsSwitchesFile() {
+    auto window = openDesigner();
+    const QString target = m_elsewhere->filePath("另存.txt");
+    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton); // cancelled
+    QVERIFY(!QFile::exists(appFile("options.txt")));
+    QCOMPARE(window->currentSettings(), SettingsLocation::defaultIn(m_appFolder->path()));
+
+    window->Text1[0]->setText(QStringLiteral("另存的"));
+    m_dialogs.fileAnswers.enqueue(target);
+    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+    QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("另存为"));
+    QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::SaveFile);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(window->currentSettings().filePath(), target);
+    QVERIFY(readSettings(target).contains(QStringLiteral("|另存的|")));
+    QVERIFY(!QFile::exists(appFile("options.txt")));
+
+    // A file that cannot be written: its message, and the window keeps its current file.
+    m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("no such folder/x.txt"));
+    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+    QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("76-路径未找到")});
+    QCOMPARE(window->currentSettings().filePath(), target);
+    QCOMPARE(SettingsStore().current().filePath(), target);
+    window.reset();
+
+    // The next opening loads the file saved as.
+    auto reopened = openDesigner();
+    QCOMPARE(reopened->currentSettings().filePath(), target);
+    QCOMPARE(reopened->Text1[0]->text(), QStringLiteral("另存的"));
+}
+
+void DesignerWindowTest::lineBreaksAndBarsSurviveARoundTrip() {
+    auto window = openDesigner();
+    window->Text1[0]->setText(QStringLiteral("第一行\n第二行"));
+    window->Text1[1]->setText(QStringLiteral("甲|乙"));
+    window->Text1[2]->setFontSize(FontPoints::fromDouble(10.5));
+    window->Text1[2]->setGeometryTwips(2607.3f, 135, 1200, 300);
+    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QVERIFY(m_dialogs.shown.isEmpty());
+    const TemplateDesign saved = window->designFromControls();
+    window.reset();
+
+    auto reopened = openDesigner();
+    QVERIFY(reopened->designFromControls() == saved);
+    QCOMPARE(reopened->Text1[0]->text(), QStringLiteral("第一行\n第二行"));
+    QCOMPARE(reopened->Text1[1]->text(), QStringLiteral("甲|乙"));
+    QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(4),
+             QStringLiteral("2607.3|135|1200|300|3|楷体_GB2312|10.5|2"));
+}
+
+void DesignerWindowTest::openPicture() {
+    auto window = openDesigner();
+    const QString bmp = m_elsewhere->filePath("背景.bmp");
+    savePicture(bmp, {64, 48});
+    const QString dib = m_elsewhere->filePath("scan.dib");
+    QVERIFY(QFile::copy(bmp, dib));
+    const QString broken = m_elsewhere->filePath("broken.jpg");
+    {
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+
+    m_dialogs.fileAnswers.enqueue(bmp);
+    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QCOMPARE(m_dialogs.shown.at(0).text, QStringLiteral("打开"));
+    QCOMPARE(window->pictureName(), QStringLiteral("背景.bmp"));
+    QCOMPARE(window->picture().size(), QSize(64, 48));
+    // Stretched to the page, whatever the picture's own size; the page size stays.
+    QCOMPARE(window->Image1->size(), QSize(888, 620));
+    QCOMPARE(window->pgWidth->text(), QStringLiteral("235"));
+
+    m_dialogs.fileAnswers.enqueue(broken);
+    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QCOMPARE(m_dialogs.messages(),
+             QStringList{QStringLiteral("无法打开图片：") + QDir::toNativeSeparators(broken)});
+    QCOMPARE(window->pictureName(), QStringLiteral("背景.bmp"));
+    QCOMPARE(window->picture().size(), QSize(64, 48));
+
+    m_dialogs.fileAnswers.enqueue(dib);
+    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QCOMPARE(window->pictureName(), QStringLiteral("scan.dib"));
+
+    // Cancelled: nothing changes.
+    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QCOMPARE(window->pictureName(), QStringLiteral("scan.dib"));
+
+    // The design names the picture; the next load finds it only beside the settings file.
+    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
+             QStringLiteral("scan.dib|235|164|18|0|0,0"));
+    window.reset();
+    m_dialogs.shown.clear();
+    auto reopened = openDesigner();
+    QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("未找到母版图片：") +
+                                               QDir::toNativeSeparators(appFile("scan.dib"))});
+}
+
+void DesignerWindowTest::closeWritesNothing() {
+    auto window = openDesigner();
+    window->Text1[0]->setText(QStringLiteral("changed"));
+    // Escape does not close the designer; Close does, without a question.
+    QTest::keyClick(window->Text2, Qt::Key_Escape);
+    QVERIFY(window->isVisible());
+    QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!QFile::exists(appFile("options.txt")));
+    QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+QTEST_MAIN(DesignerWindowTest)
+#include "tst_designerwindow.moc"
