@@ -17,6 +17,7 @@ constexpr std::int32_t CommandFailed = 4198;          // a word-processor operat
 constexpr std::int32_t FileNotFound = 5174;           // a document that cannot be opened
 constexpr std::int32_t CannotSave = 5152;             // a file name or folder that cannot be written
 constexpr std::int32_t ObjectRequired = 424;          // a step needs an object a failed step never made
+constexpr std::int32_t TypeMismatch = 13;             // a value that cannot be read as the number needed
 } // namespace FailureNumber
 
 // Every failure that leaves the office layer: a number and a description, as the user sees them

@@ -1,0 +1,45 @@
+#include "generate/ClassPrompt.h"
+
+namespace graduation {
+
+QString ClassPrompt::promptText() {
+    return QStringLiteral("指定打印班级（格式：1,3,7-10）");
+}
+
+ClassSelectionRefused::ClassSelectionRefused(const QString& message)
+    : std::runtime_error(message.toStdString()), m_message(message) {}
+
+QString invalidClassSelectionText(const QString& text) {
+    return QStringLiteral("班级的写法不对：“%1”（格式：1,3,7-10）").arg(text);
+}
+
+QString noSuchClassText(const QString& text, int classCount) {
+    return QStringLiteral("没有“%1”所指定的班级：附件(毕业证专用)中共有%2个班级。")
+        .arg(text)
+        .arg(classCount);
+}
+
+QString noClassesText() {
+    return QStringLiteral("附件(毕业证专用)中没有毕业生记录，没有可打印的班级。");
+}
+
+QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount) {
+    if (classCount < 1) {
+        prompt.tellNoClasses();
+        return {};
+    }
+    for (;;) {
+        const QString typed = prompt.ask(ClassPrompt::promptText());
+        const std::optional<ClassSelection> selection = ClassSelection::parse(typed);
+        if (!selection) {
+            prompt.rejectInvalid(typed);
+            continue;
+        }
+        const QList<ClassPick> picks = selection->picks(classCount);
+        if (!picks.isEmpty())
+            return picks;
+        prompt.rejectNoSuchClass(selection->text(), classCount);
+    }
+}
+
+} // namespace graduation

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "generate/ClassSelection.h"
+
+#include <QString>
+#include <stdexcept>
+
+namespace graduation {
+
+// How a graduation run asks which classes to print. The window asks the user again until the
+// answer names a class; the batch tool has one answer and refuses the run instead.
+class ClassPrompt {
+public:
+    static QString promptText(); // 指定打印班级（格式：1,3,7-10）
+
+    virtual ~ClassPrompt() = default;
+
+    // The typed text; empty when cancelled.
+    virtual QString ask(const QString& prompt) = 0;
+    // The text does not follow the grammar; it is asked again afterwards.
+    virtual void rejectInvalid(const QString& text) = 0;
+    // The text names no class among 1..classCount; it is asked again afterwards.
+    virtual void rejectNoSuchClass(const QString& text, int classCount) = 0;
+    // The roster holds no graduates; nothing is asked.
+    virtual void tellNoClasses() = 0;
+};
+
+// Thrown by a prompt that cannot ask again; it ends the graduation run.
+class ClassSelectionRefused : public std::runtime_error {
+public:
+    explicit ClassSelectionRefused(const QString& message);
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+QString invalidClassSelectionText(const QString& text);
+QString noSuchClassText(const QString& text, int classCount);
+QString noClassesText();
+
+// Asks until the answer names at least one of the classes 1..classCount and returns those it
+// names; with no class at all it tells so and returns nothing. Whatever the prompt throws
+// passes out.
+QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount);
+
+} // namespace graduation

@@ -1,0 +1,22 @@
+#include "generate/DialogsClassPrompt.h"
+
+#include "app/Dialogs.h"
+
+namespace graduation {
+
+QString DialogsClassPrompt::ask(const QString& prompt) {
+    return m_dialogs.input(prompt);
+}
+
+// A text that does not follow the grammar just brings the input box back.
+void DialogsClassPrompt::rejectInvalid(const QString&) {}
+
+void DialogsClassPrompt::rejectNoSuchClass(const QString& text, int classCount) {
+    m_dialogs.message(noSuchClassText(text, classCount), Dialogs::Icon::Information);
+}
+
+void DialogsClassPrompt::tellNoClasses() {
+    m_dialogs.message(noClassesText(), Dialogs::Icon::Information);
+}
+
+} // namespace graduation

@@ -1,0 +1,75 @@
+#include "generate/GraduationPreparation.h"
+
+#include "app/PendingFailure.h"
+#include "generate/AttachmentPreparation.h"
+#include "generate/CellValues.h"
+#include "generate/ClassBatchPlan.h"
+#include "generate/ClassPrompt.h"
+#include "generate/PrintSheetLayout.h"
+#include "office/OfficeError.h"
+
+namespace graduation {
+namespace {
+office::Worksheet& sheet(office::Worksheet* worksheet) {
+    if (!worksheet)
+        throw office::OfficeError(office::FailureNumber::ObjectRequired,
+                                  QStringLiteral("缺少对象"));
+    return *worksheet;
+}
+
+void clearAll(office::Worksheet& worksheet) {
+    worksheet.ClearContents({1, 1, worksheet.RowsCount(), worksheet.ColumnsCount()});
+}
+} // namespace
+
+QStringList prepareGraduation(const GraduationSheets& sheets, int attachmentLastRow,
+                              int attachmentLastCol, ClassPrompt& prompt, PendingFailure& failure,
+                              const NumeralTable& numerals, int currentYear) {
+    failure.step([&] {
+        AttachmentPreparation(sheet(sheets.attachment), attachmentLastRow, attachmentLastCol,
+                              numerals, currentYear, failure);
+    });
+
+    QList<int> classStartRows{2};
+    const bool rosterRead = failure.step([&] {
+        office::Worksheet& roster = sheet(sheets.attachment);
+        if (attachmentLastRow >= 2)
+            classStartRows = runStarts(roster.Values({2, 1, attachmentLastRow, 1}), 2);
+    });
+    QList<ClassPick> picks;
+    if (rosterRead)
+        picks = chooseClasses(prompt, ClassBatchPlan::classCount(classStartRows));
+    const ClassBatchPlan plan(classStartRows, picks);
+
+    // A print sheet left protected by the last run must take the new records.
+    failure.step([&] { sheet(sheets.print).Unprotect(); });
+    failure.step([&] { clearAll(sheet(sheets.print)); });
+    failure.step([&] {
+        sheet(sheets.print)
+            .SetValues(1, 1, sheet(sheets.attachment).Values({1, 1, 1, attachmentLastCol}));
+    });
+    for (const ClassBatch& batch : plan.batches()) {
+        failure.step([&] {
+            const office::CellBlock records =
+                sheet(sheets.attachment)
+                    .Values({batch.firstRosterRow, 1, batch.lastRosterRow, attachmentLastCol});
+            sheet(sheets.print).SetValues(batch.firstPrintRow(), 1, records);
+        });
+    }
+
+    const office::CellBlock statistics = plan.statistics();
+    failure.step([&] { clearAll(sheet(sheets.classStats)); });
+    failure.step([&] { sheet(sheets.classStats).SetValue(1, 1, QStringLiteral("班级")); });
+    failure.step([&] { sheet(sheets.classStats).SetValue(1, 2, QStringLiteral("人数")); });
+    if (!statistics.isEmpty())
+        failure.step([&] { sheet(sheets.classStats).SetValues(2, 1, statistics); });
+    failure.step([&] {
+        sheet(sheets.classStats).SetValue(int(statistics.size()) + 2, 2, double(plan.total()));
+    });
+
+    failure.step([&] { Page_Setup(sheet(sheets.print)); });
+    failure.step([&] { AutoSplitPage(sheet(sheets.print), 1); });
+    return plan.batchList();
+}
+
+} // namespace graduation
