@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-dev
     fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei
-    poppler-utils xdg-utils fp-utils xchm
+    poppler-utils xdg-utils fp-utils xchm file
 )
 missing=()
 for p in "${packages[@]}"; do

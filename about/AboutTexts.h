@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the about box. Lines are joined by a line feed; each paragraph is cut into
+// pieces of equal width that fit its label, so a break may fall in the middle of a word.
+namespace about {
+
+// "版本：" followed by major.minor.revision of a file version major.minor.build.revision; the
+// build number is not shown, so 2.0.0.167 reads 版本：2.0.167.
+QString versionLine(int major, int minor, int build, int revision);
+// The version line of this program, from the version the build gives it.
+QString programVersionLine();
+
+// What the program does: five lines, the first indented by two ideographic spaces.
+QString aboutText();
+// Who made the program, that the maker answers for no accident caused by using it, and that
+// its functions and documents may change without notice: three lines, indented like aboutText.
+QString noticeText();
+// The maker, shown beside the version.
+QString authorLine();
+
+} // namespace about
