@@ -1,7 +1,9 @@
 #include "app/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -10,7 +12,9 @@
 namespace {
 const QString Title = QStringLiteral("Stencilry");
 
-QWidget* owner() { return QApplication::activeWindow(); }
+QWidget* owner() {
+    return QApplication::activeWindow();
+}
 } // namespace
 
 void QtDialogs::message(const QString& text, Icon icon) {
@@ -53,6 +57,17 @@ QString QtDialogs::saveFile(const QString& title, const QString& filter) {
 }
 
 QString QtDialogs::chooseFolder(const QString& prompt) {
-    return QFileDialog::getExistingDirectory(
-        owner(), prompt, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    // Qt's own dialog, since the platform ones cannot show a prompt of ours.
+    QFileDialog dialog(owner(), Title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setLabelText(QFileDialog::FileName, prompt);
+    QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
+    dialog.setDirectory(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }

@@ -1,0 +1,115 @@
+#include "app/Form1.h"
+
+#include "about/AboutForm.h"
+#include "app/DocumentPaths.h"
+#include "app/MainModule.h"
+#include "designer/Form2.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+// The window is laid out in twips; 15 twips make one pixel at 96 dots per inch.
+constexpr int TwipsPerPixel = 15;
+
+void place(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+                         height / TwipsPerPixel);
+}
+
+template <class Control> Control* named(Control* control, const char* name) {
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+} // namespace
+
+Form1::Form1(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Stencilry"));
+    // Single fixed border: a title bar with the close button only.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(3840 / TwipsPerPixel, 1920 / TwipsPerPixel);
+
+    cmdSetup = named(new QPushButton(QStringLiteral("设置"), this), "cmdSetup");
+    cmdSetup->setToolTip(QStringLiteral("自定义模板"));
+    place(cmdSetup, 240, 240, 735, 375);
+
+    Check1 = named(new QCheckBox(QStringLiteral("毕业证打印"), this), "Check1");
+    place(Check1, 1440, 240, 1215, 375);
+
+    cmdBrowse = named(new QPushButton(QStringLiteral("…"), this), "cmdBrowse");
+    place(cmdBrowse, 2280, 840, 375, 255);
+
+    cmdCreate = named(new QPushButton(QStringLiteral("创建"), this), "cmdCreate");
+    place(cmdCreate, 2880, 1320, 735, 375);
+    cmdCreate->setDefault(true);
+    cmdCreate->setEnabled(false);
+
+    cmdCancel = named(new QPushButton(QStringLiteral("取消"), this), "cmdCancel");
+    place(cmdCancel, 2880, 840, 735, 375);
+
+    cmdAbout = named(new QPushButton(QStringLiteral("关于"), this), "cmdAbout");
+    place(cmdAbout, 2880, 240, 735, 375);
+
+    Text1 = named(new QLineEdit(this), "Text1");
+    Text1->setReadOnly(true);
+    place(Text1, 240, 1320, 2415, 360);
+
+    Label1 = named(new QLabel(QStringLiteral("套打文档保存位置"), this), "Label1");
+    place(Label1, 240, 840, 1455, 255);
+
+    setTabOrder(cmdSetup, Check1);
+    setTabOrder(Check1, cmdBrowse);
+    setTabOrder(cmdBrowse, cmdCreate);
+    setTabOrder(cmdCreate, cmdCancel);
+    setTabOrder(cmdCancel, cmdAbout);
+    setTabOrder(cmdAbout, Text1);
+    cmdSetup->setFocus();
+
+    connect(cmdSetup, &QPushButton::clicked, this, &Form1::cmdSetup_Click);
+    connect(cmdBrowse, &QPushButton::clicked, this, &Form1::cmdBrowse_Click);
+    connect(cmdCreate, &QPushButton::clicked, this, &Form1::cmdCreate_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &Form1::cmdCancel_Click);
+    connect(cmdAbout, &QPushButton::clicked, this, &Form1::cmdAbout_Click);
+
+    Form_Load();
+}
+
+void Form1::Form_Load() {
+    m_documentPaths = ::DocumentPaths(m_context.appFolder);
+}
+
+bool Form1::GraduationMode() const {
+    return Check1->isChecked();
+}
+
+void Form1::cmdSetup_Click() {
+    Form2 designer(m_context, this);
+    designer.exec();
+}
+
+void Form1::cmdAbout_Click() {
+    AboutForm about(m_context, this);
+    about.exec();
+}
+
+void Form1::cmdBrowse_Click() {
+    m_outputFolder = MainModule::ChooseFolder(m_context.dialogs);
+    if (m_outputFolder != MainModule::FolderCancelled) {
+        Text1->setText(m_outputFolder);
+        cmdCreate->setEnabled(true);
+    }
+    m_outputFolder = Text1->text();
+}
+
+void Form1::cmdCreate_Click() {
+    if (m_createRun)
+        m_createRun(*this);
+}
+
+void Form1::cmdCancel_Click() {
+    close();
+}

@@ -1,0 +1,66 @@
+#include "app/MainModule.h"
+
+#include "app/Dialogs.h"
+#include "app/DocumentPaths.h"
+#include "app/InstanceLock.h"
+#include "app/PendingFailure.h"
+#include "app/SharedRegex.h"
+#include "office/OfficeError.h"
+#include "office/OfficeHost.h"
+
+#include <QDir>
+#include <QTimer>
+
+namespace {
+// The platform's "path/file access error", for a lock file that cannot be used.
+constexpr std::int32_t PathFileAccessError = 75;
+} // namespace
+
+MainModule::MainModule(office::OfficeHost& office, Dialogs& dialogs)
+    : appFolder(AppFolder()), m_office(office), m_dialogs(dialogs) {}
+
+void MainModule::Main() {
+    PendingFailure failure;
+
+    std::unique_ptr<office::SpreadsheetApp> spreadsheet;
+    const bool spreadsheetStarted =
+        failure.step([&] { spreadsheet = m_office.CreateSpreadsheetApp(); });
+
+    SharedRegex regex;
+
+    if (!spreadsheetStarted && failure.number() == office::FailureNumber::CannotCreateObject) {
+        m_dialogs.message(NoOfficeMessage);
+    } else {
+        InstanceLock instance(instanceLockPath.isEmpty() ? InstanceLock::defaultPath()
+                                                         : instanceLockPath);
+        const InstanceLock::Result check = instance.tryAcquire();
+        if (check == InstanceLock::Result::Failed)
+            failure.record(PathFileAccessError,
+                           QStringLiteral("路径/文件访问错误：") + instance.errorText());
+
+        if (check == InstanceLock::Result::HeldByAnother) {
+            m_dialogs.message(AlreadyRunningMessage);
+        } else {
+            Form1 form(AppContext{m_dialogs, m_office, spreadsheet.get(), regex, appFolder});
+            form.setCreateRun(createRun);
+            if (whenShown)
+                QTimer::singleShot(0, &form, [this, &form] { whenShown(form); });
+            form.exec();
+        }
+        failure.reportIfAny(m_dialogs);
+    }
+
+    // The report came first: a quit that fails (or an application never started) says nothing.
+    if (spreadsheet) {
+        try {
+            spreadsheet->Quit();
+        } catch (...) {
+        }
+        spreadsheet.reset();
+    }
+}
+
+QString MainModule::ChooseFolder(Dialogs& dialogs) {
+    const QString folder = dialogs.chooseFolder(QStringLiteral("请选择文件夹："));
+    return folder.isEmpty() ? FolderCancelled : QDir::toNativeSeparators(folder);
+}

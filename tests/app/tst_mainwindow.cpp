@@ -1,0 +1,259 @@
+#include "app/Form1.h"
+#include "app/MainModule.h"
+#include "app/QtDialogs.h"
+#include "app/ScriptedDialogs.h"
+#include "app/SharedRegex.h"
+#include "office/libreoffice/LibreOfficeHost.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// The main window on its own, with scripted dialogs; no office is started.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void tabOrder();
+    void window();
+    void folderButton_data();
+    void folderButton();
+    void enterStartsCreateOnceEnabled();
+    void qtFolderPicker();
+    void childWindowsAreModalAndOwned_data();
+    void childWindowsAreModalAndOwned();
+
+private:
+    std::unique_ptr<office::OfficeHost> m_office = office::createLibreOfficeHost();
+    QTemporaryDir m_settingsFolder;
+    SharedRegex m_regex;
+    ScriptedDialogs* m_dialogs = nullptr;
+    Form1* m_form = nullptr;
+};
+
+void MainWindowTest::initTestCase() {
+    // The designer remembers its settings file in the per-user store: keep the user's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsFolder.path());
+}
+
+void MainWindowTest::init() {
+    m_dialogs = new ScriptedDialogs;
+    m_form =
+        new Form1(AppContext{*m_dialogs, *m_office, nullptr, m_regex, QStringLiteral("/opt/st")});
+}
+
+void MainWindowTest::cleanup() {
+    delete m_form;
+    delete m_dialogs;
+}
+
+void MainWindowTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("cmdSetup") << "cmdSetup"
+                              << "设置"
+                              << "自定义模板" << QRect(240, 240, 735, 375) << true;
+    QTest::newRow("Check1") << "Check1"
+                            << "毕业证打印"
+                            << "" << QRect(1440, 240, 1215, 375) << true;
+    QTest::newRow("cmdBrowse") << "cmdBrowse"
+                               << "…"
+                               << "" << QRect(2280, 840, 375, 255) << true;
+    QTest::newRow("cmdCreate") << "cmdCreate"
+                               << "创建"
+                               << "" << QRect(2880, 1320, 735, 375) << false;
+    QTest::newRow("cmdCancel") << "cmdCancel"
+                               << "取消"
+                               << "" << QRect(2880, 840, 735, 375) << true;
+    QTest::newRow("cmdAbout") << "cmdAbout"
+                              << "关于"
+                              << "" << QRect(2880, 240, 735, 375) << true;
+    QTest::newRow("Text1") << "Text1"
+                           << ""
+                           << "" << QRect(240, 1320, 2415, 360) << true;
+    QTest::newRow("Label1") << "Label1"
+                            << "套打文档保存位置"
+                            << "" << QRect(240, 840, 1455, 255) << true;
+}
+
+void MainWindowTest::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+    QFETCH(QRect, twips);
+    QFETCH(bool, enabled);
+
+    auto* control = m_form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QVariant shown = control->property("text");
+    QCOMPARE(shown.toString(), text);
+    QCOMPARE(control->toolTip(), toolTip);
+    QCOMPARE(control->geometry(),
+             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QCOMPARE(control->isEnabled(), enabled);
+}
+
+void MainWindowTest::tabOrder() {
+    QStringList order;
+    QWidget* w = m_form->cmdSetup;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != m_form->cmdSetup);
+    QCOMPARE(order, QStringList({"cmdSetup", "Check1", "cmdBrowse", "cmdCreate", "cmdCancel",
+                                 "cmdAbout", "Text1"}));
+}
+
+void MainWindowTest::window() {
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Stencilry"));
+    QCOMPARE(m_form->minimumSize(), QSize(256, 128));
+    QCOMPARE(m_form->maximumSize(), QSize(256, 128));
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(m_form->Text1->isReadOnly());
+    QVERIFY(!m_form->Check1->isChecked());
+    QVERIFY(m_form->cmdCreate->isDefault());
+    QVERIFY(m_form->OutputFolder().isEmpty());
+    QCOMPARE(m_form->DocumentPaths(),
+             QStringList({"/opt/st/套打模板.doc", "/opt/st/套打数据.xls"}));
+
+    QCOMPARE(m_form->NumeralTable().at(1), QStringLiteral("一"));
+    QCOMPARE(m_form->NumeralTable().at(31), QStringLiteral("卅一"));
+
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    const QPoint centre = m_form->screen()->availableGeometry().center();
+    QVERIFY((m_form->frameGeometry().center() - centre).manhattanLength() <= 2);
+
+    m_form->cmdCancel->click();
+    QVERIFY(!m_form->isVisible());
+}
+
+void MainWindowTest::folderButton_data() {
+    QTest::addColumn<QStringList>("answers"); // one picker answer per click; empty = cancel
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("createEnabled");
+    QTest::newRow("cancel before any choice") << QStringList{""} << "" << false;
+    QTest::newRow("choose") << QStringList{"/srv/out A"} << "/srv/out A" << true;
+    QTest::newRow("choose, then cancel") << QStringList{"/srv/a", ""} << "/srv/a" << true;
+    QTest::newRow("choose twice") << QStringList{"/srv/a", "/srv/b"} << "/srv/b" << true;
+}
+
+void MainWindowTest::folderButton() {
+    QFETCH(QStringList, answers);
+    QFETCH(QString, folder);
+    QFETCH(bool, createEnabled);
+
+    for (const QString& answer : answers) {
+        m_dialogs->folderAnswers.enqueue(answer);
+        m_form->cmdBrowse->click();
+    }
+    QCOMPARE(m_form->Text1->text(), folder);
+    QCOMPARE(m_form->OutputFolder(), folder);
+    QCOMPARE(m_form->cmdCreate->isEnabled(), createEnabled);
+    QCOMPARE(m_dialogs->shown.size(), answers.size());
+    for (const ScriptedDialogs::Shown& shown : m_dialogs->shown) {
+        QCOMPARE(shown.kind, ScriptedDialogs::Shown::Kind::Folder);
+        QCOMPARE(shown.text, QStringLiteral("请选择文件夹："));
+    }
+}
+
+void MainWindowTest::enterStartsCreateOnceEnabled() {
+    QStringList runs;
+    m_form->setCreateRun([&](Form1& form) {
+        runs << form.OutputFolder() + (form.GraduationMode() ? "|graduation" : "");
+    });
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+
+    m_form->Check1->setFocus();
+    QTest::keyClick(m_form->Check1, Qt::Key_Return);
+    QVERIFY(runs.isEmpty());
+
+    m_dialogs->folderAnswers.enqueue(QStringLiteral("/srv/out"));
+    m_form->cmdBrowse->click();
+    m_form->Check1->setChecked(true);
+    m_form->Text1->setFocus();
+    QTest::keyClick(m_form->Text1, Qt::Key_Return);
+    QCOMPARE(runs, QStringList{"/srv/out|graduation"});
+}
+
+// The real picker: titled Stencilry, shows the prompt, tells a choice from a cancel.
+void MainWindowTest::qtFolderPicker() {
+    QtDialogs dialogs;
+    QTemporaryDir chosen;
+    QString title, label;
+    auto answer = [&](bool accept) {
+        QTimer::singleShot(0, [&, accept] {
+            auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            title = picker->windowTitle();
+            label = picker->labelText(QFileDialog::FileName);
+            picker->setDirectory(chosen.path());
+            QDialog* dialog = picker; // accept() is public on QDialog
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    answer(true);
+    QCOMPARE(dialogs.chooseFolder(QStringLiteral("请选择文件夹：")), chosen.path());
+    QCOMPARE(title, QStringLiteral("Stencilry"));
+    QCOMPARE(label, QStringLiteral("请选择文件夹："));
+    answer(false);
+    QCOMPARE(dialogs.chooseFolder(QStringLiteral("请选择文件夹：")), QString());
+}
+
+void MainWindowTest::childWindowsAreModalAndOwned_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("designer") << "cmdSetup"
+                              << "模板设计";
+    QTest::newRow("about") << "cmdAbout"
+                           << "关于 Stencilry";
+}
+
+void MainWindowTest::childWindowsAreModalAndOwned() {
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+
+    QString seenCaption;
+    QWidget* seenOwner = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        seenCaption = modal->windowTitle();
+        seenOwner = modal->parentWidget();
+        modal->close();
+    });
+    m_form->findChild<QPushButton*>(button)->click(); // returns once the window has closed
+    QCOMPARE(seenCaption, caption);
+    QCOMPARE(seenOwner, m_form);
+    QVERIFY(m_form->isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
