@@ -4,8 +4,12 @@
 #include "app/DocumentPaths.h"
 #include "app/MainModule.h"
 #include "designer/Form2.h"
+#include "generate/DialogsClassPrompt.h"
+#include "generate/GenerationRun.h"
+#include "generate/GraduationStage.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +112,18 @@ void Form1::cmdBrowse_Click() {
 void Form1::cmdCreate_Click() {
     if (m_createRun)
         m_createRun(*this);
+    else
+        runGeneration();
+}
+
+void Form1::runGeneration() {
+    GenerationRun run(m_context.dialogs, m_context.office, m_context.spreadsheet);
+    graduation::DialogsClassPrompt prompt(m_context.dialogs);
+    run.setGraduationPreparation(
+        graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
+    run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
+             GraduationMode()},
+            *this);
 }
 
 void Form1::cmdCancel_Click() {

@@ -19,7 +19,7 @@ class Form1 : public QDialog, public RunWindow {
     Q_OBJECT
 
 public:
-    // What Create does. It gets the window to read OutputFolder() and GraduationMode() from,
+    // What Create does, when set instead of the generation run. It gets the window to read OutputFolder() and GraduationMode() from,
     // to extend the caption while it works and to close the window when it is done.
     using CreateRun = std::function<void(Form1&)>;
 
@@ -61,6 +61,7 @@ private slots:
 
 private:
     void Form_Load();
+    void runGeneration();
 
     AppContext m_context;
     QStringList m_documentPaths;

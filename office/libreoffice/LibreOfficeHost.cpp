@@ -1,19 +1,33 @@
 #include "office/libreoffice/LibreOfficeHost.h"
-#include "office/OfficeError.h"
+
+#include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/LibreOfficeSpreadsheetApp.h"
+#include "office/libreoffice/LibreOfficeWordProcessor.h"
 
 namespace office {
 namespace {
-class PendingHost : public OfficeHost {
+
+class LibreOfficeHost : public OfficeHost {
 public:
     std::unique_ptr<SpreadsheetApp> CreateSpreadsheetApp() override {
-        throw OfficeError(FailureNumber::CannotCreateObject, QStringLiteral("ActiveX 部件不能创建对象"));
+        return std::make_unique<lo::LibreOfficeSpreadsheetApp>(lo::LibreOfficeSession::acquire());
     }
     std::unique_ptr<WordProcessorApp> CreateWordProcessorApp() override {
-        throw OfficeError(FailureNumber::CannotCreateObject, QStringLiteral("ActiveX 部件不能创建对象"));
+        return lo::createLibreOfficeWordProcessor(lo::LibreOfficeSession::acquire());
     }
 };
+
 } // namespace
 
-std::unique_ptr<OfficeHost> createLibreOfficeHost() { return std::make_unique<PendingHost>(); }
+std::unique_ptr<OfficeHost> createLibreOfficeHost() {
+    return std::make_unique<LibreOfficeHost>();
+}
+
+std::optional<RunningOfficeInfo> runningOffice() {
+    const auto session = lo::LibreOfficeSession::current();
+    if (!session || !session->isAlive())
+        return std::nullopt;
+    return RunningOfficeInfo{session->pid(), session->pipeName(), session->profileDirectory()};
+}
 
 } // namespace office

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "generate/DataWorkbookStage.h"
+
+namespace graduation {
+class ClassPrompt;
+class NumeralTable;
+} // namespace graduation
+
+// The graduation-certificate preparation as the spreadsheet stage calls it. `prompt` and
+// `numerals` must outlive the returned callback; `currentYear` dates the ages.
+GraduationPreparation graduationStage(graduation::ClassPrompt& prompt,
+                                      const graduation::NumeralTable& numerals, int currentYear);

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "office/OfficeError.h"
+
+#include <QString>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/uno/Reference.hxx>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <sys/types.h>
+
+namespace office::lo {
+
+class OfficeProcess;
+class OfficeCallWatchdog;
+
+// One private headless soffice.bin shared by every application object of this process.
+// Started on first acquire(), ended when the last holder releases it, killed with our process
+// (the child gets PR_SET_PDEATHSIG). Throws OfficeError 429 when it cannot start.
+//
+// The office binary is /usr/lib/libreoffice/program/soffice.bin unless STENCILRY_SOFFICE names
+// another. A call made through guarded() that takes longer than the call limit (600 s, or
+// STENCILRY_OFFICE_CALL_TIMEOUT seconds) kills the office, so the call fails with 462 instead of
+// hanging. Once the office has died every later call fails with 462 and the next acquire()
+// starts a fresh office.
+class LibreOfficeSession {
+public:
+    static std::shared_ptr<LibreOfficeSession> acquire();
+    // The session of this process if one is held, without starting one.
+    static std::shared_ptr<LibreOfficeSession> current();
+    ~LibreOfficeSession(); // terminate desktop, wait, remove profile pipe
+
+    LibreOfficeSession(const LibreOfficeSession&) = delete;
+    LibreOfficeSession& operator=(const LibreOfficeSession&) = delete;
+
+    css::uno::Reference<css::uno::XComponentContext> context() const;
+    css::uno::Reference<css::lang::XMultiComponentFactory> serviceManager() const;
+    css::uno::Reference<css::frame::XDesktop2> desktop() const;
+
+    // Hidden load of a document; throws OfficeError(FileNotFound) when the file does not exist
+    // or the office returns an empty reference. filterName empty = let the office detect.
+    css::uno::Reference<css::lang::XComponent> load(const QString& pathOrPrivateUrl,
+                                                    const QString& filterName = {});
+    // Stores a copy of the document (storeToURL) with a filter: "MS Word 97", "MS Excel 97",
+    // "writer_pdf_Export"... The copy is written beside the target and renamed over it, so
+    // the target is never left half-written. The document keeps its own location.
+    // Throws OfficeError(CannotSave) when the office refuses or the folder cannot be written.
+    void store(const css::uno::Reference<css::lang::XComponent>& document, const QString& path,
+               const QString& filterName);
+
+    // Creates a service of the office (e.g. "com.sun.star.text.MailMerge").
+    css::uno::Reference<css::uno::XInterface> createInstance(const QString& serviceName) const;
+
+    // False once the office process has ended (killed, crashed or terminated).
+    bool isAlive() const;
+    pid_t pid() const;
+    QString pipeName() const;
+    QString profileDirectory() const;
+
+private:
+    LibreOfficeSession();
+    void connect();
+
+    std::unique_ptr<OfficeProcess> m_process;
+    std::unique_ptr<OfficeCallWatchdog> m_watchdog;
+    css::uno::Reference<css::uno::XComponentContext> m_localContext;
+    css::uno::Reference<css::uno::XComponentContext> m_remoteContext;
+    css::uno::Reference<css::frame::XDesktop2> m_desktop;
+};
+
+// The limit of one office call, after which the watchdog kills the office.
+std::chrono::milliseconds officeCallLimit();
+
+// Marks an office call in flight for the watchdog; nested scopes count as the outermost one.
+// guarded() opens one; open one yourself around UNO calls made outside guarded().
+class OfficeCallScope {
+public:
+    OfficeCallScope(); // officeCallLimit()
+    // A call known to take long (a large merge or save) gets a limit of its own.
+    explicit OfficeCallScope(std::chrono::milliseconds limit);
+    ~OfficeCallScope();
+    OfficeCallScope(const OfficeCallScope&) = delete;
+    OfficeCallScope& operator=(const OfficeCallScope&) = delete;
+};
+
+// The description the user sees for a failure number ("下标越界" for 9 ...).
+QString failureDescription(std::int32_t number);
+
+// Converts the exception in flight into OfficeError (used in catch(...) blocks);
+// fallbackNumber is used for generic UNO exceptions; DisposedException / dead bridge -> 462.
+// An OfficeError in flight passes unchanged.
+[[noreturn]] void rethrowAsOfficeError(std::int32_t fallbackNumber);
+
+// Wraps a body: try { return body(); } catch (...) { rethrowAsOfficeError(n); }
+template <class F> auto guarded(std::int32_t fallbackNumber, F&& body) -> decltype(body()) {
+    OfficeCallScope call;
+    try {
+        return body();
+    } catch (...) {
+        rethrowAsOfficeError(fallbackNumber);
+    }
+}
+
+} // namespace office::lo

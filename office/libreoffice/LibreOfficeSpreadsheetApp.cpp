@@ -1,0 +1,78 @@
+#include "office/libreoffice/LibreOfficeSpreadsheetApp.h"
+
+#include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/LibreOfficeWorkbook.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <com/sun/star/lang/XComponent.hpp>
+
+namespace office::lo {
+
+using namespace css;
+
+LibreOfficeSpreadsheetApp::LibreOfficeSpreadsheetApp(std::shared_ptr<LibreOfficeSession> session)
+    : m_session(std::move(session)) {}
+
+LibreOfficeSpreadsheetApp::~LibreOfficeSpreadsheetApp() {
+    Quit();
+}
+
+LibreOfficeSession& LibreOfficeSpreadsheetApp::session() {
+    if (!m_session)
+        throw OfficeError(FailureNumber::ServerUnavailable,
+                          failureDescription(FailureNumber::ServerUnavailable));
+    return *m_session;
+}
+
+void LibreOfficeSpreadsheetApp::SetScreenUpdating(bool on) {
+    session();
+    m_screenUpdating = on;
+}
+
+void LibreOfficeSpreadsheetApp::SetVisible(bool on) {
+    session();
+    m_visible = on;
+}
+
+double LibreOfficeSpreadsheetApp::CentimetersToPoints(double centimetres) {
+    return centimetres * 72.0 / 2.54;
+}
+
+std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksOpen(const QString& path) {
+    return adopt(path, QFileInfo(path).absoluteFilePath());
+}
+
+std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksAdd() {
+    return adopt(QStringLiteral("private:factory/scalc"), QString());
+}
+
+std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::adopt(const QString& url,
+                                                           const QString& path) {
+    LibreOfficeSession& office = session();
+    const uno::Reference<lang::XComponent> component = office.load(url);
+    auto document = std::make_shared<OpenCalcDocument>();
+    document->session = m_session;
+    document->path = path;
+    document->document.set(component, uno::UNO_QUERY);
+    if (!document->document.is()) {
+        document->document.clear();
+        guarded(FailureNumber::ApplicationDefined, [&] { component->dispose(); });
+        throw OfficeError(
+            FailureNumber::ApplicationDefined,
+            QStringLiteral("“%1”不是电子表格文件。").arg(QDir::toNativeSeparators(path)));
+    }
+    std::erase_if(m_documents, [](const auto& d) { return d->closed; });
+    m_documents.push_back(document);
+    return std::make_unique<LibreOfficeWorkbook>(document);
+}
+
+void LibreOfficeSpreadsheetApp::Quit() {
+    for (const auto& document : m_documents)
+        document->discard();
+    m_documents.clear();
+    m_session.reset();
+}
+
+} // namespace office::lo

@@ -1,0 +1,591 @@
+#include "office/libreoffice/LibreOfficeWorksheet.h"
+
+#include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/LibreOfficeWorkbook.h"
+#include "office/libreoffice/UnoStrings.h"
+
+#include <com/sun/star/beans/PropertyAttribute.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySetInfo.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/FormulaResult.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
+#include <com/sun/star/sheet/XSheetOperation.hpp>
+#include <com/sun/star/sheet/XSheetPageBreak.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/TableSortField.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/util/XNumberFormatTypes.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
+#include <com/sun/star/util/XProtectable.hpp>
+#include <com/sun/star/util/XSortable.hpp>
+
+#include <cmath>
+#include <tuple>
+
+namespace office::lo {
+
+using namespace css;
+
+namespace {
+
+constexpr std::int32_t kRefused = FailureNumber::ApplicationDefined;
+
+sal_Int32 pointsToHundredthMm(double points) {
+    return static_cast<sal_Int32>(std::lround(points * 2540.0 / 72.0));
+}
+double hundredthMmToPoints(sal_Int32 value) {
+    return value * 72.0 / 2540.0;
+}
+
+beans::PropertyValue property(const char* name, const uno::Any& value) {
+    beans::PropertyValue p;
+    p.Name = rtl::OUString::createFromAscii(name);
+    p.Value = value;
+    return p;
+}
+
+template <class T> T get(const uno::Reference<beans::XPropertySet>& properties, const char* name) {
+    T value{};
+    properties->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= value;
+    return value;
+}
+
+template <class T>
+void set(const uno::Reference<beans::XPropertySet>& properties, const char* name, const T& value) {
+    properties->setPropertyValue(rtl::OUString::createFromAscii(name), uno::Any(value));
+}
+
+uno::Any toAny(const CellValue& value) {
+    if (!value.isValid() || value.isNull())
+        return uno::Any(rtl::OUString());
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return uno::Any(value.toBool() ? 1.0 : 0.0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return uno::Any(value.toDouble());
+    default:
+        return uno::Any(toOUString(value.toString()));
+    }
+}
+
+CellValue fromAny(const uno::Any& value) {
+    double number = 0;
+    if (value >>= number)
+        return number;
+    rtl::OUString text;
+    if ((value >>= text) && !text.isEmpty())
+        return toQString(text);
+    return {};
+}
+
+// A column of the sheet: first row of columns that go down to the last row.
+int maxEndOf(const uno::Reference<sheet::XSheetCellRanges>& ranges, bool rows) {
+    int last = 0;
+    for (const table::CellRangeAddress& address : ranges->getRangeAddresses())
+        last = std::max(last, rows ? address.EndRow + 1 : address.EndColumn + 1);
+    return last;
+}
+
+constexpr sal_Int32 kContentFlags = sheet::CellFlags::VALUE | sheet::CellFlags::DATETIME |
+                                    sheet::CellFlags::STRING | sheet::CellFlags::FORMULA;
+
+} // namespace
+
+LibreOfficeWorksheet::LibreOfficeWorksheet(std::shared_ptr<OpenCalcDocument> document,
+                                           uno::Reference<sheet::XSpreadsheet> sheet)
+    : m_document(std::move(document)), m_sheet(std::move(sheet)) {
+    guarded(kRefused, [&] {
+        const auto address =
+            uno::Reference<sheet::XCellRangeAddressable>(m_sheet, uno::UNO_QUERY_THROW)
+                ->getRangeAddress();
+        m_rowCount = address.EndRow + 1;
+        m_columnCount = address.EndColumn + 1;
+    });
+}
+
+void LibreOfficeWorksheet::ensureOpen() const {
+    m_document->ensureOpen();
+}
+
+void LibreOfficeWorksheet::ensureWritable() {
+    if (ProtectContents())
+        throw OfficeError(kRefused,
+                          QStringLiteral("不能更改受保护的工作表中的单元格。请先撤销工作表保护。"));
+}
+
+void LibreOfficeWorksheet::checkCell(int row, int column) const {
+    ensureOpen();
+    if (row < 1 || row > m_rowCount || column < 1 || column > m_columnCount)
+        throw OfficeError(kRefused, failureDescription(kRefused));
+}
+
+void LibreOfficeWorksheet::checkRange(const CellRange& range) const {
+    checkCell(range.firstRow, range.firstColumn);
+    checkCell(range.lastRow, range.lastColumn);
+    if (range.lastRow < range.firstRow || range.lastColumn < range.firstColumn)
+        throw OfficeError(kRefused, failureDescription(kRefused));
+}
+
+uno::Reference<table::XCell> LibreOfficeWorksheet::cell(int row, int column) const {
+    checkCell(row, column);
+    return m_sheet->getCellByPosition(column - 1, row - 1);
+}
+
+uno::Reference<table::XCellRange> LibreOfficeWorksheet::cells(const CellRange& range) const {
+    checkRange(range);
+    return m_sheet->getCellRangeByPosition(range.firstColumn - 1, range.firstRow - 1,
+                                           range.lastColumn - 1, range.lastRow - 1);
+}
+
+QString LibreOfficeWorksheet::Name() const {
+    ensureOpen();
+    return guarded(kRefused, [&] {
+        return toQString(
+            uno::Reference<container::XNamed>(m_sheet, uno::UNO_QUERY_THROW)->getName());
+    });
+}
+
+int LibreOfficeWorksheet::RowsCount() const {
+    ensureOpen();
+    return m_rowCount;
+}
+
+int LibreOfficeWorksheet::ColumnsCount() const {
+    ensureOpen();
+    return m_columnCount;
+}
+
+int LibreOfficeWorksheet::LastRowInColumn(int column) {
+    return guarded(kRefused, [&] {
+        const auto column_ = cells({1, column, m_rowCount, column});
+        const auto found = uno::Reference<sheet::XCellRangesQuery>(column_, uno::UNO_QUERY_THROW)
+                               ->queryContentCells(kContentFlags);
+        return std::max(1, maxEndOf(found, true));
+    });
+}
+
+int LibreOfficeWorksheet::LastColumnInRow(int row) {
+    return guarded(kRefused, [&] {
+        const auto row_ = cells({row, 1, row, m_columnCount});
+        const auto found = uno::Reference<sheet::XCellRangesQuery>(row_, uno::UNO_QUERY_THROW)
+                               ->queryContentCells(kContentFlags);
+        return std::max(1, maxEndOf(found, false));
+    });
+}
+
+CellValue LibreOfficeWorksheet::Value(int row, int column) {
+    return guarded(kRefused, [&]() -> CellValue {
+        const auto c = cell(row, column);
+        switch (c->getType()) {
+        case table::CellContentType_EMPTY:
+            return {};
+        case table::CellContentType_VALUE:
+            return c->getValue();
+        case table::CellContentType_FORMULA: {
+            uno::Reference<beans::XPropertySet> properties(c, uno::UNO_QUERY_THROW);
+            if (get<sal_Int32>(properties, "FormulaResultType2") == sheet::FormulaResult::VALUE)
+                return c->getValue();
+            return toQString(uno::Reference<text::XText>(c, uno::UNO_QUERY_THROW)->getString());
+        }
+        default:
+            return toQString(uno::Reference<text::XText>(c, uno::UNO_QUERY_THROW)->getString());
+        }
+    });
+}
+
+void LibreOfficeWorksheet::SetValue(int row, int column, const CellValue& value) {
+    guarded(kRefused, [&] {
+        const auto c = cell(row, column);
+        ensureWritable();
+        const uno::Any content = toAny(value);
+        double number = 0;
+        rtl::OUString text;
+        if (content >>= number)
+            c->setValue(number);
+        else if ((content >>= text) && text.isEmpty())
+            c->setFormula(rtl::OUString()); // an empty value empties the cell
+        else // text is stored as text, never parsed: an identity number keeps all its digits
+            uno::Reference<text::XText>(c, uno::UNO_QUERY_THROW)->setString(text);
+    });
+}
+
+QString LibreOfficeWorksheet::Text(int row, int column) {
+    return guarded(kRefused, [&] {
+        return toQString(
+            uno::Reference<text::XText>(cell(row, column), uno::UNO_QUERY_THROW)->getString());
+    });
+}
+
+CellBlock LibreOfficeWorksheet::Values(const CellRange& range) {
+    return guarded(kRefused, [&] {
+        const auto data = uno::Reference<sheet::XCellRangeData>(cells(range), uno::UNO_QUERY_THROW)
+                              ->getDataArray();
+        CellBlock block;
+        block.reserve(data.getLength());
+        for (const auto& rowData : data) {
+            QList<CellValue> values;
+            values.reserve(rowData.getLength());
+            for (const uno::Any& value : rowData)
+                values << fromAny(value);
+            block << values;
+        }
+        return block;
+    });
+}
+
+void LibreOfficeWorksheet::SetValues(int firstRow, int firstColumn, const CellBlock& values) {
+    if (values.isEmpty())
+        return;
+    qsizetype width = 0;
+    for (const auto& row : values)
+        width = std::max(width, row.size());
+    if (width == 0)
+        return;
+    guarded(kRefused, [&] {
+        const auto target = cells({firstRow, firstColumn, firstRow + int(values.size()) - 1,
+                                   firstColumn + int(width) - 1});
+        ensureWritable();
+        uno::Sequence<uno::Sequence<uno::Any>> data(static_cast<sal_Int32>(values.size()));
+        for (sal_Int32 r = 0; r < data.getLength(); ++r) {
+            uno::Sequence<uno::Any> rowData(static_cast<sal_Int32>(width));
+            const auto& source = values[r];
+            for (sal_Int32 c = 0; c < rowData.getLength(); ++c)
+                rowData[c] = c < source.size() ? toAny(source[c]) : uno::Any(rtl::OUString());
+            data[r] = rowData;
+        }
+        uno::Reference<sheet::XCellRangeData>(target, uno::UNO_QUERY_THROW)->setDataArray(data);
+    });
+}
+
+QList<QStringList> LibreOfficeWorksheet::Texts(const CellRange& range) {
+    return guarded(kRefused, [&] {
+        const auto block = cells(range);
+        const auto data =
+            uno::Reference<sheet::XCellRangeData>(block, uno::UNO_QUERY_THROW)->getDataArray();
+        QList<QStringList> texts;
+        for (sal_Int32 r = 0; r < data.getLength(); ++r) {
+            QStringList rowTexts;
+            for (sal_Int32 c = 0; c < data[r].getLength(); ++c) {
+                const uno::Any& value = data[r][c];
+                if (value.getValueTypeClass() == uno::TypeClass_DOUBLE) {
+                    // Numbers show through their format: ask the cell for its displayed text.
+                    const auto numberCell = block->getCellByPosition(c, r);
+                    rowTexts << toQString(
+                        uno::Reference<text::XText>(numberCell, uno::UNO_QUERY_THROW)->getString());
+                } else {
+                    rowTexts << fromAny(value).toString();
+                }
+            }
+            texts << rowTexts;
+        }
+        return texts;
+    });
+}
+
+void LibreOfficeWorksheet::ClearContents(const CellRange& range) {
+    guarded(kRefused, [&] {
+        const auto target = cells(range);
+        ensureWritable();
+        uno::Reference<sheet::XSheetOperation>(target, uno::UNO_QUERY_THROW)
+            ->clearContents(kContentFlags);
+    });
+}
+
+void LibreOfficeWorksheet::SetColumnsNumberFormatGeneral(int firstColumn, int lastColumn) {
+    guarded(kRefused, [&] {
+        const auto target = cells({1, firstColumn, m_rowCount, lastColumn});
+        ensureWritable();
+        uno::Reference<util::XNumberFormatsSupplier> formats(m_document->document,
+                                                             uno::UNO_QUERY_THROW);
+        uno::Reference<util::XNumberFormatTypes> types(formats->getNumberFormats(),
+                                                       uno::UNO_QUERY_THROW);
+        // The locale-independent standard format (key 0): it round-trips through .xls as General.
+        const sal_Int32 general = types->getStandardIndex(lang::Locale());
+        set(uno::Reference<beans::XPropertySet>(target, uno::UNO_QUERY_THROW), "NumberFormat",
+            general);
+    });
+}
+
+void LibreOfficeWorksheet::Sort(const CellRange& range, const QList<SortKey>& keys,
+                                bool hasHeader) {
+    for (const SortKey& key : keys) {
+        if (key.column < range.firstColumn || key.column > range.lastColumn)
+            throw OfficeError(kRefused, QStringLiteral("排序关键字不在排序区域内。"));
+    }
+    guarded(kRefused, [&] {
+        const auto target = cells(range);
+        ensureWritable();
+        uno::Sequence<table::TableSortField> fields(static_cast<sal_Int32>(keys.size()));
+        for (sal_Int32 i = 0; i < fields.getLength(); ++i) {
+            table::TableSortField& field = fields[i];
+            field.Field =
+                keys[i].column - range.firstColumn; // counted from the range's first column
+            field.IsAscending = keys[i].ascending;
+            field.IsCaseSensitive = false;
+            field.FieldType = table::TableSortFieldType_AUTOMATIC;
+            field.CollatorLocale = lang::Locale("zh", "CN", rtl::OUString());
+            field.CollatorAlgorithm = "pinyin";
+        }
+        uno::Sequence<beans::PropertyValue> descriptor(4);
+        descriptor[0] = property("SortFields", uno::Any(fields));
+        descriptor[1] = property("ContainsHeader", uno::Any(hasHeader));
+        descriptor[2] = property("IsSortColumns", uno::Any(false));
+        descriptor[3] = property("BindFormatsToContent", uno::Any(true));
+        uno::Reference<util::XSortable>(target, uno::UNO_QUERY_THROW)->sort(descriptor);
+    });
+}
+
+void LibreOfficeWorksheet::Protect() {
+    ensureOpen();
+    guarded(kRefused, [&] {
+        uno::Reference<util::XProtectable> protectable(m_sheet, uno::UNO_QUERY_THROW);
+        if (!protectable->isProtected())
+            protectable->protect(rtl::OUString());
+    });
+}
+
+void LibreOfficeWorksheet::Unprotect() {
+    ensureOpen();
+    guarded(kRefused, [&] {
+        uno::Reference<util::XProtectable>(m_sheet, uno::UNO_QUERY_THROW)
+            ->unprotect(rtl::OUString());
+    });
+}
+
+bool LibreOfficeWorksheet::ProtectContents() {
+    ensureOpen();
+    return guarded(kRefused, [&] {
+        return bool(
+            uno::Reference<util::XProtectable>(m_sheet, uno::UNO_QUERY_THROW)->isProtected());
+    });
+}
+
+void LibreOfficeWorksheet::setRowsHeight(const uno::Reference<table::XCellRange>& range,
+                                         double points) {
+    if (!(points >= 0 && points <= kMaxRowHeight))
+        throw OfficeError(
+            kRefused,
+            QStringLiteral("不能设置 Range 类的 RowHeight 属性（行高须在 0 到 409 磅之间）。"));
+    ensureWritable();
+    const auto rows =
+        uno::Reference<table::XColumnRowRange>(range, uno::UNO_QUERY_THROW)->getRows();
+    set(uno::Reference<beans::XPropertySet>(rows, uno::UNO_QUERY_THROW), "Height",
+        pointsToHundredthMm(points));
+}
+
+void LibreOfficeWorksheet::SetRowHeight(int firstRow, int lastRow, double points) {
+    guarded(kRefused, [&] { setRowsHeight(cells({firstRow, 1, lastRow, 1}), points); });
+}
+
+void LibreOfficeWorksheet::SetAllRowsHeight(double points) {
+    ensureOpen();
+    guarded(kRefused, [&] {
+        setRowsHeight(uno::Reference<table::XCellRange>(m_sheet, uno::UNO_QUERY_THROW), points);
+    });
+}
+
+double LibreOfficeWorksheet::RowHeight(int row) {
+    return guarded(kRefused, [&] {
+        const auto rows =
+            uno::Reference<table::XColumnRowRange>(cells({row, 1, row, 1}), uno::UNO_QUERY_THROW)
+                ->getRows();
+        const auto height = get<sal_Int32>(
+            uno::Reference<beans::XPropertySet>(rows, uno::UNO_QUERY_THROW), "Height");
+        // The office keeps 1/100 mm; report whole quarter points as the spreadsheet does.
+        return std::round(hundredthMmToPoints(height) * 4.0) / 4.0;
+    });
+}
+
+void LibreOfficeWorksheet::ResetAllPageBreaks() {
+    ensureOpen();
+    guarded(kRefused, [&] {
+        ensureWritable();
+        uno::Reference<sheet::XSheetPageBreak>(m_sheet, uno::UNO_QUERY_THROW)
+            ->removeAllManualPageBreaks();
+    });
+}
+
+void LibreOfficeWorksheet::AddRowPageBreak(int row) {
+    guarded(kRefused, [&] {
+        const auto rows =
+            uno::Reference<table::XColumnRowRange>(cells({row, 1, row, 1}), uno::UNO_QUERY_THROW)
+                ->getRows();
+        ensureWritable();
+        uno::Reference<beans::XPropertySet> rowProperties(rows->getByIndex(0),
+                                                          uno::UNO_QUERY_THROW);
+        set(rowProperties, "IsStartOfNewPage", true);
+    });
+}
+
+QList<int> LibreOfficeWorksheet::ManualRowPageBreaks() {
+    ensureOpen();
+    return guarded(kRefused, [&] {
+        QList<int> breaks;
+        for (const auto& pageBreak :
+             uno::Reference<sheet::XSheetPageBreak>(m_sheet, uno::UNO_QUERY_THROW)
+                 ->getRowPageBreaks()) {
+            if (pageBreak.ManualBreak)
+                breaks << pageBreak.Position + 1;
+        }
+        return breaks;
+    });
+}
+
+// The page style of this sheet. Before a change, a style that other sheets share is replaced
+// by a copy of its own, since page setup belongs to one sheet.
+uno::Reference<beans::XPropertySet> LibreOfficeWorksheet::pageStyle(bool forChange) {
+    ensureOpen();
+    const auto document = m_document->document;
+    uno::Reference<beans::XPropertySet> sheetProperties(m_sheet, uno::UNO_QUERY_THROW);
+    const auto styleName = get<rtl::OUString>(sheetProperties, "PageStyle");
+    uno::Reference<style::XStyleFamiliesSupplier> families(document, uno::UNO_QUERY_THROW);
+    uno::Reference<container::XNameContainer> pageStyles(
+        families->getStyleFamilies()->getByName("PageStyles"), uno::UNO_QUERY_THROW);
+    uno::Reference<beans::XPropertySet> style(pageStyles->getByName(styleName),
+                                              uno::UNO_QUERY_THROW);
+    if (!forChange)
+        return style;
+
+    uno::Reference<container::XIndexAccess> sheets(document->getSheets(), uno::UNO_QUERY_THROW);
+    int users = 0;
+    for (sal_Int32 i = 0, n = sheets->getCount(); i < n; ++i) {
+        if (get<rtl::OUString>(
+                uno::Reference<beans::XPropertySet>(sheets->getByIndex(i), uno::UNO_QUERY_THROW),
+                "PageStyle") == styleName)
+            ++users;
+    }
+    if (users <= 1)
+        return style;
+
+    const QString sheetName =
+        toQString(uno::Reference<container::XNamed>(m_sheet, uno::UNO_QUERY_THROW)->getName());
+    QString ownName = QStringLiteral("PageStyle_") + sheetName;
+    for (int n = 2; pageStyles->hasByName(toOUString(ownName)); ++n)
+        ownName = QStringLiteral("PageStyle_%1_%2").arg(sheetName).arg(n);
+    uno::Reference<beans::XPropertySet> own(
+        uno::Reference<lang::XMultiServiceFactory>(document, uno::UNO_QUERY_THROW)
+            ->createInstance("com.sun.star.style.PageStyle"),
+        uno::UNO_QUERY_THROW);
+    pageStyles->insertByName(toOUString(ownName), uno::Any(own));
+    for (const beans::Property& p : style->getPropertySetInfo()->getProperties()) {
+        if (p.Attributes & beans::PropertyAttribute::READONLY)
+            continue;
+        try {
+            own->setPropertyValue(p.Name, style->getPropertyValue(p.Name));
+        } catch (const uno::Exception&) {
+            // Properties that cannot be copied one by one keep the style's defaults.
+        }
+    }
+    set(sheetProperties, "PageStyle", toOUString(ownName));
+    return own;
+}
+
+// Margins as the spreadsheet application counts them: the top and bottom margins run from the
+// paper's edge to the body, the header and footer margins from the edge to the header and
+// footer. In the office a header or footer sits inside its margin: with it on, the office's
+// margin is the header (footer) margin and the header's (footer's) height the rest. A header
+// of fixed height (which we set) is exported to .xls exactly that way. The .xls import gives
+// back a header of automatic height, whose text height the API does not show; it is taken as
+// one line of the default 10-point header text.
+namespace {
+
+struct Edge {
+    const char* margin;
+    const char* isOn;
+    const char* height;
+    const char* bodyDistance;
+    const char* isDynamic;
+};
+constexpr Edge kTop{"TopMargin", "HeaderIsOn", "HeaderHeight", "HeaderBodyDistance",
+                    "HeaderIsDynamicHeight"};
+constexpr Edge kBottom{"BottomMargin", "FooterIsOn", "FooterHeight", "FooterBodyDistance",
+                       "FooterIsDynamicHeight"};
+constexpr sal_Int32 kDefaultHeaderTextHeight = 423; // 12 points: a line of 10-point text
+
+void applyEdge(const uno::Reference<beans::XPropertySet>& style, const Edge& edge,
+               sal_Int32 bodyMargin, sal_Int32 edgeMargin) {
+    if (!get<bool>(style, edge.isOn)) {
+        set(style, edge.margin, bodyMargin);
+        return;
+    }
+    if (edgeMargin >= bodyMargin)
+        edgeMargin = bodyMargin / 2;
+    const sal_Int32 height = bodyMargin - edgeMargin;
+    set(style, edge.isDynamic, false);
+    if (get<sal_Int32>(style, edge.bodyDistance) >= height)
+        set(style, edge.bodyDistance, height / 2);
+    set(style, edge.margin, edgeMargin);
+    set(style, edge.height, height);
+}
+
+// The body margin and the header (footer) margin of one edge, in points.
+std::pair<double, double> readEdge(const uno::Reference<beans::XPropertySet>& style,
+                                   const Edge& edge) {
+    const sal_Int32 margin = get<sal_Int32>(style, edge.margin);
+    if (!get<bool>(style, edge.isOn))
+        return {hundredthMmToPoints(margin), 0.0};
+    const sal_Int32 height =
+        get<bool>(style, edge.isDynamic)
+            ? kDefaultHeaderTextHeight + get<sal_Int32>(style, edge.bodyDistance)
+            : get<sal_Int32>(style, edge.height);
+    return {hundredthMmToPoints(margin + height), hundredthMmToPoints(margin)};
+}
+
+} // namespace
+
+void LibreOfficeWorksheet::ApplyPageSetup(const WorksheetPageSetup& setup) {
+    guarded(kRefused, [&] {
+        const auto style = pageStyle(true);
+        set(style, "LeftMargin", pointsToHundredthMm(setup.leftMargin));
+        set(style, "RightMargin", pointsToHundredthMm(setup.rightMargin));
+        applyEdge(style, kTop, pointsToHundredthMm(setup.topMargin),
+                  pointsToHundredthMm(setup.headerMargin));
+        // The footer margin is not part of the setup: it keeps what the sheet holds.
+        applyEdge(style, kBottom, pointsToHundredthMm(setup.bottomMargin),
+                  get<sal_Int32>(style, kBottom.margin));
+        set(style, "CenterHorizontally", setup.centerHorizontally);
+    });
+}
+
+void LibreOfficeWorksheet::SetPaperSizeA4() {
+    guarded(kRefused, [&] {
+        const auto style = pageStyle(true);
+        const bool landscape = get<bool>(style, "IsLandscape");
+        set(style, "Width", sal_Int32(landscape ? 29700 : 21000));
+        set(style, "Height", sal_Int32(landscape ? 21000 : 29700));
+    });
+}
+
+WorksheetPageSetup LibreOfficeWorksheet::PageSetup() {
+    return guarded(kRefused, [&] {
+        const auto style = pageStyle(false);
+        WorksheetPageSetup setup;
+        setup.leftMargin = hundredthMmToPoints(get<sal_Int32>(style, "LeftMargin"));
+        setup.rightMargin = hundredthMmToPoints(get<sal_Int32>(style, "RightMargin"));
+        std::tie(setup.topMargin, setup.headerMargin) = readEdge(style, kTop);
+        setup.bottomMargin = readEdge(style, kBottom).first;
+        setup.centerHorizontally = get<bool>(style, "CenterHorizontally");
+        return setup;
+    });
+}
+
+} // namespace office::lo
