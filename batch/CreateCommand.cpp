@@ -1,0 +1,195 @@
+#include "batch/CreateCommand.h"
+
+#include "app/DocumentPaths.h"
+#include "app/PendingFailure.h"
+#include "batch/ConsoleDialogs.h"
+#include "batch/CreateOptions.h"
+#include "batch/HeadlessRunWindow.h"
+#include "generate/ClassSelection.h"
+#include "generate/FixedClassPrompt.h"
+#include "generate/GenerationRun.h"
+#include "generate/GraduationPreparation.h"
+#include "generate/MergeBatch.h"
+#include "generate/NumeralTable.h"
+#include "office/OfficeError.h"
+#include "office/OfficeHost.h"
+#include "office/libreoffice/LibreOfficeHost.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QTextStream>
+
+namespace {
+
+// What the program says when no office answers (the same words as at the window's start).
+const QString NoOfficeMessage = QStringLiteral("请先安装WPS Office或MS Office软件!");
+
+using FileTimes = QMap<QString, QDateTime>;
+
+// The modification times of the documents in the output folder, to tell afterwards which ones
+// this run wrote (an older file of the same name may already lie there).
+FileTimes documentTimes(const QString& folder) {
+    FileTimes times;
+    for (const QFileInfo& file :
+         QDir(folder).entryInfoList({QStringLiteral("*.doc")}, QDir::Files | QDir::Hidden))
+        times.insert(file.fileName(), file.lastModified());
+    return times;
+}
+
+// The output documents of the run's batches that this run wrote, each once.
+QStringList writtenDocuments(const WorkbookHandover& handover, const QString& folder,
+                             const FileTimes& before) {
+    QStringList written;
+    if (handover.lastRow <= 1)
+        return written;
+    for (const MergeBatch& batch :
+         mergeBatches(handover.recordCount(), handover.graduationMode, handover.classBatchList)) {
+        const QFileInfo file(QDir(folder).filePath(batch.fileName));
+        const bool fresh =
+            !before.contains(batch.fileName) || before.value(batch.fileName) != file.lastModified();
+        const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
+        if (file.isFile() && fresh && !written.contains(path))
+            written.append(path);
+    }
+    return written;
+}
+
+QString pdfPathBeside(const QString& documentPath) {
+    const QFileInfo document(documentPath);
+    return QDir::toNativeSeparators(
+        document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf")));
+}
+
+// Opens each document in a word processor of its own and exports it as PDF. Returns false when
+// any of them could not be exported; each failure is printed.
+bool exportPdfs(office::OfficeHost& office, const QStringList& documents, Dialogs& dialogs,
+                QTextStream& err) {
+    if (documents.isEmpty())
+        return true;
+    PendingFailure failure;
+    std::unique_ptr<office::WordProcessorApp> word;
+    if (!failure.step([&] { word = office.CreateWordProcessorApp(); })) {
+        dialogs.message(QStringLiteral("未能导出PDF：") + QString::number(failure.number()) +
+                        QLatin1Char('-') + failure.description());
+        return false;
+    }
+    bool allExported = true;
+    for (const QString& path : documents) {
+        const QString pdf = pdfPathBeside(path);
+        err << QStringLiteral("导出 ") << pdf << Qt::endl;
+        std::shared_ptr<office::Document> document;
+        const bool exported = failure.step([&] {
+            document = word->DocumentsOpen(path);
+            document->ExportPdf(pdf);
+        });
+        if (document)
+            failure.step([&] { document->Close(false); });
+        if (!exported) {
+            allExported = false;
+            dialogs.message(QStringLiteral("未能导出PDF：") + pdf + QStringLiteral("\n") +
+                            QString::number(failure.number()) + QLatin1Char('-') +
+                            failure.description());
+        }
+    }
+    failure.step([&] { word->Quit(); });
+    return allExported;
+}
+
+} // namespace
+
+QString CreateCommand::synopsis() const {
+    return CreateOptions::synopsis();
+}
+
+int CreateCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QString usageError;
+    const std::optional<CreateOptions> options = CreateOptions::parse(arguments, usageError);
+    if (!options) {
+        err << usageError << Qt::endl
+            << "usage: stencilry-batch " << name() << ' ' << synopsis() << Qt::endl;
+        return ExitUsage;
+    }
+
+    ConsoleDialogs dialogs(out);
+    // A selection that cannot name classes is refused before anything is opened.
+    if (options->graduation && !graduation::ClassSelection::parse(options->classes)) {
+        dialogs.message(graduation::invalidClassSelectionText(options->classes));
+        return ExitFailureReported;
+    }
+
+    const QString appFolder =
+        options->appFolder.isEmpty()
+            ? AppFolder()
+            : QDir::toNativeSeparators(QDir(options->appFolder).absolutePath());
+    const QStringList paths = DocumentPaths(appFolder);
+    GenerationRequest request;
+    request.appFolder = appFolder;
+    request.templatePath = paths[TemplateDocumentEntry];
+    request.workbookPath = paths[DataWorkbookEntry];
+    request.outputFolder = QDir::toNativeSeparators(QDir(options->outputFolder).absolutePath());
+    request.graduationMode = options->graduation;
+    // A folder that cannot be made is left to the run: its save failure is reported.
+    QDir().mkpath(request.outputFolder);
+
+    const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
+    // The office is started only for a run that will get past its file check.
+    std::unique_ptr<office::SpreadsheetApp> spreadsheet;
+    if (isOrdinaryFile(request.templatePath) && isOrdinaryFile(request.workbookPath)) {
+        try {
+            spreadsheet = office->CreateSpreadsheetApp();
+        } catch (const office::OfficeError&) {
+            dialogs.message(NoOfficeMessage);
+            return ExitFailureReported;
+        }
+    }
+
+    GenerationRun generation(dialogs, *office, spreadsheet.get());
+    generation.setProgress([&err](const QString& line) { err << line << Qt::endl; });
+
+    const graduation::NumeralTable numerals;
+    graduation::FixedClassPrompt prompt(options->classes);
+    std::optional<QString> refusal;
+    if (options->graduation) {
+        const int year = QDate::currentDate().year();
+        generation.setGraduationPreparation([&, year](const DataWorkbookSheets& sheets, int lastRow,
+                                                      int lastColumn, PendingFailure& failure) {
+            try {
+                return graduation::prepareGraduation(
+                    {sheets.print.get(), sheets.attachment.get(), sheets.classStats.get()}, lastRow,
+                    lastColumn, prompt, failure, numerals, year);
+            } catch (const graduation::ClassSelectionRefused& refused) {
+                // Told apart from the run's failures: the print sheet was not touched and no
+                // class document is written; the refusal is said at the end.
+                refusal = refused.message();
+                return QStringList();
+            }
+        });
+    }
+
+    const FileTimes before = documentTimes(request.outputFolder);
+    HeadlessRunWindow window;
+    const bool pastFileCheck = generation.run(request, window);
+
+    int exitCode = ExitDone;
+    if (!pastFileCheck || !generation.failure().isEmpty())
+        exitCode = ExitFailureReported;
+    if (pastFileCheck && options->pdf) {
+        const QStringList written =
+            writtenDocuments(generation.handover(), request.outputFolder, before);
+        if (!exportPdfs(*office, written, dialogs, err))
+            exitCode = ExitFailureReported;
+    }
+    if (refusal) {
+        dialogs.message(*refusal);
+        exitCode = ExitFailureReported;
+    }
+
+    if (spreadsheet) {
+        PendingFailure ignored;
+        ignored.step([&] { spreadsheet->Quit(); });
+    }
+    return exitCode;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "generate/RunWindow.h"
+
+// The window of a run without windows: it keeps the caption the run gives it and shows nothing.
+class HeadlessRunWindow : public RunWindow {
+public:
+    QString caption() const override { return m_caption; }
+    void setCaption(const QString& caption) override { m_caption = caption; }
+    void closeWindow() override { m_closed = true; }
+
+    bool closed() const { return m_closed; }
+
+private:
+    QString m_caption = QStringLiteral("Stencilry");
+    bool m_closed = false;
+};
