@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,15 +130,26 @@ void TestGenerationRun::makeTemplate(const QStringList& boxTexts) {
 }
 
 QList<QStringList> TestGenerationRun::boxTextsByPage(const QString& path) {
+    // Read what prints: the merged document exported to PDF, page by page.
     auto word = m_office->CreateWordProcessorApp();
     auto document = word->DocumentsOpen(path);
-    QList<QStringList> pages(document->PageCount());
-    for (const office::TextBoxInfo& box : document->TextBoxes()) {
-        if (box.page >= 1 && box.page <= pages.size())
-            pages[box.page - 1].append(box.text);
-    }
+    const int pageCount = document->PageCount();
+    const QString pdf = m_dir->filePath(QStringLiteral("merged.pdf"));
+    document->ExportPdf(pdf);
     document->Close(false);
     word->Quit();
+
+    QList<QStringList> pages;
+    for (int page = 1; page <= pageCount; ++page) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+        pdftotext.waitForFinished();
+        pages.append(QString::fromUtf8(pdftotext.readAllStandardOutput())
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        for (QString& line : pages.last())
+            line = line.trimmed();
+    }
     return pages;
 }
 
