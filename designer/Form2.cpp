@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/SharedRegex.h"
+#include "builder/TemplateBuilder.h"
 #include "design/DecimalText.h"
 #include "design/DesignChecks.h"
 #include "design/Fonts.h"
@@ -558,10 +559,10 @@ void Form2::cmdApply_Click() {
 }
 
 void Form2::apply() {
-    // Building the template document from the saved design follows the save.
-    if (!InputCheckPass())
-        return;
-    userSave(m_settings.filePath());
+    TemplateBuilder builder(m_context.dialogs, m_context.office, m_context.appFolder);
+    builder.cmdApply({[this] { return InputCheckPass() && BoxCountPass(); },
+                      [this] { return userSave(m_settings.filePath()); },
+                      [this] { return savedDesign(); }});
 }
 
 void Form2::cmdClose_Click() {

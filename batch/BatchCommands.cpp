@@ -1,0 +1,10 @@
+#include "batch/ApplyCommand.h"
+#include "batch/BatchCommand.h"
+#include "batch/CreateCommand.h"
+
+std::vector<std::unique_ptr<BatchCommand>> batchCommands() {
+    std::vector<std::unique_ptr<BatchCommand>> commands;
+    commands.push_back(std::make_unique<ApplyCommand>());
+    commands.push_back(std::make_unique<CreateCommand>());
+    return commands;
+}

@@ -1,0 +1,147 @@
+#include "builder/TemplateBuilder.h"
+
+#include "app/Dialogs.h"
+#include "app/PendingFailure.h"
+#include "builder/TemplateGeometry.h"
+#include "design/DecimalText.h"
+#include "design/SettingsFileError.h"
+#include "design/TemplateDesign.h"
+#include "office/OfficeError.h"
+#include "office/OfficeHost.h"
+
+#include <QDir>
+#include <QList>
+#include <memory>
+#include <optional>
+
+const QString TemplateBuilder::InsertQuestion =
+    QStringLiteral("将 当前设计模板 插入到 已有模板 前吗？");
+const QString TemplateBuilder::OpenTitle = QStringLiteral("打开已有模板");
+const QString TemplateBuilder::OpenFilter = QStringLiteral("word文档(*.doc)|*.doc");
+
+QString templateDocumentPath(const QString& appFolder) {
+    return QDir::toNativeSeparators(QDir(appFolder).filePath(TemplateDocumentName));
+}
+
+QString TemplateBuilder::builtMessage(const QString& appFolder) {
+    return QStringLiteral("套打模板已生成，保存在“") + QDir::toNativeSeparators(appFolder) +
+           QStringLiteral("”下！");
+}
+
+TemplateBuilder::TemplateBuilder(Dialogs& dialogs, office::OfficeHost& office,
+                                 const QString& appFolder)
+    : m_dialogs(dialogs), m_office(office), m_appFolder(appFolder) {}
+
+void TemplateBuilder::reportFailure(std::int32_t number, const QString& description) {
+    m_dialogs.message(QString::number(number) + QLatin1Char('-') + description);
+}
+
+namespace {
+
+// A page side in points, from the millimetres of the design's text.
+double pageSidePoints(office::WordProcessorApp& word, const QString& millimetres) {
+    const std::optional<double> value = readNumber(millimetres);
+    if (!value)
+        throw office::OfficeError(office::FailureNumber::TypeMismatch,
+                                  QStringLiteral("类型不匹配"));
+    return word.CentimetersToPoints(*value / 10);
+}
+
+// Quits and releases the word processor; a failure to quit changes nothing for the caller.
+void quitQuietly(std::unique_ptr<office::WordProcessorApp>& word) {
+    if (!word)
+        return;
+    PendingFailure ignored;
+    ignored.step([&] { word->Quit(); });
+    word.reset();
+}
+
+} // namespace
+
+TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
+    if (!hooks.inputCheckPass())
+        return Outcome::Refused;
+
+    PendingFailure failure;
+    std::unique_ptr<office::WordProcessorApp> word;
+    if (!failure.step([&] { word = m_office.CreateWordProcessorApp(); })) {
+        reportFailure(failure.number(), failure.description());
+        return Outcome::Failed;
+    }
+
+    if (!hooks.userSave()) {
+        quitQuietly(word);
+        return Outcome::Failed;
+    }
+    const TemplateDesign design = hooks.savedDesign();
+
+    // The geometry of the boxes in use, in points.
+    QList<office::TextBoxSpec> boxes;
+    const bool geometryOk = failure.step([&] {
+        const std::optional<int> count = design.boxCountValue();
+        if (!count) {
+            const SettingsFileError invalid = SettingsFileError::invalidPropertyValue();
+            throw office::OfficeError(invalid.number, invalid.description);
+        }
+        const std::optional<QPoint> offset = offsetParts(design.offset);
+        if (!offset)
+            throw office::OfficeError(office::FailureNumber::TypeMismatch,
+                                      QStringLiteral("类型不匹配"));
+        const int dx = offsetTwips(offset->x());
+        const int dy = offsetTwips(offset->y());
+        for (int slot = 0; slot < *count; ++slot)
+            boxes.append(
+                textBoxSpec(design.boxes[size_t(slot)], dx, dy, textOrientation(design.vertical)));
+    });
+    if (!geometryOk) {
+        quitQuietly(word);
+        reportFailure(failure.number(), failure.description());
+        return Outcome::Failed;
+    }
+
+    const bool insertInFront = m_dialogs.askYesNo(InsertQuestion);
+    QString existingPath;
+    if (insertInFront)
+        existingPath = m_dialogs.openFile(OpenTitle, OpenFilter);
+
+    std::shared_ptr<office::Document> document;
+    const bool built = failure.step([&] {
+        word->SetScreenUpdating(false);
+        word->SetVisible(false);
+        if (insertInFront) {
+            if (existingPath.isEmpty())
+                return;
+            document = word->DocumentsOpen(existingPath);
+            document->InsertNewFirstPage();
+        } else {
+            document = word->DocumentsAdd();
+            document->SaveAs(templateDocumentPath(m_appFolder));
+            document->ApplyPageSetup(newTemplatePageSetup(
+                pageSidePoints(*word, design.pageWidth), pageSidePoints(*word, design.pageHeight)));
+        }
+        document->ClearHeaderFooter();
+        for (const office::TextBoxSpec& box : boxes)
+            document->AddTextbox(box);
+        document->Close(true);
+        document.reset();
+        word->Quit();
+        word.reset();
+    });
+
+    if (!built) {
+        if (document) {
+            PendingFailure ignored;
+            ignored.step([&] { document->Close(false); });
+            document.reset();
+        }
+        quitQuietly(word);
+        reportFailure(failure.number(), failure.description());
+        return Outcome::Failed;
+    }
+    if (insertInFront && existingPath.isEmpty()) {
+        quitQuietly(word);
+        return Outcome::Cancelled;
+    }
+    m_dialogs.message(builtMessage(m_appFolder));
+    return Outcome::Built;
+}

@@ -1,0 +1,187 @@
+#include "office/libreoffice/LibreOfficeMailMerge.h"
+
+#include "office/OfficeError.h"
+#include "office/libreoffice/LibreOfficeDocument.h"
+#include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/MergeDocumentWriter.h"
+#include "office/libreoffice/MergeLayout.h"
+#include "office/libreoffice/MergeRecordsReader.h"
+#include "office/libreoffice/MergeResultDocument.h"
+#include "office/libreoffice/MergeTemplateReader.h"
+#include "office/libreoffice/UnoStrings.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sdb/CommandType.hpp>
+
+#include <cstdio>
+#include <optional>
+
+using namespace css;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace office::lo {
+namespace {
+
+beans::PropertyValue property(const char* name, const Any& value) {
+    beans::PropertyValue p;
+    p.Name = rtl::OUString::createFromAscii(name);
+    p.Value = value;
+    return p;
+}
+
+// "SELECT * FROM `打印$`": the worksheet the query reads, without the "$" that marks a whole
+// sheet. Bracketed names and names without quotes are read the same way.
+QString sheetOfQuery(const QString& query) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+(?:`([^`]+)`|\\[([^\\]]+)\\]|(\\S+))\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(query);
+    if (!match.hasMatch())
+        return {};
+    QString name = match.captured(1);
+    if (name.isEmpty())
+        name = match.captured(2);
+    if (name.isEmpty())
+        name = match.captured(3);
+    if (name.endsWith(u'$'))
+        name.chop(1);
+    return name;
+}
+
+bool tracing() { return qEnvironmentVariableIsSet("STENCILRY_MERGE_TRACE"); }
+
+void trace(const char* phase, QElapsedTimer& timer) {
+    if (tracing())
+        std::fprintf(stderr, "merge: %-10s %7lld ms\n", phase, static_cast<long long>(timer.restart()));
+}
+
+class LibreOfficeMailMerge : public MailMerge {
+public:
+    LibreOfficeMailMerge(std::shared_ptr<LibreOfficeSession> session,
+                         Reference<lang::XComponent> mainDocument)
+        : m_session(std::move(session)), m_mainDocument(std::move(mainDocument)) {}
+
+    void OpenDataSource(const QString& workbookPath, const QString& sqlStatement) override {
+        m_records.reset();
+        const QString sheet = sheetOfQuery(sqlStatement);
+        if (sheet.isEmpty())
+            throw OfficeError(FailureNumber::CommandFailed,
+                              QStringLiteral("the data source query is not understood: %1")
+                                  .arg(sqlStatement));
+        if (!QFileInfo(workbookPath).isFile())
+            throw OfficeError(FailureNumber::FileNotFound,
+                              QStringLiteral("the data source %1 was not found").arg(workbookPath));
+        // The fields converted from now on name this source (see LibreOfficeDocument.h).
+        guarded(FailureNumber::CommandFailed, [&] {
+            Reference<lang::XMultiServiceFactory> factory(m_mainDocument, UNO_QUERY_THROW);
+            Reference<beans::XPropertySet> settings(
+                factory->createInstance("com.sun.star.text.DocumentSettings"), UNO_QUERY_THROW);
+            settings->setPropertyValue("CurrentDatabaseDataSource", Any(fileUrl(workbookPath)));
+            settings->setPropertyValue("CurrentDatabaseCommand", Any(toOUString(sheet)));
+            settings->setPropertyValue("CurrentDatabaseCommandType",
+                                       Any(sal_Int32(sdb::CommandType::TABLE)));
+        });
+        QElapsedTimer timer;
+        timer.start();
+        m_records = MergeRecordsReader::read(m_session, workbookPath, sheet);
+        trace("records", timer);
+    }
+
+    std::shared_ptr<Document> Execute(int firstRecord, int lastRecord) override {
+        if (!m_records)
+            throw OfficeError(FailureNumber::CommandFailed,
+                              QStringLiteral("the main document has no data source"));
+        const int first = std::max(1, firstRecord);
+        const int last = std::min(lastRecord, m_records->count());
+        if (first > last)
+            throw OfficeError(FailureNumber::CommandFailed,
+                              QStringLiteral("records %1 to %2 do not exist in the data source")
+                                  .arg(firstRecord)
+                                  .arg(lastRecord));
+        QElapsedTimer timer;
+        timer.start();
+        const MergeTemplate mergeTemplate =
+            guarded(FailureNumber::CommandFailed, [&] { return MergeTemplateReader::read(m_mainDocument); });
+        trace("template", timer);
+
+        QList<MergeBoxPlacement> placements;
+        bool vertical = false;
+        for (const MergeBox& box : mergeTemplate.boxes) {
+            placements.append(MergeBoxPlacement{box.page, box.rect});
+            vertical = vertical || box.vertical;
+        }
+        const MergeLayout layout = MergeLayoutPlanner::plan(mergeTemplate.page, mergeTemplate.pageCount,
+                                                            placements, vertical);
+        const QByteArray document =
+            MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first, last);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("merge.fodt"));
+        QFile file(path);
+        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(document) != document.size())
+            throw OfficeError(FailureNumber::CannotSave,
+                              QStringLiteral("the merged document could not be written to %1").arg(path));
+        file.close();
+        if (qEnvironmentVariableIsSet("STENCILRY_MERGE_KEEP"))
+            QFile::copy(path, qEnvironmentVariable("STENCILRY_MERGE_KEEP"));
+        trace("write", timer);
+
+        // A new, untitled document made from the written one, as the word processor's merge
+        // makes one. Tables alone need no layout to be saved, so the office opens them without
+        // a view; frames are placed by the layout, so a page with frames gets one at once.
+        bool floating = false;
+        for (const MergeTemplatePage& page : layout.pages)
+            floating = floating || !page.floatingBoxes.isEmpty();
+        const Reference<lang::XComponent> result = guarded(FailureNumber::CommandFailed, [&] {
+            uno::Sequence<beans::PropertyValue> args(3);
+            args[0] = property("Hidden", Any(true));
+            args[1] = property("AsTemplate", Any(true));
+            args[2] = property("FilterName", Any(rtl::OUString("OpenDocument Text Flat XML")));
+            if (floating) {
+                Reference<frame::XComponentLoader> loader(m_session->desktop(), UNO_QUERY_THROW);
+                return loader->loadComponentFromURL(fileUrl(path), "_blank", 0, args);
+            }
+            Reference<frame::XLoadable> model(
+                m_session->createInstance(QStringLiteral("com.sun.star.text.TextDocument")),
+                UNO_QUERY_THROW);
+            uno::Sequence<beans::PropertyValue> loadArgs(args.getLength() + 1);
+            for (sal_Int32 i = 0; i < args.getLength(); ++i)
+                loadArgs[i] = args[i];
+            loadArgs[args.getLength()] = property("URL", Any(fileUrl(path)));
+            model->load(loadArgs);
+            return Reference<lang::XComponent>(model, UNO_QUERY_THROW);
+        });
+        if (!result.is())
+            throw OfficeError(FailureNumber::CommandFailed,
+                              QStringLiteral("the merged document could not be opened"));
+        trace("load", timer);
+        if (floating)
+            return std::make_shared<LibreOfficeDocument>(m_session, result);
+        return std::make_shared<MergeResultDocument>(m_session, result);
+    }
+
+private:
+    std::shared_ptr<LibreOfficeSession> m_session;
+    Reference<lang::XComponent> m_mainDocument;
+    std::optional<MergeRecords> m_records;
+};
+
+} // namespace
+
+std::unique_ptr<MailMerge> createLibreOfficeMailMerge(std::shared_ptr<LibreOfficeSession> session,
+                                                      Reference<lang::XComponent> mainDocument) {
+    return std::make_unique<LibreOfficeMailMerge>(std::move(session), std::move(mainDocument));
+}
+
+} // namespace office::lo

@@ -1,0 +1,152 @@
+#include "office/libreoffice/LibreOfficeWordProcessor.h"
+
+#include "office/OfficeError.h"
+#include "office/libreoffice/LibreOfficeDocument.h"
+#include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/UnoStrings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+
+#include <vector>
+
+namespace office::lo {
+
+namespace uno = css::uno;
+namespace beans = css::beans;
+namespace frame = css::frame;
+namespace lang = css::lang;
+
+namespace {
+
+beans::PropertyValue propertyValue(const char* name, const uno::Any& value) {
+    beans::PropertyValue property;
+    property.Name = rtl::OUString::createFromAscii(name);
+    property.Value = value;
+    return property;
+}
+
+// "Word.Application" over Writer. Screen updating and visibility have nothing to change: the
+// office runs headless. Quit closes the documents this application opened (and the merge
+// results made from them) without saving and lets go of the office session.
+class LibreOfficeWordProcessor : public WordProcessorApp {
+public:
+    explicit LibreOfficeWordProcessor(std::shared_ptr<LibreOfficeSession> session)
+        : m_session(std::move(session)) {}
+
+    ~LibreOfficeWordProcessor() override {
+        try {
+            Quit();
+        } catch (...) {
+            // A dead office has nothing left to close.
+        }
+        // Documents that outlive this application no longer report to it.
+        for (const std::shared_ptr<Document>& document : m_documents)
+            if (auto* own = dynamic_cast<LibreOfficeDocument*>(document.get()))
+                own->setNewDocumentSink(nullptr);
+    }
+
+    void SetScreenUpdating(bool) override { session(); }
+    void SetVisible(bool) override { session(); }
+
+    double CentimetersToPoints(double centimetres) override { return centimetres * 72.0 / 2.54; }
+
+    std::shared_ptr<Document> DocumentsAdd(const QString& templatePath) override {
+        LibreOfficeSession& office = session();
+        if (templatePath.isEmpty())
+            return track(office.load(QStringLiteral("private:factory/swriter")));
+        if (!QFileInfo(templatePath).isFile())
+            throw OfficeError(
+                FailureNumber::FileNotFound,
+                QStringLiteral("找不到文件“%1”。").arg(QDir::toNativeSeparators(templatePath)));
+        // A new, untitled document with the template's content; the template stays untouched.
+        return track(guarded(FailureNumber::FileNotFound, [&] {
+            uno::Sequence<beans::PropertyValue> arguments(3);
+            arguments[0] = propertyValue("Hidden", uno::Any(true));
+            arguments[1] = propertyValue("AsTemplate", uno::Any(true));
+            arguments[2] = propertyValue("MacroExecutionMode",
+                                         uno::Any(css::document::MacroExecMode::NEVER_EXECUTE));
+            uno::Reference<frame::XComponentLoader> loader(office.desktop(), uno::UNO_QUERY_THROW);
+            uno::Reference<lang::XComponent> component =
+                loader->loadComponentFromURL(fileUrl(templatePath), "_blank", 0, arguments);
+            if (!component.is())
+                throw OfficeError(FailureNumber::FileNotFound,
+                                  QStringLiteral("无法打开文件“%1”。")
+                                      .arg(QDir::toNativeSeparators(templatePath)));
+            return component;
+        }));
+    }
+
+    std::shared_ptr<Document> DocumentsOpen(const QString& path) override {
+        return track(session().load(path));
+    }
+
+    void CloseAllDocuments(bool saveChanges) override {
+        session();
+        std::vector<std::shared_ptr<Document>> documents;
+        documents.swap(m_documents);
+        // Every document is closed even when one of them fails; those that did not close stay
+        // open in this application, and the first failure is reported.
+        std::exception_ptr firstFailure;
+        for (const std::shared_ptr<Document>& document : documents) {
+            try {
+                document->Close(saveChanges);
+            } catch (...) {
+                m_documents.push_back(document);
+                if (!firstFailure)
+                    firstFailure = std::current_exception();
+            }
+        }
+        if (firstFailure)
+            std::rethrow_exception(firstFailure);
+    }
+
+    void Quit() override {
+        if (!m_session)
+            return;
+        try {
+            CloseAllDocuments(false);
+        } catch (...) {
+            m_session.reset();
+            throw;
+        }
+        m_session.reset();
+    }
+
+private:
+    LibreOfficeSession& session() {
+        if (!m_session)
+            throw OfficeError(FailureNumber::ServerUnavailable,
+                              failureDescription(FailureNumber::ServerUnavailable));
+        return *m_session;
+    }
+
+    std::shared_ptr<Document> track(uno::Reference<lang::XComponent> component) {
+        auto document = std::make_shared<LibreOfficeDocument>(m_session, std::move(component));
+        adopt(document);
+        return document;
+    }
+
+    void adopt(const std::shared_ptr<Document>& document) {
+        m_documents.push_back(document);
+        if (auto* own = dynamic_cast<LibreOfficeDocument*>(document.get()))
+            own->setNewDocumentSink([this](const std::shared_ptr<Document>& made) { adopt(made); });
+    }
+
+    std::shared_ptr<LibreOfficeSession> m_session;
+    std::vector<std::shared_ptr<Document>> m_documents;
+};
+
+} // namespace
+
+std::unique_ptr<WordProcessorApp>
+createLibreOfficeWordProcessor(std::shared_ptr<LibreOfficeSession> session) {
+    return std::make_unique<LibreOfficeWordProcessor>(std::move(session));
+}
+
+} // namespace office::lo

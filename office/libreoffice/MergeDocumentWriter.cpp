@@ -1,0 +1,522 @@
+#include "office/libreoffice/MergeDocumentWriter.h"
+
+#include <QBuffer>
+#include <QMap>
+
+#include <algorithm>
+#include <QXmlStreamWriter>
+
+namespace office::lo {
+namespace {
+
+QString points(int twips) { return QString::number(twips / 20.0, 'f', 2) + QStringLiteral("pt"); }
+QString points(double value) { return QString::number(value, 'f', 2) + QStringLiteral("pt"); }
+
+QString alignment(int adjust) {
+    switch (adjust) {
+    case 1: return QStringLiteral("end");
+    case 2: return QStringLiteral("justify");
+    case 3: return QStringLiteral("center");
+    default: return QStringLiteral("start");
+    }
+}
+
+class Writer {
+public:
+    Writer(const MergeTemplate& t, const MergeLayout& l, const MergeRecords& r)
+        : m_template(t), m_layout(l), m_records(r) {
+        m_buffer.open(QIODevice::WriteOnly);
+        m_xml.setDevice(&m_buffer);
+        for (int b = 0; b < t.boxes.size(); ++b)
+            m_fieldColumn.append(t.boxes[b].fieldName.isEmpty()
+                                     ? -1
+                                     : r.fieldIndex(t.boxes[b].fieldName));
+    }
+
+    QByteArray write(int first, int last) {
+        m_xml.writeStartDocument();
+        m_xml.writeStartElement(QStringLiteral("office:document"));
+        const std::pair<const char*, const char*> namespaces[] = {
+            {"office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
+            {"style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
+            {"text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0"},
+            {"table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
+            {"draw", "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"},
+            {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
+            {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
+        };
+        for (const auto& [prefix, uri] : namespaces)
+            m_xml.writeAttribute(QStringLiteral("xmlns:") + QLatin1String(prefix),
+                                 QLatin1String(uri));
+        m_xml.writeAttribute(QStringLiteral("office:version"), QStringLiteral("1.3"));
+        m_xml.writeAttribute(QStringLiteral("office:mimetype"),
+                             QStringLiteral("application/vnd.oasis.opendocument.text"));
+        writeFontFaces();
+        m_xml.writeStartElement(QStringLiteral("office:styles"));
+        writeStyle(QStringLiteral("Frame"), QStringLiteral("graphic"));
+        m_xml.writeEndElement();
+        writeAutomaticStyles();
+        m_xml.writeStartElement(QStringLiteral("office:master-styles"));
+        m_xml.writeStartElement(QStringLiteral("style:master-page"));
+        m_xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("Standard"));
+        m_xml.writeAttribute(QStringLiteral("style:page-layout-name"), QStringLiteral("PM"));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        m_xml.writeStartElement(QStringLiteral("office:body"));
+        m_xml.writeStartElement(QStringLiteral("office:text"));
+        if (m_layout.pageByPage) {
+            bool firstPage = true;
+            for (int record = first; record <= last; ++record)
+                for (int p = 0; p < m_layout.pages.size(); ++p) {
+                    writeSeparatePage(record, p, firstPage);
+                    firstPage = false;
+                }
+        } else {
+            writeRunningPages(first, last);
+        }
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        m_xml.writeEndDocument();
+        return m_buffer.data();
+    }
+
+private:
+    void writeStyle(const QString& name, const QString& family) {
+        m_xml.writeStartElement(QStringLiteral("style:style"));
+        m_xml.writeAttribute(QStringLiteral("style:name"), name);
+        m_xml.writeAttribute(QStringLiteral("style:family"), family);
+        m_xml.writeEndElement();
+    }
+
+    QString fontFace(const QString& family) {
+        return m_fontFaces.value(family);
+    }
+
+    void writeFontFaces() {
+        for (const MergeBox& box : m_template.boxes)
+            for (const MergeParagraph& paragraph : box.paragraphs)
+                for (const QString& family : {paragraph.format.fontName,
+                                              paragraph.format.fontNameAsian,
+                                              paragraph.format.fontNameComplex})
+                    if (!family.isEmpty() && !m_fontFaces.contains(family))
+                        m_fontFaces.insert(family, QStringLiteral("F%1").arg(m_fontFaces.size()));
+        m_xml.writeStartElement(QStringLiteral("office:font-face-decls"));
+        for (auto it = m_fontFaces.cbegin(); it != m_fontFaces.cend(); ++it) {
+            m_xml.writeStartElement(QStringLiteral("style:font-face"));
+            m_xml.writeAttribute(QStringLiteral("style:name"), it.value());
+            QString quoted = it.key();
+            quoted.replace(u'\'', QString());
+            m_xml.writeAttribute(QStringLiteral("svg:font-family"), u'\'' + quoted + u'\'');
+            m_xml.writeEndElement();
+        }
+        m_xml.writeEndElement();
+    }
+
+    void startStyle(const QString& name, const QString& family) {
+        m_xml.writeStartElement(QStringLiteral("style:style"));
+        m_xml.writeAttribute(QStringLiteral("style:name"), name);
+        m_xml.writeAttribute(QStringLiteral("style:family"), family);
+    }
+
+    void writeParagraphStyle(const QString& name, const MergeTextFormat& f) {
+        startStyle(name, QStringLiteral("paragraph"));
+        m_xml.writeStartElement(QStringLiteral("style:paragraph-properties"));
+        m_xml.writeAttribute(QStringLiteral("fo:text-align"), alignment(f.alignment));
+        for (const char* side : {"fo:margin-left", "fo:margin-right", "fo:margin-top",
+                                 "fo:margin-bottom", "fo:text-indent"})
+            m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
+        switch (f.lineSpacingMode) {
+        case 0:
+            m_xml.writeAttribute(QStringLiteral("fo:line-height"),
+                                 QString::number(f.lineSpacingHeight) + u'%');
+            break;
+        case 1:
+            m_xml.writeAttribute(QStringLiteral("style:line-height-at-least"),
+                                 points(f.lineSpacingHeight * 72.0 / 2540.0));
+            break;
+        case 2:
+            m_xml.writeAttribute(QStringLiteral("style:line-spacing"),
+                                 points(f.lineSpacingHeight * 72.0 / 2540.0));
+            break;
+        default:
+            m_xml.writeAttribute(QStringLiteral("fo:line-height"),
+                                 points(f.lineSpacingHeight * 72.0 / 2540.0));
+        }
+        m_xml.writeAttribute(QStringLiteral("style:snap-to-layout-grid"), QStringLiteral("false"));
+        m_xml.writeEndElement();
+        m_xml.writeStartElement(QStringLiteral("style:text-properties"));
+        const std::tuple<const char*, const char*, const char*, const char*, QString, double>
+            scripts[] = {
+                {"style:font-name", "fo:font-size", "fo:font-weight", "fo:font-style",
+                 f.fontName, f.fontSize},
+                {"style:font-name-asian", "style:font-size-asian", "style:font-weight-asian",
+                 "style:font-style-asian", f.fontNameAsian, f.fontSizeAsian},
+                {"style:font-name-complex", "style:font-size-complex",
+                 "style:font-weight-complex", "style:font-style-complex", f.fontNameComplex,
+                 f.fontSizeComplex},
+            };
+        for (const auto& [fontAttr, sizeAttr, weightAttr, styleAttr, family, size] : scripts) {
+            if (!family.isEmpty())
+                m_xml.writeAttribute(QLatin1String(fontAttr), fontFace(family));
+            m_xml.writeAttribute(QLatin1String(sizeAttr), points(size));
+            m_xml.writeAttribute(QLatin1String(weightAttr),
+                                 f.bold ? QStringLiteral("bold") : QStringLiteral("normal"));
+            m_xml.writeAttribute(QLatin1String(styleAttr),
+                                 f.italic ? QStringLiteral("italic") : QStringLiteral("normal"));
+        }
+        if (f.underline) {
+            m_xml.writeAttribute(QStringLiteral("style:text-underline-style"), QStringLiteral("solid"));
+            m_xml.writeAttribute(QStringLiteral("style:text-underline-width"), QStringLiteral("auto"));
+            m_xml.writeAttribute(QStringLiteral("style:text-underline-color"), QStringLiteral("font-color"));
+        }
+        if (f.color >= 0)
+            m_xml.writeAttribute(QStringLiteral("fo:color"),
+                                 QStringLiteral("#%1").arg(f.color, 6, 16, QLatin1Char('0')));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+    // A paragraph that holds nothing and takes `height` twips (0: the gap cells' own).
+    void writeTinyParagraphStyle(const QString& name, int height, bool pageBreak) {
+        startStyle(name, QStringLiteral("paragraph"));
+        m_xml.writeStartElement(QStringLiteral("style:paragraph-properties"));
+        for (const char* side : {"fo:margin-left", "fo:margin-right", "fo:margin-top",
+                                 "fo:margin-bottom", "fo:text-indent"})
+            m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
+        m_xml.writeAttribute(QStringLiteral("fo:line-height"), points(std::max(height, 10)));
+        m_xml.writeAttribute(QStringLiteral("style:snap-to-layout-grid"), QStringLiteral("false"));
+        if (pageBreak)
+            m_xml.writeAttribute(QStringLiteral("fo:break-before"), QStringLiteral("page"));
+        m_xml.writeEndElement();
+        m_xml.writeStartElement(QStringLiteral("style:text-properties"));
+        for (const char* size : {"fo:font-size", "style:font-size-asian", "style:font-size-complex"})
+            m_xml.writeAttribute(QLatin1String(size), QStringLiteral("1pt"));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+    void writeCellStyle(const QString& name, bool vertical) {
+        startStyle(name, QStringLiteral("table-cell"));
+        m_xml.writeStartElement(QStringLiteral("style:table-cell-properties"));
+        m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
+        m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
+        m_xml.writeAttribute(QStringLiteral("style:vertical-align"), QStringLiteral("top"));
+        if (vertical)
+            m_xml.writeAttribute(QStringLiteral("style:writing-mode"), QStringLiteral("tb-rl"));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+    void writeFrameStyle(const QString& name, bool vertical) {
+        startStyle(name, QStringLiteral("graphic"));
+        m_xml.writeAttribute(QStringLiteral("style:parent-style-name"), QStringLiteral("Frame"));
+        m_xml.writeStartElement(QStringLiteral("style:graphic-properties"));
+        m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
+        m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
+        m_xml.writeAttribute(QStringLiteral("style:wrap"), QStringLiteral("run-through"));
+        m_xml.writeAttribute(QStringLiteral("style:run-through"), QStringLiteral("foreground"));
+        m_xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("from-top"));
+        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("page"));
+        m_xml.writeAttribute(QStringLiteral("style:horizontal-pos"), QStringLiteral("from-left"));
+        m_xml.writeAttribute(QStringLiteral("style:horizontal-rel"), QStringLiteral("page"));
+        m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
+        if (vertical)
+            m_xml.writeAttribute(QStringLiteral("style:writing-mode"), QStringLiteral("tb-rl"));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+    void writeAutomaticStyles() {
+        m_xml.writeStartElement(QStringLiteral("office:automatic-styles"));
+        const QList<MergeBox>& boxes = m_template.boxes;
+        for (int b = 0; b < boxes.size(); ++b)
+            for (int p = 0; p < boxes[b].paragraphs.size(); ++p)
+                writeParagraphStyle(QStringLiteral("P%1_%2").arg(b).arg(p),
+                                    boxes[b].paragraphs[p].format);
+        writeTinyParagraphStyle(QStringLiteral("S0"), m_layout.spacerHeight, false);
+        writeTinyParagraphStyle(QStringLiteral("S1"), m_layout.spacerHeight, true);
+        writeTinyParagraphStyle(QStringLiteral("G"), 0, false);
+        writeCellStyle(QStringLiteral("CB"), false);
+        writeCellStyle(QStringLiteral("CV"), true);
+        startStyle(QStringLiteral("CG"), QStringLiteral("table-cell"));
+        m_xml.writeStartElement(QStringLiteral("style:table-cell-properties"));
+        m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
+        m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        writeFrameStyle(QStringLiteral("FR"), false);
+        writeFrameStyle(QStringLiteral("FV"), true);
+
+        const MergePageFrame& page = m_layout.page;
+        startStyle(QStringLiteral("T"), QStringLiteral("table"));
+        m_xml.writeStartElement(QStringLiteral("style:table-properties"));
+        m_xml.writeAttribute(QStringLiteral("style:width"),
+                             points(page.width - page.leftMargin - page.rightMargin));
+        m_xml.writeAttribute(QStringLiteral("table:align"), QStringLiteral("left"));
+        for (const char* side : {"fo:margin-left", "fo:margin-right", "fo:margin-top",
+                                 "fo:margin-bottom"})
+            m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        for (int c = 0; c < m_layout.columnWidths.size(); ++c) {
+            startStyle(QStringLiteral("C%1").arg(c), QStringLiteral("table-column"));
+            m_xml.writeStartElement(QStringLiteral("style:table-column-properties"));
+            m_xml.writeAttribute(QStringLiteral("style:column-width"), points(m_layout.columnWidths[c]));
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+        }
+        QList<int> heights;
+        for (int p = 0; p < m_layout.pages.size(); ++p) {
+            if (m_layout.pageByPage) {
+                for (const MergeTableRow& row : m_layout.pages[p].rows)
+                    heights.append(row.height);
+                continue;
+            }
+            for (bool lastOfTable : {false, true})
+                for (const MergeTableRow& row : rowsOfPage(p, lastOfTable))
+                    heights.append(row.height);
+        }
+        std::sort(heights.begin(), heights.end());
+        heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+        for (int height : heights) {
+            startStyle(rowStyle(height), QStringLiteral("table-row"));
+            m_xml.writeStartElement(QStringLiteral("style:table-row-properties"));
+            m_xml.writeAttribute(QStringLiteral("style:row-height"), points(height));
+            m_xml.writeAttribute(QStringLiteral("fo:keep-together"), QStringLiteral("always"));
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+        }
+
+        m_xml.writeStartElement(QStringLiteral("style:page-layout"));
+        m_xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("PM"));
+        m_xml.writeStartElement(QStringLiteral("style:page-layout-properties"));
+        m_xml.writeAttribute(QStringLiteral("fo:page-width"), points(page.width));
+        m_xml.writeAttribute(QStringLiteral("fo:page-height"), points(page.height));
+        m_xml.writeAttribute(QStringLiteral("style:print-orientation"),
+                             m_template.landscape ? QStringLiteral("landscape")
+                                                  : QStringLiteral("portrait"));
+        m_xml.writeAttribute(QStringLiteral("fo:margin-top"), points(page.topMargin));
+        m_xml.writeAttribute(QStringLiteral("fo:margin-bottom"), points(page.bottomMargin));
+        m_xml.writeAttribute(QStringLiteral("fo:margin-left"), points(page.leftMargin));
+        m_xml.writeAttribute(QStringLiteral("fo:margin-right"), points(page.rightMargin));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+    // Text as ODF keeps it: runs of spaces, tabs and line breaks as elements.
+    void writeText(const QString& text) {
+        QString pending;
+        auto flush = [&] {
+            if (!pending.isEmpty())
+                m_xml.writeCharacters(pending);
+            pending.clear();
+        };
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text[i];
+            if (c == u' ') {
+                qsizetype j = i;
+                while (j < n && text[j] == u' ')
+                    ++j;
+                int count = int(j - i);
+                // One space between two characters stays a plain space.
+                if (!pending.isEmpty() && j < n && text[j].unicode() >= 0x20) {
+                    pending.append(u' ');
+                    --count;
+                }
+                flush();
+                if (count > 0) {
+                    m_xml.writeStartElement(QStringLiteral("text:s"));
+                    if (count > 1)
+                        m_xml.writeAttribute(QStringLiteral("text:c"), QString::number(count));
+                    m_xml.writeEndElement();
+                }
+                i = j - 1;
+                continue;
+            }
+            if (c == u'\t' || c == u'\n' || c == QChar::LineSeparator
+                || c == QChar::ParagraphSeparator) {
+                flush();
+                m_xml.writeEmptyElement(c == u'\t' ? QStringLiteral("text:tab")
+                                                   : QStringLiteral("text:line-break"));
+                continue;
+            }
+            if (c.unicode() < 0x20 || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+                continue;
+            pending.append(c);
+        }
+        flush();
+    }
+
+    void writeBoxParagraphs(int box, int record) {
+        const MergeBox& b = m_template.boxes[box];
+        if (!b.fieldName.isEmpty()) {
+            m_xml.writeStartElement(QStringLiteral("text:p"));
+            m_xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("P%1_0").arg(box));
+            writeText(m_records.value(record, m_fieldColumn[box]));
+            m_xml.writeEndElement();
+            return;
+        }
+        for (int p = 0; p < b.paragraphs.size(); ++p) {
+            m_xml.writeStartElement(QStringLiteral("text:p"));
+            m_xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("P%1_%2").arg(box).arg(p));
+            writeText(b.paragraphs[p].text);
+            m_xml.writeEndElement();
+        }
+    }
+
+    void writeGapParagraph() {
+        m_xml.writeStartElement(QStringLiteral("text:p"));
+        m_xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("G"));
+        m_xml.writeEndElement();
+    }
+
+    void writeCovered(int count) {
+        for (int i = 0; i < count; ++i)
+            m_xml.writeEmptyElement(QStringLiteral("table:covered-table-cell"));
+    }
+
+    static QString rowStyle(int height) { return QStringLiteral("R%1").arg(height); }
+
+    // The rows of template page `p` in a running table: its own rows, then a filler down to
+    // the bottom of the text area, or to the spacer paragraph when the table ends there.
+    QList<MergeTableRow> rowsOfPage(int p, bool lastOfTable) const {
+        QList<MergeTableRow> rows = m_layout.pages[p].rows;
+        const int target = m_layout.textAreaHeight() - (lastOfTable ? m_layout.spacerHeight : 0);
+        int used = 0;
+        for (const MergeTableRow& row : rows)
+            used += row.height;
+        const int fill = target - used;
+        if (fill >= MergeLayoutPlanner::MinimumCell || rows.isEmpty()) {
+            MergeTableRow filler;
+            filler.height = fill;
+            filler.cells.append(MergeTableCell{MergeTableCell::Gap, int(m_layout.columnWidths.size())});
+            rows.append(filler);
+        } else if (fill > 0) {
+            rows.last().height += fill;
+        }
+        return rows;
+    }
+
+    void startTable(const QString& name) {
+        m_xml.writeStartElement(QStringLiteral("table:table"));
+        m_xml.writeAttribute(QStringLiteral("table:name"), name);
+        m_xml.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("T"));
+        for (int c = 0; c < m_layout.columnWidths.size(); ++c) {
+            m_xml.writeEmptyElement(QStringLiteral("table:table-column"));
+            m_xml.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("C%1").arg(c));
+        }
+    }
+
+    void writeRows(const QList<MergeTableRow>& rows, int record) {
+        for (const MergeTableRow& row : rows) {
+            m_xml.writeStartElement(QStringLiteral("table:table-row"));
+            m_xml.writeAttribute(QStringLiteral("table:style-name"), rowStyle(row.height));
+            for (const MergeTableCell& cell : row.cells) {
+                if (cell.kind == MergeTableCell::Covered) {
+                    writeCovered(cell.columnSpan);
+                    continue;
+                }
+                m_xml.writeStartElement(QStringLiteral("table:table-cell"));
+                if (cell.kind == MergeTableCell::Gap) {
+                    m_xml.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("CG"));
+                } else {
+                    m_xml.writeAttribute(QStringLiteral("table:style-name"),
+                                         m_template.boxes[cell.box].vertical ? QStringLiteral("CV")
+                                                                             : QStringLiteral("CB"));
+                    if (cell.rowSpan > 1)
+                        m_xml.writeAttribute(QStringLiteral("table:number-rows-spanned"),
+                                             QString::number(cell.rowSpan));
+                }
+                if (cell.columnSpan > 1)
+                    m_xml.writeAttribute(QStringLiteral("table:number-columns-spanned"),
+                                         QString::number(cell.columnSpan));
+                if (cell.kind == MergeTableCell::Gap)
+                    writeGapParagraph();
+                else
+                    writeBoxParagraphs(cell.box, record);
+                m_xml.writeEndElement();
+                writeCovered(cell.columnSpan - 1);
+            }
+            m_xml.writeEndElement();
+        }
+    }
+
+    void writeSpacer(bool pageBreak) {
+        m_xml.writeStartElement(QStringLiteral("text:p"));
+        m_xml.writeAttribute(QStringLiteral("text:style-name"),
+                             pageBreak ? QStringLiteral("S1") : QStringLiteral("S0"));
+    }
+
+    // Pages as rows of running tables, PagesPerTable pages to a table.
+    void writeRunningPages(int first, int last) {
+        const int perRecord = int(m_layout.pages.size());
+        const int total = (last - first + 1) * perRecord;
+        for (int n = 0; n < total; ++n) {
+            const int record = first + n / perRecord;
+            const int p = n % perRecord;
+            if (n % MergeDocumentWriter::PagesPerTable == 0)
+                startTable(QStringLiteral("M%1").arg(n / MergeDocumentWriter::PagesPerTable + 1));
+            const bool lastOfTable =
+                n % MergeDocumentWriter::PagesPerTable == MergeDocumentWriter::PagesPerTable - 1
+                || n == total - 1;
+            writeRows(rowsOfPage(p, lastOfTable), record);
+            if (lastOfTable) {
+                m_xml.writeEndElement();
+                writeSpacer(false);
+                m_xml.writeEndElement();
+            }
+        }
+    }
+
+    // One page: the page-break paragraph holding the page's frames, then its table.
+    void writeSeparatePage(int record, int p, bool firstPage) {
+        const MergeTemplatePage& tp = m_layout.pages[p];
+        writeSpacer(!firstPage);
+        for (int box : tp.floatingBoxes) {
+            const MergeBox& b = m_template.boxes[box];
+            m_xml.writeStartElement(QStringLiteral("draw:frame"));
+            m_xml.writeAttribute(QStringLiteral("draw:style-name"),
+                                 b.vertical ? QStringLiteral("FV") : QStringLiteral("FR"));
+            m_xml.writeAttribute(QStringLiteral("draw:name"),
+                                 QStringLiteral("M%1_%2").arg(record).arg(box));
+            m_xml.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("paragraph"));
+            m_xml.writeAttribute(QStringLiteral("svg:x"), points(b.rect.left));
+            m_xml.writeAttribute(QStringLiteral("svg:y"), points(b.rect.top));
+            m_xml.writeAttribute(QStringLiteral("svg:width"), points(b.rect.width));
+            m_xml.writeAttribute(QStringLiteral("svg:height"), points(b.rect.height));
+            m_xml.writeAttribute(QStringLiteral("draw:z-index"), QString::number(m_zIndex++));
+            m_xml.writeStartElement(QStringLiteral("draw:text-box"));
+            writeBoxParagraphs(box, record);
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+        }
+        m_xml.writeEndElement();
+        if (tp.rows.isEmpty())
+            return;
+        startTable(QStringLiteral("M%1_%2").arg(record).arg(p));
+        writeRows(tp.rows, record);
+        m_xml.writeEndElement();
+    }
+
+    const MergeTemplate& m_template;
+    const MergeLayout& m_layout;
+    const MergeRecords& m_records;
+    QList<int> m_fieldColumn;
+    QMap<QString, QString> m_fontFaces;
+    QBuffer m_buffer;
+    QXmlStreamWriter m_xml;
+    int m_zIndex = 0;
+};
+
+} // namespace
+
+QByteArray MergeDocumentWriter::write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
+                                      const MergeRecords& records, int firstRecord, int lastRecord) {
+    Writer writer(mergeTemplate, layout, records);
+    return writer.write(firstRecord, lastRecord);
+}
+
+} // namespace office::lo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "office/libreoffice/MergeLayout.h"
+#include "office/libreoffice/MergeRecords.h"
+#include "office/libreoffice/MergeTemplate.h"
+
+#include <QByteArray>
+
+namespace office::lo {
+
+// Writes the merged document as flat OpenDocument text: for each record of the span, one page
+// per template page, its boxes laid out as the layout says, converted boxes holding the record's
+// value for their field and the other boxes their own text.
+class MergeDocumentWriter {
+public:
+    // Pages in one table: long enough to keep the tables few, short enough to keep each small.
+    static constexpr int PagesPerTable = 100;
+
+    static QByteArray write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
+                            const MergeRecords& records, int firstRecord, int lastRecord);
+};
+
+} // namespace office::lo

@@ -1,0 +1,285 @@
+#include "office/libreoffice/MergeLayout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace office::lo {
+namespace {
+
+bool intersects(const MergeRect& a, const MergeRect& b) {
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
+MergeRect clipped(const MergeRect& r, int left, int top, int right, int bottom) {
+    const int l = std::max(r.left, left);
+    const int t = std::max(r.top, top);
+    const int rr = std::min(r.right(), right);
+    const int b = std::min(r.bottom(), bottom);
+    return MergeRect{l, t, std::max(0, rr - l), std::max(0, b - t)};
+}
+
+bool isEmpty(const MergeRect& r) { return r.width <= 0 || r.height <= 0; }
+
+struct Cluster {
+    int low = 0;
+    int high = 0;
+    bool fixed = false;
+    int fixedValue = 0;
+    QList<int> members;
+    int representative() const { return fixed ? fixedValue : (low + high) / 2; }
+};
+
+void addEdges(QList<int>& edges, const MergeRect& r, bool horizontal) {
+    if (horizontal) {
+        edges << r.left << r.right();
+    } else {
+        edges << r.top << r.bottom();
+    }
+}
+
+} // namespace
+
+QMap<int, int> MergeLayoutPlanner::snapEdges(QList<int> edges, const QList<int>& fixed) {
+    edges += fixed;
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+    QList<Cluster> clusters;
+    for (int edge : edges) {
+        if (clusters.isEmpty() || edge - clusters.last().low >= MinimumCell)
+            clusters.append(Cluster{edge, edge});
+        Cluster& cluster = clusters.last();
+        cluster.high = edge;
+        cluster.members.append(edge);
+        if (fixed.contains(edge) && !cluster.fixed) {
+            cluster.fixed = true;
+            cluster.fixedValue = edge;
+        }
+    }
+    // Joining may bring two neighbours closer than a cell can be: join those too.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int i = 0; i + 1 < clusters.size(); ++i) {
+            Cluster& a = clusters[i];
+            const Cluster& b = clusters[i + 1];
+            if (b.representative() - a.representative() >= MinimumCell || (a.fixed && b.fixed))
+                continue;
+            a.high = b.high;
+            a.members += b.members;
+            if (b.fixed) {
+                a.fixed = true;
+                a.fixedValue = b.fixedValue;
+            }
+            clusters.removeAt(i + 1);
+            joined = true;
+            break;
+        }
+    }
+    QMap<int, int> snapped;
+    for (const Cluster& cluster : clusters)
+        for (int member : cluster.members)
+            snapped.insert(member, cluster.representative());
+    return snapped;
+}
+
+namespace {
+
+MergeLayout planLayout(const MergePageFrame& templatePage, int templatePageCount,
+                       const QList<MergeBoxPlacement>& boxes, bool vertical, bool pageByPage) {
+    constexpr int MinimumCell = MergeLayoutPlanner::MinimumCell;
+    constexpr int Spacer = MergeLayoutPlanner::SpacerHeight;
+    const int width = templatePage.width;
+    const int height = templatePage.height;
+    MergeLayout layout;
+    layout.spacerHeight = Spacer;
+    layout.pageByPage = pageByPage;
+
+    // Boxes as they lie on the page; what lies off the page never prints.
+    QList<MergeRect> onPage;
+    bool any = false;
+    int minTop = height, minLeft = width, maxRight = 0, maxBottom = 0;
+    for (const MergeBoxPlacement& box : boxes) {
+        const MergeRect r = clipped(box.rect, 0, 0, width, height);
+        onPage.append(r);
+        if (isEmpty(r))
+            continue;
+        any = true;
+        minTop = std::min(minTop, r.top);
+        minLeft = std::min(minLeft, r.left);
+        maxRight = std::max(maxRight, r.right());
+        maxBottom = std::max(maxBottom, r.bottom());
+    }
+
+    MergePageFrame& page = layout.page;
+    page.width = width;
+    page.height = height;
+    page.topMargin = std::max(0, templatePage.topMargin);
+    page.bottomMargin = std::max(0, templatePage.bottomMargin);
+    page.leftMargin = std::max(0, templatePage.leftMargin);
+    page.rightMargin = std::max(0, templatePage.rightMargin);
+    if (any) {
+        page.topMargin = std::max(0, std::min(page.topMargin, minTop) - (pageByPage ? Spacer : 0));
+        page.leftMargin = std::min(page.leftMargin, minLeft);
+        page.rightMargin = std::min(page.rightMargin, width - maxRight);
+        page.bottomMargin = std::min(page.bottomMargin, height - maxBottom);
+    }
+    const int tableTop = page.topMargin + (pageByPage ? Spacer : 0);
+    const int tableLeft = page.leftMargin;
+    const int tableRight = width - page.rightMargin;
+    // Room for the spacer paragraph below the table.
+    const int tableBottom = height - page.bottomMargin - Spacer;
+
+    const int pageCount = std::max(1, templatePageCount);
+    QList<QList<int>> inTable(pageCount);
+    QMap<int, MergeRect> cell; // box -> its cell rectangle
+    for (int p = 0; p < pageCount; ++p)
+        layout.pages.append(MergeTemplatePage{});
+    for (int i = 0; i < boxes.size(); ++i) {
+        const int p = boxes[i].page;
+        if (p < 0 || p >= pageCount || isEmpty(onPage[i]))
+            continue;
+        const MergeRect r = clipped(onPage[i], tableLeft, tableTop, tableRight, tableBottom);
+        if (isEmpty(r)) {
+            layout.pages[p].floatingBoxes.append(i);
+            continue;
+        }
+        inTable[p].append(i);
+        cell.insert(i, r);
+    }
+
+    // One set of columns for every table; rows page by page.
+    QList<int> xEdges;
+    for (int i : cell.keys())
+        addEdges(xEdges, cell[i], true);
+    const QMap<int, int> snapX = MergeLayoutPlanner::snapEdges(xEdges, {tableLeft, tableRight});
+    for (int p = 0; p < pageCount; ++p) {
+        QList<int> yEdges;
+        for (int i : inTable[p])
+            addEdges(yEdges, cell[i], false);
+        const QMap<int, int> snapY = MergeLayoutPlanner::snapEdges(yEdges, {tableTop});
+        for (int i : QList<int>(inTable[p])) {
+            const MergeRect& r = cell[i];
+            const int l = snapX[r.left], rr = snapX[r.right()];
+            const int t = snapY[r.top], b = snapY[r.bottom()];
+            layout.largestShift = std::max({layout.largestShift, std::abs(l - r.left),
+                                            std::abs(rr - r.right()), std::abs(t - r.top),
+                                            std::abs(b - r.bottom())});
+            if (rr - l < MinimumCell || b - t < MinimumCell) {
+                inTable[p].removeOne(i);
+                layout.pages[p].floatingBoxes.append(i);
+                continue;
+            }
+            cell[i] = MergeRect{l, t, rr - l, b - t};
+        }
+
+        // Overlapping boxes: the one whose text starts first gives way where the other
+        // begins; when neither can, the later box floats.
+        QList<int>& table = inTable[p];
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int a = 0; a < table.size() && !changed; ++a) {
+                for (int b = a + 1; b < table.size() && !changed; ++b) {
+                    MergeRect& first = cell[table[a]];
+                    MergeRect& second = cell[table[b]];
+                    if (!intersects(first, second))
+                        continue;
+                    changed = true;
+                    if (!vertical) {
+                        MergeRect& upper = first.top <= second.top ? first : second;
+                        const MergeRect& lower = first.top <= second.top ? second : first;
+                        if (lower.top - upper.top >= MinimumCell) {
+                            upper.height = lower.top - upper.top;
+                            continue;
+                        }
+                    } else {
+                        MergeRect& start = first.right() >= second.right() ? first : second;
+                        const MergeRect& other = first.right() >= second.right() ? second : first;
+                        if (start.right() - other.right() >= MinimumCell) {
+                            const int right = start.right();
+                            start.left = other.right();
+                            start.width = right - start.left;
+                            continue;
+                        }
+                    }
+                    layout.pages[p].floatingBoxes.append(table[b]);
+                    table.removeAt(b);
+                }
+            }
+        }
+        std::sort(layout.pages[p].floatingBoxes.begin(), layout.pages[p].floatingBoxes.end());
+    }
+
+    QList<int> xs{tableLeft, tableRight};
+    for (int p = 0; p < pageCount; ++p)
+        for (int i : inTable[p])
+            addEdges(xs, cell[i], true);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    for (int c = 0; c + 1 < xs.size(); ++c)
+        layout.columnWidths.append(xs[c + 1] - xs[c]);
+    const int columns = int(layout.columnWidths.size());
+
+    for (int p = 0; p < pageCount; ++p) {
+        if (inTable[p].isEmpty())
+            continue;
+        QList<int> ys{tableTop};
+        for (int i : inTable[p])
+            addEdges(ys, cell[i], false);
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+        QList<int> byLeft = inTable[p];
+        std::sort(byLeft.begin(), byLeft.end(),
+                  [&](int a, int b) { return cell[a].left < cell[b].left; });
+        for (int row = 0; row + 1 < ys.size(); ++row) {
+            MergeTableRow tableRow;
+            tableRow.height = ys[row + 1] - ys[row];
+            int column = 0;
+            for (int i : byLeft) {
+                const MergeRect& r = cell[i];
+                if (r.top > ys[row] || r.bottom() < ys[row + 1])
+                    continue;
+                const int first = int(xs.indexOf(r.left));
+                const int last = int(xs.indexOf(r.right()));
+                if (first > column)
+                    tableRow.cells.append(MergeTableCell{MergeTableCell::Gap, first - column});
+                MergeTableCell boxCell;
+                boxCell.columnSpan = last - first;
+                if (r.top == ys[row]) {
+                    boxCell.kind = MergeTableCell::Box;
+                    boxCell.rowSpan = int(ys.indexOf(r.bottom())) - row;
+                    boxCell.box = i;
+                } else {
+                    boxCell.kind = MergeTableCell::Covered;
+                }
+                tableRow.cells.append(boxCell);
+                column = last;
+            }
+            if (column < columns)
+                tableRow.cells.append(MergeTableCell{MergeTableCell::Gap, columns - column});
+            layout.pages[p].rows.append(tableRow);
+        }
+    }
+    return layout;
+}
+
+bool hasFloatingBoxes(const MergeLayout& layout) {
+    for (const MergeTemplatePage& page : layout.pages)
+        if (!page.floatingBoxes.isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
+
+MergeLayout MergeLayoutPlanner::plan(const MergePageFrame& templatePage, int templatePageCount,
+                                     const QList<MergeBoxPlacement>& boxes, bool vertical) {
+    const MergeLayout tables = planLayout(templatePage, templatePageCount, boxes, vertical, false);
+    bool anyRows = false;
+    for (const MergeTemplatePage& page : tables.pages)
+        anyRows = anyRows || !page.rows.isEmpty();
+    if (anyRows && !hasFloatingBoxes(tables))
+        return tables;
+    return planLayout(templatePage, templatePageCount, boxes, vertical, true);
+}
+
+} // namespace office::lo

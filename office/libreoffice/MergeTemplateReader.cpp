@@ -1,0 +1,211 @@
+#include "office/libreoffice/MergeTemplateReader.h"
+
+#include "office/libreoffice/UnoStrings.h"
+
+#include <com/sun/star/awt/FontSlant.hpp>
+#include <com/sun/star/awt/FontUnderline.hpp>
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/LineSpacing.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/text/TextContentAnchorType.hpp>
+#include <com/sun/star/text/WritingMode2.hpp>
+#include <com/sun/star/text/XDependentTextField.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextField.hpp>
+#include <com/sun/star/text/XTextFrame.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+
+#include <cmath>
+
+using namespace css;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace office::lo {
+namespace {
+
+int toTwips(sal_Int32 hundredthsMm) { return int(std::lround(hundredthsMm * 1440.0 / 2540.0)); }
+
+template <class T> T get(const Reference<beans::XPropertySet>& object, const char* name) {
+    T value{};
+    object->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= value;
+    return value;
+}
+
+bool supports(const Reference<uno::XInterface>& object, const char* service) {
+    Reference<lang::XServiceInfo> info(object, UNO_QUERY);
+    return info.is() && info->supportsService(rtl::OUString::createFromAscii(service));
+}
+
+Reference<beans::XPropertySet> firstPageStyle(const Reference<lang::XComponent>& document) {
+    Reference<text::XTextDocument> textDocument(document, UNO_QUERY_THROW);
+    Reference<container::XEnumerationAccess> paragraphs(textDocument->getText(), UNO_QUERY_THROW);
+    Reference<beans::XPropertySet> first(paragraphs->createEnumeration()->nextElement(),
+                                         UNO_QUERY_THROW);
+    const rtl::OUString name = get<rtl::OUString>(first, "PageStyleName");
+    Reference<style::XStyleFamiliesSupplier> supplier(document, UNO_QUERY_THROW);
+    Reference<container::XNameAccess> pageStyles(
+        supplier->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
+    return Reference<beans::XPropertySet>(pageStyles->getByName(name), UNO_QUERY_THROW);
+}
+
+Reference<text::XTextViewCursor> viewCursor(const Reference<lang::XComponent>& document) {
+    Reference<frame::XModel> model(document, UNO_QUERY);
+    if (!model.is())
+        return {};
+    Reference<text::XTextViewCursorSupplier> supplier(model->getCurrentController(), UNO_QUERY);
+    return supplier.is() ? supplier->getViewCursor() : Reference<text::XTextViewCursor>();
+}
+
+int pageCount(const Reference<lang::XComponent>& document) {
+    Reference<text::XPageCursor> cursor(viewCursor(document), UNO_QUERY);
+    if (!cursor.is())
+        return 1;
+    cursor->jumpToLastPage();
+    return std::max<int>(1, cursor->getPage());
+}
+
+int framePage(const Reference<lang::XComponent>& document, const Reference<beans::XPropertySet>& frame) {
+    if (get<text::TextContentAnchorType>(frame, "AnchorType") == text::TextContentAnchorType_AT_PAGE)
+        return std::max<int>(1, get<sal_Int16>(frame, "AnchorPageNo")) - 1;
+    Reference<text::XTextContent> content(frame, UNO_QUERY);
+    Reference<text::XTextViewCursor> cursor = viewCursor(document);
+    if (!content.is() || !cursor.is())
+        return 0;
+    cursor->gotoRange(content->getAnchor(), false);
+    return std::max<int>(1, Reference<text::XPageCursor>(cursor, UNO_QUERY_THROW)->getPage()) - 1;
+}
+
+MergeTextFormat readFormat(const Reference<beans::XPropertySet>& paragraph,
+                           const Reference<beans::XPropertySet>& characters) {
+    MergeTextFormat f;
+    f.fontName = toQString(get<rtl::OUString>(characters, "CharFontName"));
+    f.fontNameAsian = toQString(get<rtl::OUString>(characters, "CharFontNameAsian"));
+    f.fontNameComplex = toQString(get<rtl::OUString>(characters, "CharFontNameComplex"));
+    f.fontSize = get<float>(characters, "CharHeight");
+    f.fontSizeAsian = get<float>(characters, "CharHeightAsian");
+    f.fontSizeComplex = get<float>(characters, "CharHeightComplex");
+    f.bold = get<float>(characters, "CharWeight") > awt::FontWeight::NORMAL;
+    f.italic = get<awt::FontSlant>(characters, "CharPosture") != awt::FontSlant_NONE;
+    f.underline = get<sal_Int16>(characters, "CharUnderline") != awt::FontUnderline::NONE;
+    f.color = get<sal_Int32>(characters, "CharColor");
+    if (f.color < 0)
+        f.color = -1;
+    f.alignment = get<sal_Int16>(paragraph, "ParaAdjust");
+    const auto spacing = get<style::LineSpacing>(paragraph, "ParaLineSpacing");
+    f.lineSpacingMode = spacing.Mode;
+    f.lineSpacingHeight = spacing.Height;
+    return f;
+}
+
+// The field name when the paragraph is one database field and nothing else.
+QString databaseFieldOnly(const Reference<container::XEnumerationAccess>& paragraph) {
+    Reference<container::XEnumeration> portions = paragraph->createEnumeration();
+    QString name;
+    int fields = 0;
+    bool otherText = false;
+    while (portions->hasMoreElements()) {
+        Reference<beans::XPropertySet> portion(portions->nextElement(), UNO_QUERY);
+        if (!portion.is())
+            continue;
+        const rtl::OUString type = get<rtl::OUString>(portion, "TextPortionType");
+        if (type == "TextField") {
+            Reference<text::XDependentTextField> field(
+                portion->getPropertyValue("TextField"), UNO_QUERY);
+            if (field.is() && supports(field, "com.sun.star.text.TextField.Database")) {
+                ++fields;
+                name = toQString(get<rtl::OUString>(field->getTextFieldMaster(), "DataColumnName"));
+                continue;
+            }
+            otherText = true;
+        } else if (type == "Text") {
+            if (!Reference<text::XTextRange>(portion, UNO_QUERY_THROW)->getString().isEmpty())
+                otherText = true;
+        }
+    }
+    return fields == 1 && !otherText ? name : QString();
+}
+
+MergeBox readFrame(const Reference<lang::XComponent>& document,
+                   const Reference<beans::XPropertySet>& frame) {
+    MergeBox box;
+    box.page = framePage(document, frame);
+    box.rect = MergeRect{toTwips(get<sal_Int32>(frame, "HoriOrientPosition")),
+                         toTwips(get<sal_Int32>(frame, "VertOrientPosition")),
+                         toTwips(get<sal_Int32>(frame, "Width")),
+                         toTwips(get<sal_Int32>(frame, "Height"))};
+    box.vertical = get<sal_Int16>(frame, "WritingMode") == text::WritingMode2::TB_RL;
+
+    Reference<text::XText> text = Reference<text::XTextFrame>(frame, UNO_QUERY_THROW)->getText();
+    Reference<container::XEnumeration> paragraphs =
+        Reference<container::XEnumerationAccess>(text, UNO_QUERY_THROW)->createEnumeration();
+    int fieldParagraphs = 0;
+    while (paragraphs->hasMoreElements()) {
+        Reference<beans::XPropertySet> paragraph(paragraphs->nextElement(), UNO_QUERY);
+        if (!paragraph.is() || !supports(paragraph, "com.sun.star.text.Paragraph"))
+            continue;
+        MergeParagraph out;
+        Reference<text::XTextRange> range(paragraph, UNO_QUERY_THROW);
+        out.text = toQString(range->getString());
+        // The format of the paragraph's first character, as the box shows it.
+        Reference<text::XTextCursor> cursor = text->createTextCursorByRange(range->getStart());
+        cursor->goRight(out.text.isEmpty() ? 0 : 1, true);
+        out.format = readFormat(paragraph, Reference<beans::XPropertySet>(cursor, UNO_QUERY_THROW));
+        const QString field =
+            databaseFieldOnly(Reference<container::XEnumerationAccess>(paragraph, UNO_QUERY_THROW));
+        if (!field.isEmpty()) {
+            box.fieldName = field;
+            ++fieldParagraphs;
+        }
+        box.paragraphs.append(out);
+    }
+    if (fieldParagraphs != 1 || box.paragraphs.size() != 1)
+        box.fieldName.clear();
+    if (box.paragraphs.isEmpty())
+        box.paragraphs.append(MergeParagraph{});
+    return box;
+}
+
+} // namespace
+
+MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& document) {
+    MergeTemplate result;
+    const Reference<beans::XPropertySet> pageStyle = firstPageStyle(document);
+    result.landscape = get<bool>(pageStyle, "IsLandscape");
+    result.page.width = toTwips(get<sal_Int32>(pageStyle, "Width"));
+    result.page.height = toTwips(get<sal_Int32>(pageStyle, "Height"));
+    result.page.topMargin = toTwips(get<sal_Int32>(pageStyle, "TopMargin"));
+    result.page.bottomMargin = toTwips(get<sal_Int32>(pageStyle, "BottomMargin"));
+    result.page.leftMargin = toTwips(get<sal_Int32>(pageStyle, "LeftMargin"));
+    result.page.rightMargin = toTwips(get<sal_Int32>(pageStyle, "RightMargin"));
+    result.pageCount = pageCount(document);
+
+    Reference<drawing::XDrawPageSupplier> supplier(document, UNO_QUERY_THROW);
+    Reference<container::XIndexAccess> shapes(supplier->getDrawPage(), UNO_QUERY_THROW);
+    const sal_Int32 count = shapes->getCount();
+    for (sal_Int32 i = 0; i < count; ++i) {
+        Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
+        if (!shape.is() || !supports(shape, "com.sun.star.text.TextFrame"))
+            continue;
+        MergeBox box = readFrame(document, shape);
+        box.page = std::min(box.page, result.pageCount - 1);
+        result.boxes.append(box);
+    }
+    return result;
+}
+
+} // namespace office::lo

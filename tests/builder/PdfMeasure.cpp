@@ -1,0 +1,108 @@
+#include "PdfMeasure.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+std::optional<PdfWord> PdfPage::line(const QString& text) const {
+    for (qsizetype first = 0; first < words.size(); ++first) {
+        PdfWord joined = words[first];
+        for (qsizetype last = first;; ++last) {
+            if (joined.text == text)
+                return joined;
+            if (!text.startsWith(joined.text) || last + 1 >= words.size())
+                break;
+            const PdfWord& next = words[last + 1];
+            // The next word must continue the same line.
+            if (std::abs(next.yMax - words[last].yMax) > 2)
+                break;
+            joined.text += next.text;
+            joined.xMin = std::min(joined.xMin, next.xMin);
+            joined.xMax = std::max(joined.xMax, next.xMax);
+            joined.yMin = std::min(joined.yMin, next.yMin);
+            joined.yMax = std::max(joined.yMax, next.yMax);
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList PdfPage::allText() const {
+    QStringList texts;
+    for (const PdfWord& word : words)
+        texts << word.text;
+    return texts;
+}
+
+PdfText PdfText::read(const QString& pdfPath) {
+    PdfText result;
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return result;
+    QXmlStreamReader xml(tool.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attributes = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            PdfPage page;
+            page.width = attributes.value(QLatin1String("width")).toDouble();
+            page.height = attributes.value(QLatin1String("height")).toDouble();
+            result.pages << page;
+        } else if (xml.name() == QLatin1String("word") && !result.pages.isEmpty()) {
+            PdfWord word;
+            word.xMin = attributes.value(QLatin1String("xMin")).toDouble();
+            word.yMin = attributes.value(QLatin1String("yMin")).toDouble();
+            word.xMax = attributes.value(QLatin1String("xMax")).toDouble();
+            word.yMax = attributes.value(QLatin1String("yMax")).toDouble();
+            word.text = xml.readElementText();
+            result.pages.last().words << word;
+        }
+    }
+    return result;
+}
+
+PageInk PageInk::render(const QString& pdfPath, int page) {
+    PageInk ink;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return ink;
+    const QString prefix = folder.filePath(QStringLiteral("page"));
+    QProcess tool;
+    tool.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(72 * PixelsPerPoint),
+                QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                QString::number(page), QStringLiteral("-singlefile"), pdfPath, prefix});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return ink;
+    ink.m_image.load(prefix + QStringLiteral(".pgm"));
+    ink.m_image = ink.m_image.convertToFormat(QImage::Format_Grayscale8);
+    return ink;
+}
+
+std::optional<QRectF> PageInk::inkWithin(const QRectF& area) const {
+    const QRect pixels = QRectF(area.x() * PixelsPerPoint, area.y() * PixelsPerPoint,
+                                area.width() * PixelsPerPoint, area.height() * PixelsPerPoint)
+                             .toAlignedRect()
+                             .intersected(m_image.rect());
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const uchar* row = m_image.constScanLine(y);
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (row[x] >= 128)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return std::nullopt;
+    // Pixel edges, in points.
+    return QRectF(double(left) / PixelsPerPoint, double(top) / PixelsPerPoint,
+                  double(right + 1 - left) / PixelsPerPoint,
+                  double(bottom + 1 - top) / PixelsPerPoint);
+}
