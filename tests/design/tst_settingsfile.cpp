@@ -149,7 +149,7 @@ void SettingsFileTest::gbkFileLoadsAndWritesBackUnchanged() {
     const QString fixture = QStringLiteral(STENCILRY_TEST_DATA_DIR "/design/gbk_options.txt");
     TemplateDesign design = earlierDesign();
     const SettingsLoad load = SettingsFile::read(fixture, design);
-    QVERIFY2(load.ok(), qPrintable(load.failure->text()));
+    QVERIFY2(load.ok(), qPrintable(load.ok() ? QString() : load.failure->text()));
     QCOMPARE(load.reached, Step::Boxes);
     QCOMPARE(load.boxesRead, 2);
 
