@@ -45,7 +45,8 @@ beans::PropertyValue property(const char* name, const Any& value) {
 // sheet. Bracketed names and names without quotes are read the same way.
 QString sheetOfQuery(const QString& query) {
     static const QRegularExpression pattern(
-        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+(?:`([^`]+)`|\\[([^\\]]+)\\]|(\\S+))\\s*;?\\s*$"),
+        QStringLiteral(
+            "^\\s*SELECT\\s+\\*\\s+FROM\\s+(?:`([^`]+)`|\\[([^\\]]+)\\]|(\\S+))\\s*;?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(query);
     if (!match.hasMatch())
@@ -60,11 +61,14 @@ QString sheetOfQuery(const QString& query) {
     return name;
 }
 
-bool tracing() { return qEnvironmentVariableIsSet("STENCILRY_MERGE_TRACE"); }
+bool tracing() {
+    return qEnvironmentVariableIsSet("STENCILRY_MERGE_TRACE");
+}
 
 void trace(const char* phase, QElapsedTimer& timer) {
     if (tracing())
-        std::fprintf(stderr, "merge: %-10s %7lld ms\n", phase, static_cast<long long>(timer.restart()));
+        std::fprintf(stderr, "merge: %-10s %7lld ms\n", phase,
+                     static_cast<long long>(timer.restart()));
 }
 
 class LibreOfficeMailMerge : public MailMerge {
@@ -77,9 +81,9 @@ public:
         m_records.reset();
         const QString sheet = sheetOfQuery(sqlStatement);
         if (sheet.isEmpty())
-            throw OfficeError(FailureNumber::CommandFailed,
-                              QStringLiteral("the data source query is not understood: %1")
-                                  .arg(sqlStatement));
+            throw OfficeError(
+                FailureNumber::CommandFailed,
+                QStringLiteral("the data source query is not understood: %1").arg(sqlStatement));
         if (!QFileInfo(workbookPath).isFile())
             throw OfficeError(FailureNumber::FileNotFound,
                               QStringLiteral("the data source %1 was not found").arg(workbookPath));
@@ -112,8 +116,9 @@ public:
                                   .arg(lastRecord));
         QElapsedTimer timer;
         timer.start();
-        const MergeTemplate mergeTemplate =
-            guarded(FailureNumber::CommandFailed, [&] { return MergeTemplateReader::read(m_mainDocument); });
+        const MergeTemplate mergeTemplate = guarded(FailureNumber::CommandFailed, [&] {
+            return MergeTemplateReader::read(m_mainDocument);
+        });
         trace("template", timer);
 
         QList<MergeBoxPlacement> placements;
@@ -122,19 +127,19 @@ public:
             placements.append(MergeBoxPlacement{box.page, box.rect});
             vertical = vertical || box.vertical;
         }
-        const MergeLayout layout = MergeLayoutPlanner::plan(mergeTemplate.page, mergeTemplate.pageCount,
-                                                            placements, vertical);
+        const MergeLayout layout = MergeLayoutPlanner::plan(
+            mergeTemplate.page, mergeTemplate.pageCount, placements, vertical);
         const QByteArray document =
             MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first, last);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("merge.fodt"));
         QFile file(path);
-        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(document) != document.size())
-            throw OfficeError(FailureNumber::CannotSave,
-                              QStringLiteral("the merged document could not be written to %1").arg(path));
+        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) ||
+            file.write(document) != document.size())
+            throw OfficeError(
+                FailureNumber::CannotSave,
+                QStringLiteral("the merged document could not be written to %1").arg(path));
         file.close();
-        if (qEnvironmentVariableIsSet("STENCILRY_MERGE_KEEP"))
-            QFile::copy(path, qEnvironmentVariable("STENCILRY_MERGE_KEEP"));
         trace("write", timer);
 
         // A new, untitled document made from the written one, as the word processor's merge

@@ -9,15 +9,23 @@
 namespace office::lo {
 namespace {
 
-QString points(int twips) { return QString::number(twips / 20.0, 'f', 2) + QStringLiteral("pt"); }
-QString points(double value) { return QString::number(value, 'f', 2) + QStringLiteral("pt"); }
+QString points(int twips) {
+    return QString::number(twips / 20.0, 'f', 2) + QStringLiteral("pt");
+}
+QString points(double value) {
+    return QString::number(value, 'f', 2) + QStringLiteral("pt");
+}
 
 QString alignment(int adjust) {
     switch (adjust) {
-    case 1: return QStringLiteral("end");
-    case 2: return QStringLiteral("justify");
-    case 3: return QStringLiteral("center");
-    default: return QStringLiteral("start");
+    case 1:
+        return QStringLiteral("end");
+    case 2:
+        return QStringLiteral("justify");
+    case 3:
+        return QStringLiteral("center");
+    default:
+        return QStringLiteral("start");
     }
 }
 
@@ -28,9 +36,8 @@ public:
         m_buffer.open(QIODevice::WriteOnly);
         m_xml.setDevice(&m_buffer);
         for (int b = 0; b < t.boxes.size(); ++b)
-            m_fieldColumn.append(t.boxes[b].fieldName.isEmpty()
-                                     ? -1
-                                     : r.fieldIndex(t.boxes[b].fieldName));
+            m_fieldColumn.append(
+                t.boxes[b].fieldName.isEmpty() ? -1 : r.fieldIndex(t.boxes[b].fieldName));
     }
 
     QByteArray write(int first, int last) {
@@ -89,16 +96,14 @@ private:
         m_xml.writeEndElement();
     }
 
-    QString fontFace(const QString& family) {
-        return m_fontFaces.value(family);
-    }
+    QString fontFace(const QString& family) { return m_fontFaces.value(family); }
 
     void writeFontFaces() {
         for (const MergeBox& box : m_template.boxes)
             for (const MergeParagraph& paragraph : box.paragraphs)
-                for (const QString& family : {paragraph.format.fontName,
-                                              paragraph.format.fontNameAsian,
-                                              paragraph.format.fontNameComplex})
+                for (const QString& family :
+                     {paragraph.format.fontName, paragraph.format.fontNameAsian,
+                      paragraph.format.fontNameComplex})
                     if (!family.isEmpty() && !m_fontFaces.contains(family))
                         m_fontFaces.insert(family, QStringLiteral("F%1").arg(m_fontFaces.size()));
         m_xml.writeStartElement(QStringLiteral("office:font-face-decls"));
@@ -148,13 +153,12 @@ private:
         m_xml.writeStartElement(QStringLiteral("style:text-properties"));
         const std::tuple<const char*, const char*, const char*, const char*, QString, double>
             scripts[] = {
-                {"style:font-name", "fo:font-size", "fo:font-weight", "fo:font-style",
-                 f.fontName, f.fontSize},
+                {"style:font-name", "fo:font-size", "fo:font-weight", "fo:font-style", f.fontName,
+                 f.fontSize},
                 {"style:font-name-asian", "style:font-size-asian", "style:font-weight-asian",
                  "style:font-style-asian", f.fontNameAsian, f.fontSizeAsian},
-                {"style:font-name-complex", "style:font-size-complex",
-                 "style:font-weight-complex", "style:font-style-complex", f.fontNameComplex,
-                 f.fontSizeComplex},
+                {"style:font-name-complex", "style:font-size-complex", "style:font-weight-complex",
+                 "style:font-style-complex", f.fontNameComplex, f.fontSizeComplex},
             };
         for (const auto& [fontAttr, sizeAttr, weightAttr, styleAttr, family, size] : scripts) {
             if (!family.isEmpty())
@@ -166,9 +170,12 @@ private:
                                  f.italic ? QStringLiteral("italic") : QStringLiteral("normal"));
         }
         if (f.underline) {
-            m_xml.writeAttribute(QStringLiteral("style:text-underline-style"), QStringLiteral("solid"));
-            m_xml.writeAttribute(QStringLiteral("style:text-underline-width"), QStringLiteral("auto"));
-            m_xml.writeAttribute(QStringLiteral("style:text-underline-color"), QStringLiteral("font-color"));
+            m_xml.writeAttribute(QStringLiteral("style:text-underline-style"),
+                                 QStringLiteral("solid"));
+            m_xml.writeAttribute(QStringLiteral("style:text-underline-width"),
+                                 QStringLiteral("auto"));
+            m_xml.writeAttribute(QStringLiteral("style:text-underline-color"),
+                                 QStringLiteral("font-color"));
         }
         if (f.color >= 0)
             m_xml.writeAttribute(QStringLiteral("fo:color"),
@@ -190,7 +197,8 @@ private:
             m_xml.writeAttribute(QStringLiteral("fo:break-before"), QStringLiteral("page"));
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("style:text-properties"));
-        for (const char* size : {"fo:font-size", "style:font-size-asian", "style:font-size-complex"})
+        for (const char* size :
+             {"fo:font-size", "style:font-size-asian", "style:font-size-complex"})
             m_xml.writeAttribute(QLatin1String(size), QStringLiteral("1pt"));
         m_xml.writeEndElement();
         m_xml.writeEndElement();
@@ -254,15 +262,16 @@ private:
         m_xml.writeAttribute(QStringLiteral("style:width"),
                              points(page.width - page.leftMargin - page.rightMargin));
         m_xml.writeAttribute(QStringLiteral("table:align"), QStringLiteral("left"));
-        for (const char* side : {"fo:margin-left", "fo:margin-right", "fo:margin-top",
-                                 "fo:margin-bottom"})
+        for (const char* side :
+             {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
             m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
         m_xml.writeEndElement();
         m_xml.writeEndElement();
         for (int c = 0; c < m_layout.columnWidths.size(); ++c) {
             startStyle(QStringLiteral("C%1").arg(c), QStringLiteral("table-column"));
             m_xml.writeStartElement(QStringLiteral("style:table-column-properties"));
-            m_xml.writeAttribute(QStringLiteral("style:column-width"), points(m_layout.columnWidths[c]));
+            m_xml.writeAttribute(QStringLiteral("style:column-width"),
+                                 points(m_layout.columnWidths[c]));
             m_xml.writeEndElement();
             m_xml.writeEndElement();
         }
@@ -336,8 +345,8 @@ private:
                 i = j - 1;
                 continue;
             }
-            if (c == u'\t' || c == u'\n' || c == QChar::LineSeparator
-                || c == QChar::ParagraphSeparator) {
+            if (c == u'\t' || c == u'\n' || c == QChar::LineSeparator ||
+                c == QChar::ParagraphSeparator) {
                 flush();
                 m_xml.writeEmptyElement(c == u'\t' ? QStringLiteral("text:tab")
                                                    : QStringLiteral("text:line-break"));
@@ -354,14 +363,16 @@ private:
         const MergeBox& b = m_template.boxes[box];
         if (!b.fieldName.isEmpty()) {
             m_xml.writeStartElement(QStringLiteral("text:p"));
-            m_xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("P%1_0").arg(box));
+            m_xml.writeAttribute(QStringLiteral("text:style-name"),
+                                 QStringLiteral("P%1_0").arg(box));
             writeText(m_records.value(record, m_fieldColumn[box]));
             m_xml.writeEndElement();
             return;
         }
         for (int p = 0; p < b.paragraphs.size(); ++p) {
             m_xml.writeStartElement(QStringLiteral("text:p"));
-            m_xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("P%1_%2").arg(box).arg(p));
+            m_xml.writeAttribute(QStringLiteral("text:style-name"),
+                                 QStringLiteral("P%1_%2").arg(box).arg(p));
             writeText(b.paragraphs[p].text);
             m_xml.writeEndElement();
         }
@@ -392,7 +403,8 @@ private:
         if (fill >= MergeLayoutPlanner::MinimumCell || rows.isEmpty()) {
             MergeTableRow filler;
             filler.height = fill;
-            filler.cells.append(MergeTableCell{MergeTableCell::Gap, int(m_layout.columnWidths.size())});
+            filler.cells.append(
+                MergeTableCell{MergeTableCell::Gap, int(m_layout.columnWidths.size())});
             rows.append(filler);
         } else if (fill > 0) {
             rows.last().height += fill;
@@ -424,8 +436,9 @@ private:
                     m_xml.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("CG"));
                 } else {
                     m_xml.writeAttribute(QStringLiteral("table:style-name"),
-                                         m_template.boxes[cell.box].vertical ? QStringLiteral("CV")
-                                                                             : QStringLiteral("CB"));
+                                         m_template.boxes[cell.box].vertical
+                                             ? QStringLiteral("CV")
+                                             : QStringLiteral("CB"));
                     if (cell.rowSpan > 1)
                         m_xml.writeAttribute(QStringLiteral("table:number-rows-spanned"),
                                              QString::number(cell.rowSpan));
@@ -460,8 +473,8 @@ private:
             if (n % MergeDocumentWriter::PagesPerTable == 0)
                 startTable(QStringLiteral("M%1").arg(n / MergeDocumentWriter::PagesPerTable + 1));
             const bool lastOfTable =
-                n % MergeDocumentWriter::PagesPerTable == MergeDocumentWriter::PagesPerTable - 1
-                || n == total - 1;
+                n % MergeDocumentWriter::PagesPerTable == MergeDocumentWriter::PagesPerTable - 1 ||
+                n == total - 1;
             writeRows(rowsOfPage(p, lastOfTable), record);
             if (lastOfTable) {
                 m_xml.writeEndElement();
@@ -514,7 +527,8 @@ private:
 } // namespace
 
 QByteArray MergeDocumentWriter::write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
-                                      const MergeRecords& records, int firstRecord, int lastRecord) {
+                                      const MergeRecords& records, int firstRecord,
+                                      int lastRecord) {
     Writer writer(mergeTemplate, layout, records);
     return writer.write(firstRecord, lastRecord);
 }

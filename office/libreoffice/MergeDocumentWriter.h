@@ -14,7 +14,7 @@ namespace office::lo {
 class MergeDocumentWriter {
 public:
     // Pages in one table: long enough to keep the tables few, short enough to keep each small.
-    static constexpr int PagesPerTable = 100;
+    static constexpr int PagesPerTable = 20;
 
     static QByteArray write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
                             const MergeRecords& records, int firstRecord, int lastRecord);

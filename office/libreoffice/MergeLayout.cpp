@@ -18,7 +18,9 @@ MergeRect clipped(const MergeRect& r, int left, int top, int right, int bottom) 
     return MergeRect{l, t, std::max(0, rr - l), std::max(0, b - t)};
 }
 
-bool isEmpty(const MergeRect& r) { return r.width <= 0 || r.height <= 0; }
+bool isEmpty(const MergeRect& r) {
+    return r.width <= 0 || r.height <= 0;
+}
 
 struct Cluster {
     int low = 0;
@@ -161,9 +163,9 @@ MergeLayout planLayout(const MergePageFrame& templatePage, int templatePageCount
             const MergeRect& r = cell[i];
             const int l = snapX[r.left], rr = snapX[r.right()];
             const int t = snapY[r.top], b = snapY[r.bottom()];
-            layout.largestShift = std::max({layout.largestShift, std::abs(l - r.left),
-                                            std::abs(rr - r.right()), std::abs(t - r.top),
-                                            std::abs(b - r.bottom())});
+            layout.largestShift =
+                std::max({layout.largestShift, std::abs(l - r.left), std::abs(rr - r.right()),
+                          std::abs(t - r.top), std::abs(b - r.bottom())});
             if (rr - l < MinimumCell || b - t < MinimumCell) {
                 inTable[p].removeOne(i);
                 layout.pages[p].floatingBoxes.append(i);

@@ -47,8 +47,8 @@ struct MergeTableCell {
     enum Kind { Gap, Box, Covered };
     Kind kind = Gap;
     int columnSpan = 1;
-    int rowSpan = 1;  // Box only
-    int box = -1;     // Box only: index into the placements
+    int rowSpan = 1; // Box only
+    int box = -1;    // Box only: index into the placements
 };
 
 struct MergeTableRow {
@@ -67,7 +67,7 @@ struct MergeLayout {
     bool pageByPage = false; // a table per page behind a page-break paragraph (frames present)
     QList<int> columnWidths; // shared by all tables
     QList<MergeTemplatePage> pages;
-    int largestShift = 0;    // the most a cell edge moved from its box edge (twips)
+    int largestShift = 0; // the most a cell edge moved from its box edge (twips)
     int textAreaHeight() const { return page.height - page.topMargin - page.bottomMargin; }
 };
 

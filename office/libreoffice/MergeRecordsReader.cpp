@@ -47,7 +47,8 @@ MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSession>&
                                       const QString& workbookPath, const QString& sheetName) {
     QTemporaryDir folder;
     if (!folder.isValid())
-        throw OfficeError(FailureNumber::CannotSave, QStringLiteral("cannot create a temporary folder"));
+        throw OfficeError(FailureNumber::CannotSave,
+                          QStringLiteral("cannot create a temporary folder"));
     const QString csvPath = folder.filePath(QStringLiteral("sheet.csv"));
 
     const Reference<lang::XComponent> workbook = session->load(workbookPath);

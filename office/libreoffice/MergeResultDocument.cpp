@@ -42,23 +42,47 @@ LibreOfficeDocument& MergeResultDocument::viewed() {
     return m_document;
 }
 
-QString MergeResultDocument::FullName() const { return m_document.FullName(); }
-void MergeResultDocument::SaveAs(const QString& path) { m_document.SaveAs(path); }
-void MergeResultDocument::Close(bool saveChanges) { m_document.Close(saveChanges); }
-void MergeResultDocument::ExportPdf(const QString& path) { viewed().ExportPdf(path); }
-DocumentPageSetup MergeResultDocument::PageSetup() { return viewed().PageSetup(); }
+QString MergeResultDocument::FullName() const {
+    return m_document.FullName();
+}
+void MergeResultDocument::SaveAs(const QString& path) {
+    m_document.SaveAs(path);
+}
+void MergeResultDocument::Close(bool saveChanges) {
+    m_document.Close(saveChanges);
+}
+void MergeResultDocument::ExportPdf(const QString& path) {
+    viewed().ExportPdf(path);
+}
+DocumentPageSetup MergeResultDocument::PageSetup() {
+    return viewed().PageSetup();
+}
 void MergeResultDocument::ApplyPageSetup(const DocumentPageSetup& setup) {
     viewed().ApplyPageSetup(setup);
 }
-int MergeResultDocument::PageCount() { return viewed().PageCount(); }
-void MergeResultDocument::AddTextbox(const TextBoxSpec& box) { viewed().AddTextbox(box); }
-QList<TextBoxInfo> MergeResultDocument::TextBoxes() { return viewed().TextBoxes(); }
-void MergeResultDocument::InsertNewFirstPage() { viewed().InsertNewFirstPage(); }
-void MergeResultDocument::ClearHeaderFooter() { viewed().ClearHeaderFooter(); }
+int MergeResultDocument::PageCount() {
+    return viewed().PageCount();
+}
+void MergeResultDocument::AddTextbox(const TextBoxSpec& box) {
+    viewed().AddTextbox(box);
+}
+QList<TextBoxInfo> MergeResultDocument::TextBoxes() {
+    return viewed().TextBoxes();
+}
+void MergeResultDocument::InsertNewFirstPage() {
+    viewed().InsertNewFirstPage();
+}
+void MergeResultDocument::ClearHeaderFooter() {
+    viewed().ClearHeaderFooter();
+}
 void MergeResultDocument::ConvertToMergeField(int index, const QString& fieldName) {
     viewed().ConvertToMergeField(index, fieldName);
 }
-void MergeResultDocument::GroupAllShapes() { viewed().GroupAllShapes(); }
-MailMerge& MergeResultDocument::Merge() { return viewed().Merge(); }
+void MergeResultDocument::GroupAllShapes() {
+    viewed().GroupAllShapes();
+}
+MailMerge& MergeResultDocument::Merge() {
+    return viewed().Merge();
+}
 
 } // namespace office::lo

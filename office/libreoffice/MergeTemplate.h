@@ -10,7 +10,7 @@
 namespace office::lo {
 
 struct MergeTextFormat {
-    QString fontName;        // Western
+    QString fontName; // Western
     QString fontNameAsian;
     QString fontNameComplex;
     double fontSize = 12;
@@ -19,9 +19,9 @@ struct MergeTextFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int color = -1;           // 0xRRGGBB, -1 for automatic
-    int alignment = 0;        // css::style::ParagraphAdjust: 0 left, 1 right, 2 block, 3 centre
-    int lineSpacingMode = 0;  // css::style::LineSpacingMode
+    int color = -1;              // 0xRRGGBB, -1 for automatic
+    int alignment = 0;           // css::style::ParagraphAdjust: 0 left, 1 right, 2 block, 3 centre
+    int lineSpacingMode = 0;     // css::style::LineSpacingMode
     int lineSpacingHeight = 100; // per cent for PROP, 1/100 mm otherwise
 };
 

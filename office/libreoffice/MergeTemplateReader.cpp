@@ -38,7 +38,9 @@ using css::uno::UNO_QUERY_THROW;
 namespace office::lo {
 namespace {
 
-int toTwips(sal_Int32 hundredthsMm) { return int(std::lround(hundredthsMm * 1440.0 / 2540.0)); }
+int toTwips(sal_Int32 hundredthsMm) {
+    return int(std::lround(hundredthsMm * 1440.0 / 2540.0));
+}
 
 template <class T> T get(const Reference<beans::XPropertySet>& object, const char* name) {
     T value{};
@@ -79,8 +81,10 @@ int pageCount(const Reference<lang::XComponent>& document) {
     return std::max<int>(1, cursor->getPage());
 }
 
-int framePage(const Reference<lang::XComponent>& document, const Reference<beans::XPropertySet>& frame) {
-    if (get<text::TextContentAnchorType>(frame, "AnchorType") == text::TextContentAnchorType_AT_PAGE)
+int framePage(const Reference<lang::XComponent>& document,
+              const Reference<beans::XPropertySet>& frame) {
+    if (get<text::TextContentAnchorType>(frame, "AnchorType") ==
+        text::TextContentAnchorType_AT_PAGE)
         return std::max<int>(1, get<sal_Int16>(frame, "AnchorPageNo")) - 1;
     Reference<text::XTextContent> content(frame, UNO_QUERY);
     Reference<text::XTextViewCursor> cursor = viewCursor(document);
@@ -124,8 +128,8 @@ QString databaseFieldOnly(const Reference<container::XEnumerationAccess>& paragr
             continue;
         const rtl::OUString type = get<rtl::OUString>(portion, "TextPortionType");
         if (type == "TextField") {
-            Reference<text::XDependentTextField> field(
-                portion->getPropertyValue("TextField"), UNO_QUERY);
+            Reference<text::XDependentTextField> field(portion->getPropertyValue("TextField"),
+                                                       UNO_QUERY);
             if (field.is() && supports(field, "com.sun.star.text.TextField.Database")) {
                 ++fields;
                 name = toQString(get<rtl::OUString>(field->getTextFieldMaster(), "DataColumnName"));

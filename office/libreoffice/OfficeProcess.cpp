@@ -112,6 +112,12 @@ void OfficeProcess::spawn() {
             env.push_back(entry);
     }
     env.push_back("TMPDIR=" + QFile::encodeName(m_profile.tempDirectory()));
+    // The office answers each call on a thread of its own pool; with a malloc arena per thread,
+    // memory freed by one large document is not reused by the next and the office grows run
+    // after run (330, 480, 500 MB after three 2,000-page merges). One arena keeps it flat, at no
+    // cost in speed: the office works under one lock anyway.
+    if (!qEnvironmentVariableIsSet("MALLOC_ARENA_MAX"))
+        env.push_back("MALLOC_ARENA_MAX=1");
     std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(env);
 

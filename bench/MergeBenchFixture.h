@@ -1,0 +1,20 @@
+#pragma once
+
+#include "office/OfficeHost.h"
+
+#include <QString>
+
+// The template and the workbook the merge benchmark runs on: a certificate page of 235 x 164 mm
+// with twelve boxes (eight fields, four fixed texts) and a sheet 打印 of generated graduates.
+namespace MergeBenchFixture {
+
+extern const QStringList FieldNames;
+
+// Writes the template as a .doc through the word processor.
+void writeTemplate(office::WordProcessorApp& word, const QString& path);
+// Writes a workbook whose sheet 打印 holds `records` graduates.
+void writeWorkbook(office::SpreadsheetApp& spreadsheet, const QString& path, int records);
+// Turns every box whose whole text is one known placeholder into a merge field.
+void convertPlaceholders(office::Document& document, const QStringList& fieldNames);
+
+} // namespace MergeBenchFixture

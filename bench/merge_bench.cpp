@@ -1,0 +1,234 @@
+// The mail merge of issue "Create": 2,000 records x 12 boxes into one .doc, our merge against
+// LibreOffice's MailMerge service on the same template and data, with the office's memory.
+//
+//   merge_bench [--records N] [--scale M] [--small S] [--repeat R] [--no-service]
+//
+// Our merge runs on S records, on N records R times (the office's memory run after run) and on
+// M records (4 x N by default); then the office's own merge runs once on N records.
+#include "MergeBenchFixture.h"
+#include "ServiceMailMerge.h"
+
+#include "office/OfficeError.h"
+#include "office/libreoffice/LibreOfficeHost.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+struct OfficeUsage {
+    double cpuSeconds = 0;
+    long residentMb = 0;
+    long peakResidentMb = 0;
+};
+
+OfficeUsage officeUsage() {
+    OfficeUsage usage;
+    const auto office = office::runningOffice();
+    if (!office)
+        return usage;
+    const QString proc = QStringLiteral("/proc/%1/").arg(office->processId);
+    QFile status(proc + QStringLiteral("status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                usage.residentMb = line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+            if (line.startsWith("VmHWM:"))
+                usage.peakResidentMb = line.mid(6).trimmed().split(' ').first().toLong() / 1024;
+        }
+    }
+    QFile stat(proc + QStringLiteral("stat"));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            usage.cpuSeconds = (fields[11].toLong() + fields[12].toLong()) / 100.0;
+    }
+    return usage;
+}
+
+struct Row {
+    QString route;
+    int records = 0;
+    double mergeSeconds = 0;
+    double saveSeconds = 0;
+    double officeCpuSeconds = 0;
+    OfficeUsage after;
+    qint64 bytes = 0;
+};
+
+Row runOurs(office::WordProcessorApp& word, const QString& templatePath,
+            const QString& workbookPath, const QString& outputPath, int records) {
+    Row row{QStringLiteral("Stencilry merge"), records};
+    const OfficeUsage before = officeUsage();
+    auto mainDocument = word.DocumentsAdd(templatePath);
+    MergeBenchFixture::convertPlaceholders(*mainDocument, MergeBenchFixture::FieldNames);
+    QElapsedTimer timer;
+    timer.start();
+    office::MailMerge& merge = mainDocument->Merge();
+    merge.OpenDataSource(workbookPath, QStringLiteral("SELECT * FROM `打印$`"));
+    auto merged = merge.Execute(1, records);
+    row.mergeSeconds = timer.nsecsElapsed() / 1e9;
+    timer.restart();
+    merged->SaveAs(outputPath);
+    row.saveSeconds = timer.nsecsElapsed() / 1e9;
+    merged->Close(false);
+    mainDocument->Close(false);
+    row.after = officeUsage();
+    row.officeCpuSeconds = row.after.cpuSeconds - before.cpuSeconds;
+    row.bytes = QFileInfo(outputPath).size();
+    return row;
+}
+
+Row runService(office::WordProcessorApp& word, const QString& templatePath,
+               const QString& workbookPath, const QString& outputPath, const QString& folder,
+               int records) {
+    Row row{QStringLiteral("LibreOffice MailMerge"), records};
+    const OfficeUsage before = officeUsage();
+    const ServiceMailMerge::Times times =
+        ServiceMailMerge::run(word, templatePath, workbookPath, outputPath, folder);
+    row.mergeSeconds = times.mergeSeconds;
+    row.saveSeconds = times.saveSeconds;
+    row.after = officeUsage();
+    row.officeCpuSeconds = row.after.cpuSeconds - before.cpuSeconds;
+    row.bytes = QFileInfo(outputPath).size();
+    return row;
+}
+
+void print(QTextStream& out, const Row& row) {
+    out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |")
+               .arg(row.route, -21)
+               .arg(row.records, 7)
+               .arg(row.mergeSeconds, 8, 'f', 2)
+               .arg(row.saveSeconds, 8, 'f', 2)
+               .arg(row.mergeSeconds + row.saveSeconds, 8, 'f', 2)
+               .arg(row.officeCpuSeconds, 8, 'f', 1)
+               .arg(row.after.residentMb, 6)
+               .arg(row.after.peakResidentMb, 6)
+        << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption recordsOption(QStringLiteral("records"),
+                                     QStringLiteral("records of the main run"), QStringLiteral("N"),
+                                     QStringLiteral("2000"));
+    QCommandLineOption scaleOption(
+        QStringLiteral("scale"), QStringLiteral("records of the scaling run"), QStringLiteral("M"));
+    QCommandLineOption smallOption(QStringLiteral("small"),
+                                   QStringLiteral("records of the small run"), QStringLiteral("S"),
+                                   QStringLiteral("500"));
+    QCommandLineOption repeatOption(QStringLiteral("repeat"), QStringLiteral("runs on N records"),
+                                    QStringLiteral("R"), QStringLiteral("3"));
+    QCommandLineOption noServiceOption(QStringLiteral("no-service"),
+                                       QStringLiteral("skip LibreOffice's MailMerge"));
+    QCommandLineOption keepOption(QStringLiteral("keep"),
+                                  QStringLiteral("write the files into DIR and keep them"),
+                                  QStringLiteral("DIR"));
+    parser.addOptions(
+        {recordsOption, scaleOption, smallOption, repeatOption, noServiceOption, keepOption});
+    parser.process(app);
+    const int records = parser.value(recordsOption).toInt();
+    const int scale = parser.isSet(scaleOption) ? parser.value(scaleOption).toInt() : 4 * records;
+    const int small = parser.value(smallOption).toInt();
+    const int repeat = std::max(1, parser.value(repeatOption).toInt());
+
+    QTextStream out(stdout);
+    QTemporaryDir temporary;
+    const QDir folder(parser.isSet(keepOption) ? parser.value(keepOption) : temporary.path());
+    if (parser.isSet(keepOption))
+        QDir().mkpath(folder.path());
+    try {
+        const auto host = office::createLibreOfficeHost();
+        const auto spreadsheet = host->CreateSpreadsheetApp();
+        const auto word = host->CreateWordProcessorApp();
+        const QString templatePath = folder.filePath(QStringLiteral("template.doc"));
+        MergeBenchFixture::writeTemplate(*word, templatePath);
+        auto workbook = [&](int n) {
+            const QString path = folder.filePath(QStringLiteral("data%1.xls").arg(n));
+            if (!QFileInfo::exists(path))
+                MergeBenchFixture::writeWorkbook(*spreadsheet, path, n);
+            return path;
+        };
+        out << "Template: 235 x 164 mm, 12 boxes (8 fields, 4 fixed texts); output .doc (MS Word "
+               "97)."
+            << Qt::endl
+            << "Seconds are wall-clock; office CPU is soffice's user+system time of the run; "
+               "memory is soffice's"
+            << Qt::endl
+            << "VmRSS after the run and its peak (VmHWM) so far, in MB." << Qt::endl
+            << Qt::endl;
+        out << "| route                 | records |  merge s |   save s |  total s | office CPU s "
+               "| RSS MB | peak MB |"
+            << Qt::endl;
+        out << "|-----------------------|---------|----------|----------|----------|--------------|"
+               "--------|---------|"
+            << Qt::endl;
+        QList<Row> rows;
+        auto ours = [&](int n, int run) {
+            const Row row =
+                runOurs(*word, templatePath, workbook(n),
+                        folder.filePath(QStringLiteral("ours%1_%2.doc").arg(n).arg(run)), n);
+            print(out, row);
+            rows << row;
+            return row;
+        };
+        const Row smallRow = ours(small, 0);
+        QList<Row> mainRows;
+        for (int run = 0; run < repeat; ++run)
+            mainRows << ours(records, run);
+        const Row scaleRow = ours(scale, 0);
+        Row serviceRow;
+        if (!parser.isSet(noServiceOption)) {
+            serviceRow = runService(*word, templatePath, workbook(records),
+                                    folder.filePath(QStringLiteral("service%1.doc").arg(records)),
+                                    folder.path(), records);
+            print(out, serviceRow);
+        }
+
+        auto total = [](const Row& r) { return r.mergeSeconds + r.saveSeconds; };
+        double best = total(mainRows.first());
+        for (const Row& r : mainRows)
+            best = std::min(best, total(r));
+        out << Qt::endl;
+        out << QStringLiteral("%1 records: best %2 s (merge + .doc save)")
+                   .arg(records)
+                   .arg(best, 0, 'f', 2)
+            << Qt::endl;
+        out << QStringLiteral("%1x the records (%2 -> %3): %4x the time; %5 -> %6: %7x the time")
+                   .arg(double(scale) / records, 0, 'f', 1)
+                   .arg(records)
+                   .arg(scale)
+                   .arg(total(scaleRow) / best, 0, 'f', 2)
+                   .arg(small)
+                   .arg(records)
+                   .arg(best / total(smallRow), 0, 'f', 2)
+            << Qt::endl;
+        if (!parser.isSet(noServiceOption))
+            out << QStringLiteral("LibreOffice MailMerge on %1 records: %2 s, %3x ours")
+                       .arg(records)
+                       .arg(total(serviceRow), 0, 'f', 2)
+                       .arg(total(serviceRow) / best, 0, 'f', 1)
+                << Qt::endl;
+        out << QStringLiteral("soffice RSS after the %1 runs on %2 records: ")
+                   .arg(repeat)
+                   .arg(records);
+        for (const Row& r : mainRows)
+            out << r.after.residentMb << " MB ";
+        out << Qt::endl;
+    } catch (const office::OfficeError& error) {
+        out << "office error " << error.number() << ": " << error.description() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,334 @@
+#include "office/OfficeError.h"
+#include "office/OfficeHost.h"
+#include "office/libreoffice/LibreOfficeHost.h"
+
+#include "PdfMeasure.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr double PointsPerMillimetre = 72.0 / 25.4;
+// How far a merged value may stand from where the template puts its box's text.
+constexpr double Tolerance = 0.3 * PointsPerMillimetre;
+
+const QStringList FieldNames{QStringLiteral("姓名"), QStringLiteral("身份证号"),
+                             QStringLiteral("编号")};
+const QStringList Names{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("欧阳娜娜")};
+const QStringList Identities{QStringLiteral("110101199003071234"),
+                             QStringLiteral("11010119900307123X"),
+                             QStringLiteral("110101200001011235")};
+const QStringList Numbers{QStringLiteral("A001"), QStringLiteral("A002"), QStringLiteral("A003")};
+
+struct Box {
+    double left, top, width, height;
+    office::ParagraphAlignment alignment;
+    QString text;
+    bool vertical = false;
+};
+
+using A = office::ParagraphAlignment;
+
+// Where a line of text stands on a page, for comparison.
+struct Place {
+    double left, top, right;
+};
+
+std::optional<Place> placeOf(const PdfPage& page, const QString& text) {
+    const std::optional<PdfWord> line = page.line(text);
+    if (!line)
+        return std::nullopt;
+    return Place{line->xMin, line->yMin, line->xMax};
+}
+
+bool near(double a, double b) {
+    return std::abs(a - b) <= Tolerance;
+}
+
+} // namespace
+
+class MailMergeTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<office::OfficeHost> m_host;
+    std::unique_ptr<office::SpreadsheetApp> m_spreadsheet;
+    std::unique_ptr<office::WordProcessorApp> m_word;
+    QTemporaryDir m_folder;
+    QString m_workbook;
+
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+    // A template of 235 x 164 mm; `pages` lists each page's boxes, first page first.
+    QString makeTemplate(const QString& name, const QList<QList<Box>>& pages) {
+        auto document = m_word->DocumentsAdd();
+        office::DocumentPageSetup setup;
+        setup.landscape = true;
+        setup.pageWidth = m_word->CentimetersToPoints(23.5);
+        setup.pageHeight = m_word->CentimetersToPoints(16.4);
+        setup.topMargin = setup.bottomMargin = setup.leftMargin = setup.rightMargin = 28.35;
+        document->ApplyPageSetup(setup);
+        document->ClearHeaderFooter();
+        for (qsizetype p = pages.size() - 1; p >= 0; --p) {
+            if (p < pages.size() - 1)
+                document->InsertNewFirstPage();
+            for (const Box& b : pages[p]) {
+                office::TextBoxSpec spec;
+                spec.left = b.left;
+                spec.top = b.top;
+                spec.width = b.width;
+                spec.height = b.height;
+                spec.alignment = b.alignment;
+                spec.fontName = QStringLiteral("楷体_GB2312");
+                spec.fontSize = 14;
+                spec.text = b.text;
+                spec.orientation = b.vertical ? office::TextOrientation::Vertical
+                                              : office::TextOrientation::Horizontal;
+                document->AddTextbox(spec);
+            }
+        }
+        const QString file = path(name + QStringLiteral(".doc"));
+        document->SaveAs(file);
+        document->Close(false);
+        return file;
+    }
+
+    PdfText pdfOf(const QString& documentPath, int* pageCount = nullptr) {
+        auto document = m_word->DocumentsOpen(documentPath);
+        const QString pdf = documentPath + QStringLiteral(".pdf");
+        document->ExportPdf(pdf);
+        if (pageCount)
+            *pageCount = document->PageCount();
+        document->Close(false);
+        return PdfText::read(pdf);
+    }
+
+    // Merges records first..last of the workbook into the template, saves the result as .doc
+    // and reads the saved document's pages back. `pageCount` counts the merged document's pages
+    // before it is saved.
+    PdfText merge(const QString& templatePath, int first, int last, int* pageCount) {
+        auto mainDocument = m_word->DocumentsAdd(templatePath);
+        for (const QString& field : FieldNames) {
+            const QString placeholder = QStringLiteral("《") + field + QStringLiteral("》");
+            const QList<office::TextBoxInfo> boxes = mainDocument->TextBoxes();
+            for (int i = 0; i < boxes.size(); ++i)
+                if (!boxes[i].isField && boxes[i].text == placeholder)
+                    mainDocument->ConvertToMergeField(i, field);
+        }
+        office::MailMerge& merge = mainDocument->Merge();
+        merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
+        auto merged = merge.Execute(first, last);
+        *pageCount = merged->PageCount();
+        const QString output = templatePath + QStringLiteral(".merged.doc");
+        merged->SaveAs(output);
+        merged->Close(false);
+        mainDocument->Close(false);
+        return pdfOf(output);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_folder.isValid());
+        m_host = office::createLibreOfficeHost();
+        m_spreadsheet = m_host->CreateSpreadsheetApp();
+        m_word = m_host->CreateWordProcessorApp();
+        office::CellBlock rows{{FieldNames[0], FieldNames[1], FieldNames[2]}};
+        for (int r = 0; r < Names.size(); ++r)
+            rows << QList<office::CellValue>{Names[r], Identities[r], Numbers[r]};
+        auto workbook = m_spreadsheet->WorkbooksAdd();
+        workbook->AddWorksheet(QStringLiteral("打印"))->SetValues(1, 1, rows);
+        m_workbook = path(QStringLiteral("套打数据.xls"));
+        workbook->SaveAs(m_workbook);
+        workbook->Close(false);
+    }
+
+    void cleanupTestCase() {
+        m_word.reset();
+        m_spreadsheet.reset();
+        m_host.reset();
+    }
+
+    // Converted boxes show each record on its page at the template's places; 《学号》 (no such
+    // field) and 证书编号《编号》 (not a whole placeholder) print unchanged; the identity number
+    // keeps its 18 digits.
+    void fieldBoxesShowEachRecordOnItsPage() {
+        const QString templatePath =
+            makeTemplate(QStringLiteral("one"),
+                         {{
+                             {100, 80, 150, 24, A::Left, QStringLiteral("《姓名》")},
+                             {100, 130, 150, 24, A::Left, QStringLiteral("《学号》")},
+                             {300, 130, 200, 24, A::Left, QStringLiteral("证书编号《编号》")},
+                             {100, 180, 250, 24, A::Left, QStringLiteral("《身份证号》")},
+                             {400, 250, 150, 24, A::Right, QStringLiteral("《编号》")},
+                         }});
+        const PdfPage reference = pdfOf(templatePath).pages.value(0);
+        int pages = 0;
+        const PdfText merged = merge(templatePath, 1, 3, &pages);
+        QCOMPARE(pages, 3);
+        QCOMPARE(merged.pages.size(), 3);
+        for (int k = 0; k < 3; ++k) {
+            const PdfPage& page = merged.pages[k];
+            const auto name = placeOf(page, Names[k]);
+            const auto nameBox = placeOf(reference, QStringLiteral("《姓名》"));
+            QVERIFY2(name && nameBox, qPrintable(page.allText().join(u' ')));
+            QVERIFY2(near(name->left, nameBox->left) && near(name->top, nameBox->top),
+                     qPrintable(QStringLiteral("page %1: %2,%3 vs %4,%5")
+                                    .arg(k + 1)
+                                    .arg(name->left)
+                                    .arg(name->top)
+                                    .arg(nameBox->left)
+                                    .arg(nameBox->top)));
+            const auto identity = placeOf(page, Identities[k]);
+            QVERIFY2(identity, qPrintable(page.allText().join(u' ')));
+            QVERIFY(near(identity->left, placeOf(reference, QStringLiteral("《身份证号》"))->left));
+            // Right-aligned: the ends meet.
+            const auto number = placeOf(page, Numbers[k]);
+            QVERIFY(number);
+            QVERIFY(near(number->right, placeOf(reference, QStringLiteral("《编号》"))->right));
+            for (const QString& fixed :
+                 {QStringLiteral("《学号》"), QStringLiteral("证书编号《编号》")}) {
+                const auto shown = placeOf(page, fixed);
+                const auto expected = placeOf(reference, fixed);
+                QVERIFY2(shown && expected, qPrintable(fixed));
+                QVERIFY(near(shown->left, expected->left) && near(shown->top, expected->top));
+            }
+        }
+    }
+
+    void recordSpanIsHonoured() {
+        const QString templatePath = makeTemplate(
+            QStringLiteral("span"), {{
+                                        {100, 80, 150, 24, A::Left, QStringLiteral("《姓名》")},
+                                    }});
+        int pages = 0;
+        const PdfText merged = merge(templatePath, 2, 3, &pages);
+        QCOMPARE(pages, 2);
+        QVERIFY(placeOf(merged.pages.value(0), Names[1]));
+        QVERIFY(placeOf(merged.pages.value(1), Names[2]));
+        QVERIFY(!placeOf(merged.pages.value(0), Names[0]));
+    }
+
+    // Record k fills template pages 1 and 2 as merged pages 2k-1 and 2k.
+    void twoPageTemplateMergesPageByPage() {
+        const QString templatePath = makeTemplate(
+            QStringLiteral("two"), {
+                                       {{100, 80, 150, 24, A::Left, QStringLiteral("《姓名》")}},
+                                       {{100, 300, 150, 24, A::Left, QStringLiteral("第二页")},
+                                        {300, 300, 150, 24, A::Left, QStringLiteral("《编号》")}},
+                                   });
+        const PdfText reference = pdfOf(templatePath);
+        QCOMPARE(reference.pages.size(), 2);
+        int pages = 0;
+        const PdfText merged = merge(templatePath, 1, 2, &pages);
+        QCOMPARE(pages, 4);
+        for (int k = 0; k < 2; ++k) {
+            const PdfPage& first = merged.pages[2 * k];
+            const PdfPage& second = merged.pages[2 * k + 1];
+            const auto name = placeOf(first, Names[k]);
+            QVERIFY(name);
+            QVERIFY(near(name->top, placeOf(reference.pages[0], QStringLiteral("《姓名》"))->top));
+            const auto number = placeOf(second, Numbers[k]);
+            const auto numberBox = placeOf(reference.pages[1], QStringLiteral("《编号》"));
+            QVERIFY(number && numberBox);
+            QVERIFY(near(number->left, numberBox->left) && near(number->top, numberBox->top));
+            QVERIFY(placeOf(second, QStringLiteral("第二页")));
+            QVERIFY(!placeOf(second, Names[k]));
+        }
+    }
+
+    // Two boxes on the same line that overlap cannot both be table cells: one stays a frame.
+    void overlappingBoxesKeepTheirPlaces() {
+        const QString templatePath = makeTemplate(
+            QStringLiteral("overlap"), {{
+                                           {100, 80, 150, 24, A::Left, QStringLiteral("《姓名》")},
+                                           {200, 80, 150, 24, A::Right, QStringLiteral("重叠")},
+                                       }});
+        const PdfPage reference = pdfOf(templatePath).pages.value(0);
+        int pages = 0;
+        const PdfText merged = merge(templatePath, 1, 2, &pages);
+        QCOMPARE(pages, 2);
+        for (int k = 0; k < 2; ++k) {
+            const auto name = placeOf(merged.pages[k], Names[k]);
+            const auto fixed = placeOf(merged.pages[k], QStringLiteral("重叠"));
+            QVERIFY(name && fixed);
+            QVERIFY(near(name->left, placeOf(reference, QStringLiteral("《姓名》"))->left));
+            QVERIFY(near(fixed->right, placeOf(reference, QStringLiteral("重叠"))->right));
+            QVERIFY(near(fixed->top, placeOf(reference, QStringLiteral("重叠"))->top));
+        }
+    }
+
+    // Vertical boxes: pdftotext misplaces vertical glyphs, so the ink is compared.
+    void verticalBoxesKeepTheirPlaces() {
+        const QRectF nameBox(100, 60, 30, 200), fixedBox(200, 60, 30, 200);
+        const QString templatePath =
+            makeTemplate(QStringLiteral("vertical"),
+                         {{
+                             {nameBox.x(), nameBox.y(), nameBox.width(), nameBox.height(), A::Left,
+                              QStringLiteral("《姓名》"), true},
+                             {fixedBox.x(), fixedBox.y(), fixedBox.width(), fixedBox.height(),
+                              A::Left, QStringLiteral("毕业证书"), true},
+                         }});
+        pdfOf(templatePath);
+        int pages = 0;
+        merge(templatePath, 1, 2, &pages);
+        QCOMPARE(pages, 2);
+        const PageInk reference = PageInk::render(templatePath + QStringLiteral(".pdf"), 1);
+        const QRectF around = fixedBox.adjusted(-10, -10, 10, 10);
+        const auto expected = reference.inkWithin(around);
+        QVERIFY(expected);
+        const double pixel = 1.0 / PageInk::PixelsPerPoint;
+        for (int k = 1; k <= 2; ++k) {
+            const PageInk merged =
+                PageInk::render(templatePath + QStringLiteral(".merged.doc.pdf"), k);
+            const auto fixed = merged.inkWithin(around);
+            QVERIFY(fixed);
+            QVERIFY2(std::abs(fixed->top() - expected->top()) <= Tolerance + pixel &&
+                         std::abs(fixed->right() - expected->right()) <= Tolerance + pixel,
+                     qPrintable(QStringLiteral("page %1: top %2 right %3, template top %4 right %5")
+                                    .arg(k)
+                                    .arg(fixed->top())
+                                    .arg(fixed->right())
+                                    .arg(expected->top())
+                                    .arg(expected->right())));
+            const auto name = merged.inkWithin(nameBox.adjusted(-2, -2, 2, 2));
+            QVERIFY(name);
+            QVERIFY(name->height() > name->width()); // a column, not a line
+        }
+    }
+
+    void dataSourceFailures() {
+        const QString templatePath = makeTemplate(
+            QStringLiteral("failures"), {{
+                                            {100, 80, 150, 24, A::Left, QStringLiteral("《姓名》")},
+                                        }});
+        auto mainDocument = m_word->DocumentsAdd(templatePath);
+        office::MailMerge& merge = mainDocument->Merge();
+        auto failure = [](auto&& call) {
+            try {
+                call();
+            } catch (const office::OfficeError& error) {
+                return error.number();
+            }
+            return 0;
+        };
+        QCOMPARE(failure([&] { merge.Execute(1, 1); }), office::FailureNumber::CommandFailed);
+        QCOMPARE(failure([&] {
+                     merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `无此表$`"));
+                 }),
+                 office::FailureNumber::SubscriptOutOfRange);
+        QCOMPARE(failure([&] {
+                     merge.OpenDataSource(path(QStringLiteral("无此文件.xls")),
+                                          QStringLiteral("SELECT * FROM `打印$`"));
+                 }),
+                 office::FailureNumber::FileNotFound);
+        merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
+        QCOMPARE(failure([&] { merge.Execute(4, 9); }), office::FailureNumber::CommandFailed);
+        mainDocument->Close(false);
+    }
+};
+
+QTEST_GUILESS_MAIN(MailMergeTest)
+#include "tst_mail_merge.moc"
