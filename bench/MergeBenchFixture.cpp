@@ -40,16 +40,16 @@ void writeTemplate(office::WordProcessorApp& word, const QString& path) {
         {465, 280, 135, 22, A::Left, 12, QStringLiteral("《证书编号》")},
     };
     for (const Box& b : boxes) {
-        office::TextBoxSpec spec;
-        spec.left = b.left;
-        spec.top = b.top;
-        spec.width = b.width;
-        spec.height = b.height;
-        spec.alignment = b.alignment;
-        spec.fontName = QStringLiteral("楷体_GB2312");
-        spec.fontSize = b.size;
-        spec.text = b.text;
-        document->AddTextbox(spec);
+        office::TextBoxSpec box;
+        box.left = b.left;
+        box.top = b.top;
+        box.width = b.width;
+        box.height = b.height;
+        box.alignment = b.alignment;
+        box.fontName = QStringLiteral("楷体_GB2312");
+        box.fontSize = b.size;
+        box.text = b.text;
+        document->AddTextbox(box);
     }
     document->SaveAs(path);
     document->Close(false);

@@ -76,18 +76,18 @@ class MailMergeTest : public QObject {
             if (p < pages.size() - 1)
                 document->InsertNewFirstPage();
             for (const Box& b : pages[p]) {
-                office::TextBoxSpec spec;
-                spec.left = b.left;
-                spec.top = b.top;
-                spec.width = b.width;
-                spec.height = b.height;
-                spec.alignment = b.alignment;
-                spec.fontName = QStringLiteral("楷体_GB2312");
-                spec.fontSize = 14;
-                spec.text = b.text;
-                spec.orientation = b.vertical ? office::TextOrientation::Vertical
+                office::TextBoxSpec box;
+                box.left = b.left;
+                box.top = b.top;
+                box.width = b.width;
+                box.height = b.height;
+                box.alignment = b.alignment;
+                box.fontName = QStringLiteral("楷体_GB2312");
+                box.fontSize = 14;
+                box.text = b.text;
+                box.orientation = b.vertical ? office::TextOrientation::Vertical
                                               : office::TextOrientation::Horizontal;
-                document->AddTextbox(spec);
+                document->AddTextbox(box);
             }
         }
         const QString file = path(name + QStringLiteral(".doc"));
