@@ -1,4 +1,5 @@
 #include "office/libreoffice/LibreOfficeMailMerge.h"
+#include "office/libreoffice/UnoProperty.h"
 
 #include "office/OfficeError.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
@@ -33,13 +34,6 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace office::lo {
 namespace {
-
-beans::PropertyValue property(const char* name, const Any& value) {
-    beans::PropertyValue p;
-    p.Name = rtl::OUString::createFromAscii(name);
-    p.Value = value;
-    return p;
-}
 
 // "SELECT * FROM `打印$`": the worksheet the query reads, without the "$" that marks a whole
 // sheet. Bracketed names and names without quotes are read the same way.

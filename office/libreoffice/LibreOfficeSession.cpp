@@ -1,4 +1,5 @@
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/UnoProperty.h"
 
 #include "office/libreoffice/OfficeCallWatchdog.h"
 #include "office/libreoffice/OfficeProcess.h"
@@ -58,13 +59,6 @@ bool currentOfficeAlive() {
         session = g_currentSession.lock();
     }
     return session && session->isAlive();
-}
-
-beans::PropertyValue property(const char* name, const uno::Any& value) {
-    beans::PropertyValue p;
-    p.Name = rtl::OUString::createFromAscii(name);
-    p.Value = value;
-    return p;
 }
 
 bool isUrl(const QString& text) {

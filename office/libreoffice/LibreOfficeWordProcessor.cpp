@@ -1,4 +1,5 @@
 #include "office/libreoffice/LibreOfficeWordProcessor.h"
+#include "office/libreoffice/UnoProperty.h"
 
 #include "office/OfficeError.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
@@ -23,13 +24,6 @@ namespace frame = css::frame;
 namespace lang = css::lang;
 
 namespace {
-
-beans::PropertyValue propertyValue(const char* name, const uno::Any& value) {
-    beans::PropertyValue property;
-    property.Name = rtl::OUString::createFromAscii(name);
-    property.Value = value;
-    return property;
-}
 
 // "Word.Application" over Writer. Screen updating and visibility have nothing to change: the
 // office runs headless. Quit closes the documents this application opened (and the merge
@@ -67,9 +61,9 @@ public:
         // A new, untitled document with the template's content; the template stays untouched.
         return track(guarded(FailureNumber::FileNotFound, [&] {
             uno::Sequence<beans::PropertyValue> arguments(3);
-            arguments[0] = propertyValue("Hidden", uno::Any(true));
-            arguments[1] = propertyValue("AsTemplate", uno::Any(true));
-            arguments[2] = propertyValue("MacroExecutionMode",
+            arguments[0] = property("Hidden", uno::Any(true));
+            arguments[1] = property("AsTemplate", uno::Any(true));
+            arguments[2] = property("MacroExecutionMode",
                                          uno::Any(css::document::MacroExecMode::NEVER_EXECUTE));
             uno::Reference<frame::XComponentLoader> loader(office.desktop(), uno::UNO_QUERY_THROW);
             uno::Reference<lang::XComponent> component =

@@ -1,4 +1,5 @@
 #include "office/libreoffice/LibreOfficeWorksheet.h"
+#include "office/libreoffice/UnoProperty.h"
 
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
@@ -47,13 +48,6 @@ sal_Int32 pointsToHundredthMm(double points) {
 }
 double hundredthMmToPoints(sal_Int32 value) {
     return value * 72.0 / 2540.0;
-}
-
-beans::PropertyValue property(const char* name, const uno::Any& value) {
-    beans::PropertyValue p;
-    p.Name = rtl::OUString::createFromAscii(name);
-    p.Value = value;
-    return p;
 }
 
 template <class T> T get(const uno::Reference<beans::XPropertySet>& properties, const char* name) {

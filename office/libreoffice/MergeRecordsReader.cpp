@@ -1,4 +1,5 @@
 #include "office/libreoffice/MergeRecordsReader.h"
+#include "office/libreoffice/UnoProperty.h"
 
 #include "office/OfficeError.h"
 #include "office/libreoffice/LibreOfficeSession.h"
@@ -22,13 +23,6 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace office::lo {
 namespace {
-
-beans::PropertyValue property(const char* name, const Any& value) {
-    beans::PropertyValue p;
-    p.Name = rtl::OUString::createFromAscii(name);
-    p.Value = value;
-    return p;
-}
 
 void closeQuietly(const Reference<lang::XComponent>& document) {
     try {
