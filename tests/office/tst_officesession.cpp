@@ -1,5 +1,6 @@
 // The office session against the real LibreOffice: where it runs, who shares it, and what
 // becomes of a call when the office dies or hangs.
+#include "FailureOf.h"
 #include "office/OfficeError.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -45,16 +46,6 @@ QString pipeFile(const QString& pipeName) {
 qint64 officePid() {
     const auto office = office::runningOffice();
     return office ? office->processId : 0;
-}
-
-// Runs body and returns the number of the OfficeError it throws (0 when it throws none).
-template <class F> int failureOf(F&& body) {
-    try {
-        body();
-    } catch (const OfficeError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The spreadsheet application over Calc, against the real LibreOffice: one office for all.
+#include "FailureOf.h"
 #include "office/OfficeError.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -17,15 +18,6 @@ namespace {
 const QString kPrintSheet = QStringLiteral("打印");
 const QString kAttachmentSheet = QStringLiteral("附件(毕业证专用)");
 const QString kStatsSheet = QStringLiteral("分班统计(毕业证专用)");
-
-template <class F> int failureOf(F&& body) {
-    try {
-        body();
-    } catch (const OfficeError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "office/OfficeError.h"
+
+// Runs body and returns the number of the OfficeError it throws (0 when it throws none).
+template <class F> int failureOf(F&& body) {
+    try {
+        body();
+    } catch (const office::OfficeError& e) {
+        return e.number();
+    }
+    return 0;
+}
