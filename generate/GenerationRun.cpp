@@ -37,10 +37,8 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     std::unique_ptr<office::WordProcessorApp> word;
     say(QStringLiteral("启动文字处理程序"));
     m_failure.step([&] { word = m_office.CreateWordProcessorApp(); });
-    m_failure.step([&] {
-        required(m_spreadsheet).SetScreenUpdating(false);
-        required(m_spreadsheet).SetVisible(false);
-    });
+    m_failure.step([&] { required(m_spreadsheet).SetScreenUpdating(false); });
+    m_failure.step([&] { required(m_spreadsheet).SetVisible(false); });
 
     std::unique_ptr<office::Workbook> workbook;
     say(QStringLiteral("打开 ") + request.workbookPath);

@@ -34,10 +34,8 @@ void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp
             progress(line);
     };
 
-    failure.step([&] {
-        required(word).SetScreenUpdating(false);
-        required(word).SetVisible(false);
-    });
+    failure.step([&] { required(word).SetScreenUpdating(false); });
+    failure.step([&] { required(word).SetVisible(false); });
 
     std::shared_ptr<office::Document> mainDocument;
     failure.step([&] { mainDocument = required(word).DocumentsAdd(templatePath); });
