@@ -1,4 +1,5 @@
 #include "office/libreoffice/LibreOfficeDocument.h"
+#include "office/libreoffice/UnoUnits.h"
 
 #include "office/OfficeError.h"
 #include "office/libreoffice/LibreOfficeMailMerge.h"
@@ -79,14 +80,6 @@ using uno::UNO_QUERY_THROW;
 
 namespace {
 
-// Writer measures in 1/100 mm.
-sal_Int32 toHundredthsMm(double points) {
-    return sal_Int32(std::lround(points * 2540.0 / 72.0));
-}
-
-double toPoints(sal_Int32 hundredthsMm) {
-    return hundredthsMm * 72.0 / 2540.0;
-}
 
 void set(const Reference<beans::XPropertySet>& object, const char* name, const Any& value) {
     object->setPropertyValue(rtl::OUString::createFromAscii(name), value);

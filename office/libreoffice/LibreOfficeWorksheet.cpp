@@ -1,4 +1,5 @@
 #include "office/libreoffice/LibreOfficeWorksheet.h"
+#include "office/libreoffice/UnoUnits.h"
 #include "office/libreoffice/UnoProperty.h"
 
 #include "office/libreoffice/LibreOfficeSession.h"
@@ -43,12 +44,6 @@ namespace {
 
 constexpr std::int32_t kRefused = FailureNumber::ApplicationDefined;
 
-sal_Int32 pointsToHundredthMm(double points) {
-    return static_cast<sal_Int32>(std::lround(points * 2540.0 / 72.0));
-}
-double hundredthMmToPoints(sal_Int32 value) {
-    return value * 72.0 / 2540.0;
-}
 
 template <class T> T get(const uno::Reference<beans::XPropertySet>& properties, const char* name) {
     T value{};
@@ -383,7 +378,7 @@ void LibreOfficeWorksheet::setRowsHeight(const uno::Reference<table::XCellRange>
     const auto rows =
         uno::Reference<table::XColumnRowRange>(range, uno::UNO_QUERY_THROW)->getRows();
     set(uno::Reference<beans::XPropertySet>(rows, uno::UNO_QUERY_THROW), "Height",
-        pointsToHundredthMm(points));
+        toHundredthsMm(points));
 }
 
 void LibreOfficeWorksheet::SetRowHeight(int firstRow, int lastRow, double points) {
@@ -405,7 +400,7 @@ double LibreOfficeWorksheet::RowHeight(int row) {
         const auto height = get<sal_Int32>(
             uno::Reference<beans::XPropertySet>(rows, uno::UNO_QUERY_THROW), "Height");
         // The office keeps 1/100 mm; report whole quarter points as the spreadsheet does.
-        return std::round(hundredthMmToPoints(height) * 4.0) / 4.0;
+        return std::round(toPoints(height) * 4.0) / 4.0;
     });
 }
 
@@ -536,12 +531,12 @@ std::pair<double, double> readEdge(const uno::Reference<beans::XPropertySet>& st
                                    const Edge& edge) {
     const sal_Int32 margin = get<sal_Int32>(style, edge.margin);
     if (!get<bool>(style, edge.isOn))
-        return {hundredthMmToPoints(margin), 0.0};
+        return {toPoints(margin), 0.0};
     const sal_Int32 height =
         get<bool>(style, edge.isDynamic)
             ? kDefaultHeaderTextHeight + get<sal_Int32>(style, edge.bodyDistance)
             : get<sal_Int32>(style, edge.height);
-    return {hundredthMmToPoints(margin + height), hundredthMmToPoints(margin)};
+    return {toPoints(margin + height), toPoints(margin)};
 }
 
 } // namespace
@@ -549,12 +544,12 @@ std::pair<double, double> readEdge(const uno::Reference<beans::XPropertySet>& st
 void LibreOfficeWorksheet::ApplyPageSetup(const WorksheetPageSetup& setup) {
     guarded(kRefused, [&] {
         const auto style = pageStyle(true);
-        set(style, "LeftMargin", pointsToHundredthMm(setup.leftMargin));
-        set(style, "RightMargin", pointsToHundredthMm(setup.rightMargin));
-        applyEdge(style, kTop, pointsToHundredthMm(setup.topMargin),
-                  pointsToHundredthMm(setup.headerMargin));
+        set(style, "LeftMargin", toHundredthsMm(setup.leftMargin));
+        set(style, "RightMargin", toHundredthsMm(setup.rightMargin));
+        applyEdge(style, kTop, toHundredthsMm(setup.topMargin),
+                  toHundredthsMm(setup.headerMargin));
         // The footer margin is not part of the setup: it keeps what the sheet holds.
-        applyEdge(style, kBottom, pointsToHundredthMm(setup.bottomMargin),
+        applyEdge(style, kBottom, toHundredthsMm(setup.bottomMargin),
                   get<sal_Int32>(style, kBottom.margin));
         set(style, "CenterHorizontally", setup.centerHorizontally);
     });
@@ -573,8 +568,8 @@ WorksheetPageSetup LibreOfficeWorksheet::PageSetup() {
     return guarded(kRefused, [&] {
         const auto style = pageStyle(false);
         WorksheetPageSetup setup;
-        setup.leftMargin = hundredthMmToPoints(get<sal_Int32>(style, "LeftMargin"));
-        setup.rightMargin = hundredthMmToPoints(get<sal_Int32>(style, "RightMargin"));
+        setup.leftMargin = toPoints(get<sal_Int32>(style, "LeftMargin"));
+        setup.rightMargin = toPoints(get<sal_Int32>(style, "RightMargin"));
         std::tie(setup.topMargin, setup.headerMargin) = readEdge(style, kTop);
         setup.bottomMargin = readEdge(style, kBottom).first;
         setup.centerHorizontally = get<bool>(style, "CenterHorizontally");

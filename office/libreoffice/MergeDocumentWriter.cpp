@@ -1,4 +1,5 @@
 #include "office/libreoffice/MergeDocumentWriter.h"
+#include "office/libreoffice/UnoUnits.h"
 
 #include <QBuffer>
 #include <QMap>
@@ -138,15 +139,15 @@ private:
             break;
         case 1:
             m_xml.writeAttribute(QStringLiteral("style:line-height-at-least"),
-                                 points(f.lineSpacingHeight * 72.0 / 2540.0));
+                                 points(toPoints(f.lineSpacingHeight)));
             break;
         case 2:
             m_xml.writeAttribute(QStringLiteral("style:line-spacing"),
-                                 points(f.lineSpacingHeight * 72.0 / 2540.0));
+                                 points(toPoints(f.lineSpacingHeight)));
             break;
         default:
             m_xml.writeAttribute(QStringLiteral("fo:line-height"),
-                                 points(f.lineSpacingHeight * 72.0 / 2540.0));
+                                 points(toPoints(f.lineSpacingHeight)));
         }
         m_xml.writeAttribute(QStringLiteral("style:snap-to-layout-grid"), QStringLiteral("false"));
         m_xml.writeEndElement();

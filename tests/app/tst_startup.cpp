@@ -49,11 +49,11 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString lockPath() const { return m_dir.filePath(QStringLiteral("instance.lock")); }
+    // Runs the start-up sequence; true when it showed the main window (closed at once).
+    bool runMainShowingWindow(ScriptedDialogs& dialogs);
 };
 
-void StartupTest::noOfficeShowsOnlyTheInstallMessage() {
-    qputenv("STENCILRY_SOFFICE", "/nonexistent/soffice.bin");
-    ScriptedDialogs dialogs;
+bool StartupTest::runMainShowingWindow(ScriptedDialogs& dialogs) {
     const auto host = office::createLibreOfficeHost();
     MainModule module(*host, dialogs);
     module.instanceLockPath = lockPath();
@@ -63,6 +63,13 @@ void StartupTest::noOfficeShowsOnlyTheInstallMessage() {
         form.close();
     };
     module.Main();
+    return windowShown;
+}
+
+void StartupTest::noOfficeShowsOnlyTheInstallMessage() {
+    qputenv("STENCILRY_SOFFICE", "/nonexistent/soffice.bin");
+    ScriptedDialogs dialogs;
+    const bool windowShown = runMainShowingWindow(dialogs);
     qunsetenv("STENCILRY_SOFFICE");
 
     QVERIFY(!windowShown);
@@ -95,15 +102,7 @@ void StartupTest::secondInstanceIsRefused() {
     QCOMPARE(first.firstLine(), QStringLiteral("held"));
 
     ScriptedDialogs dialogs;
-    const auto host = office::createLibreOfficeHost();
-    MainModule module(*host, dialogs);
-    module.instanceLockPath = lockPath();
-    bool windowShown = false;
-    module.whenShown = [&](Form1& form) {
-        windowShown = true;
-        form.close();
-    };
-    module.Main();
+    const bool windowShown = runMainShowingWindow(dialogs);
 
     QVERIFY(!windowShown);
     QCOMPARE(dialogs.messages(), QStringList{MainModule::AlreadyRunningMessage});

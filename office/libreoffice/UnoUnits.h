@@ -1,0 +1,16 @@
+#pragma once
+
+#include <sal/types.h>
+
+#include <cmath>
+
+namespace office::lo {
+
+// The office measures lengths in 1/100 mm; the interfaces above it speak points.
+inline sal_Int32 toHundredthsMm(double points) {
+    return sal_Int32(std::lround(points * 2540.0 / 72.0));
+}
+
+inline double toPoints(sal_Int32 hundredthsMm) { return hundredthsMm * 72.0 / 2540.0; }
+
+} // namespace office::lo
