@@ -3,8 +3,8 @@
 //
 //   merge_bench [--records N] [--scale M] [--small S] [--repeat R] [--no-service]
 //
-// Our merge runs on S records, on N records R times (the office's memory run after run) and on
-// M records (4 x N by default); then the office's own merge runs once on N records.
+// Our merge runs on S records, R times on N records (the office's memory run after run) and R
+// times on M records (4 x N by default); then the office's own merge runs once on N records.
 #include "MergeBenchFixture.h"
 #include "ServiceMailMerge.h"
 
@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
     QCommandLineOption smallOption(QStringLiteral("small"),
                                    QStringLiteral("records of the small run"), QStringLiteral("S"),
                                    QStringLiteral("500"));
-    QCommandLineOption repeatOption(QStringLiteral("repeat"), QStringLiteral("runs on N records"),
+    QCommandLineOption repeatOption(QStringLiteral("repeat"),
+                                    QStringLiteral("runs on N and on M records"),
                                     QStringLiteral("R"), QStringLiteral("3"));
     QCommandLineOption noServiceOption(QStringLiteral("no-service"),
                                        QStringLiteral("skip LibreOffice's MailMerge"));
@@ -187,7 +188,9 @@ int main(int argc, char** argv) {
         QList<Row> mainRows;
         for (int run = 0; run < repeat; ++run)
             mainRows << ours(records, run);
-        const Row scaleRow = ours(scale, 0);
+        QList<Row> scaleRows;
+        for (int run = 0; run < repeat; ++run)
+            scaleRows << ours(scale, run);
         Row serviceRow;
         if (!parser.isSet(noServiceOption)) {
             serviceRow = runService(*word, templatePath, workbook(records),
@@ -196,20 +199,34 @@ int main(int argc, char** argv) {
             print(out, serviceRow);
         }
 
+        // Each size's fastest run: what the machine's other load added least to.
         auto total = [](const Row& r) { return r.mergeSeconds + r.saveSeconds; };
-        double best = total(mainRows.first());
-        for (const Row& r : mainRows)
-            best = std::min(best, total(r));
+        auto fastest = [&](const QList<Row>& runs) {
+            double seconds = total(runs.first());
+            for (const Row& r : runs)
+                seconds = std::min(seconds, total(r));
+            return seconds;
+        };
+        auto leastCpu = [](const QList<Row>& runs) {
+            double seconds = runs.first().officeCpuSeconds;
+            for (const Row& r : runs)
+                seconds = std::min(seconds, r.officeCpuSeconds);
+            return seconds;
+        };
+        const double best = fastest(mainRows);
+        const double bestScale = fastest(scaleRows);
         out << Qt::endl;
         out << QStringLiteral("%1 records: best %2 s (merge + .doc save)")
                    .arg(records)
                    .arg(best, 0, 'f', 2)
             << Qt::endl;
-        out << QStringLiteral("%1x the records (%2 -> %3): %4x the time; %5 -> %6: %7x the time")
+        out << QStringLiteral("%1x the records (%2 -> %3): %4x the time (fastest runs), %5x the "
+                              "office's CPU time; %6 -> %7: %8x the time")
                    .arg(double(scale) / records, 0, 'f', 1)
                    .arg(records)
                    .arg(scale)
-                   .arg(total(scaleRow) / best, 0, 'f', 2)
+                   .arg(bestScale / best, 0, 'f', 2)
+                   .arg(leastCpu(scaleRows) / leastCpu(mainRows), 0, 'f', 2)
                    .arg(small)
                    .arg(records)
                    .arg(best / total(smallRow), 0, 'f', 2)

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <QXmlStreamWriter>
@@ -205,10 +206,23 @@ private:
         m_xml.writeEndElement();
     }
 
-    void writeCellStyle(const QString& name, bool vertical) {
+    static QString boxCellStyle(const MergeTableCell& cell, bool vertical) {
+        if (vertical)
+            return QStringLiteral("CV");
+        if (cell.paddingLeft == 0 && cell.paddingRight == 0)
+            return QStringLiteral("CB");
+        return QStringLiteral("CB%1_%2").arg(cell.paddingLeft).arg(cell.paddingRight);
+    }
+
+    void writeCellStyle(const QString& name, bool vertical, int paddingLeft = 0,
+                        int paddingRight = 0) {
         startStyle(name, QStringLiteral("table-cell"));
         m_xml.writeStartElement(QStringLiteral("style:table-cell-properties"));
         m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
+        if (paddingLeft > 0)
+            m_xml.writeAttribute(QStringLiteral("fo:padding-left"), points(paddingLeft));
+        if (paddingRight > 0)
+            m_xml.writeAttribute(QStringLiteral("fo:padding-right"), points(paddingRight));
         m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
         m_xml.writeAttribute(QStringLiteral("style:vertical-align"), QStringLiteral("top"));
         if (vertical)
@@ -248,6 +262,18 @@ private:
         writeTinyParagraphStyle(QStringLiteral("G"), 0, false);
         writeCellStyle(QStringLiteral("CB"), false);
         writeCellStyle(QStringLiteral("CV"), true);
+        QSet<QString> padded;
+        for (const MergeTemplatePage& page : m_layout.pages)
+            for (const MergeTableRow& row : page.rows)
+                for (const MergeTableCell& cell : row.cells) {
+                    if (cell.kind != MergeTableCell::Box ||
+                        (cell.paddingLeft == 0 && cell.paddingRight == 0))
+                        continue;
+                    const QString name = boxCellStyle(cell, false);
+                    if (!padded.contains(name))
+                        writeCellStyle(name, false, cell.paddingLeft, cell.paddingRight);
+                    padded.insert(name);
+                }
         startStyle(QStringLiteral("CG"), QStringLiteral("table-cell"));
         m_xml.writeStartElement(QStringLiteral("style:table-cell-properties"));
         m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
@@ -392,8 +418,9 @@ private:
 
     static QString rowStyle(int height) { return QStringLiteral("R%1").arg(height); }
 
-    // The rows of template page `p` in a running table: its own rows, then a filler down to
-    // the bottom of the text area, or to the spacer paragraph when the table ends there.
+    // The rows of template page `p` in a running table, reaching down to the bottom of the text
+    // area, or to the spacer paragraph when the table ends there: a filler row, or in a compact
+    // layout the last row made taller.
     QList<MergeTableRow> rowsOfPage(int p, bool lastOfTable) const {
         QList<MergeTableRow> rows = m_layout.pages[p].rows;
         const int target = m_layout.textAreaHeight() - (lastOfTable ? m_layout.spacerHeight : 0);
@@ -401,7 +428,7 @@ private:
         for (const MergeTableRow& row : rows)
             used += row.height;
         const int fill = target - used;
-        if (fill >= MergeLayoutPlanner::MinimumCell || rows.isEmpty()) {
+        if (rows.isEmpty() || (fill >= MergeLayoutPlanner::MinimumCell && !m_layout.compact)) {
             MergeTableRow filler;
             filler.height = fill;
             filler.cells.append(
@@ -437,9 +464,7 @@ private:
                     m_xml.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("CG"));
                 } else {
                     m_xml.writeAttribute(QStringLiteral("table:style-name"),
-                                         m_template.boxes[cell.box].vertical
-                                             ? QStringLiteral("CV")
-                                             : QStringLiteral("CB"));
+                                         boxCellStyle(cell, m_template.boxes[cell.box].vertical));
                     if (cell.rowSpan > 1)
                         m_xml.writeAttribute(QStringLiteral("table:number-rows-spanned"),
                                              QString::number(cell.rowSpan));

@@ -39,6 +39,45 @@ void addEdges(QList<int>& edges, const MergeRect& r, bool horizontal) {
     }
 }
 
+// Gap cells of a row taken into the neighbouring box cells as padding: a gap goes into the box on
+// its right, the row's last gap into the box on its left. Boxes spanning rows keep their gaps (the
+// gap is a cell of this row only), and so do vertical ones, whose cells turn their sides.
+void absorbGaps(MergeTableRow& row, const QList<int>& columnWidths) {
+    auto width = [&](int firstColumn, int span) {
+        int w = 0;
+        for (int c = firstColumn; c < firstColumn + span; ++c)
+            w += columnWidths[c];
+        return w;
+    };
+    auto absorbs = [](const MergeTableCell& cell) {
+        return cell.kind == MergeTableCell::Box && cell.rowSpan == 1;
+    };
+    QList<MergeTableCell> cells;
+    int column = 0;
+    for (int i = 0; i < row.cells.size(); ++i) {
+        MergeTableCell cell = row.cells[i];
+        const bool lastGap = i == row.cells.size() - 1 && cell.kind == MergeTableCell::Gap;
+        if (cell.kind == MergeTableCell::Gap && i + 1 < row.cells.size() &&
+            absorbs(row.cells[i + 1])) {
+            MergeTableCell box = row.cells[++i];
+            box.paddingLeft = width(column, cell.columnSpan);
+            box.columnSpan += cell.columnSpan;
+            column += box.columnSpan;
+            cells.append(box);
+            continue;
+        }
+        if (lastGap && !cells.isEmpty() && absorbs(cells.last())) {
+            cells.last().paddingRight = width(column, cell.columnSpan);
+            cells.last().columnSpan += cell.columnSpan;
+            column += cell.columnSpan;
+            continue;
+        }
+        column += cell.columnSpan;
+        cells.append(cell);
+    }
+    row.cells = cells;
+}
+
 } // namespace
 
 QMap<int, int> MergeLayoutPlanner::snapEdges(QList<int> edges, const QList<int>& fixed) {
@@ -95,6 +134,7 @@ MergeLayout planLayout(const MergePageFrame& templatePage, int templatePageCount
     MergeLayout layout;
     layout.spacerHeight = Spacer;
     layout.pageByPage = pageByPage;
+    layout.compact = !vertical;
 
     // Boxes as they lie on the page; what lies off the page never prints.
     QList<MergeRect> onPage;
@@ -258,7 +298,15 @@ MergeLayout planLayout(const MergePageFrame& templatePage, int templatePageCount
             }
             if (column < columns)
                 tableRow.cells.append(MergeTableCell{MergeTableCell::Gap, columns - column});
-            layout.pages[p].rows.append(tableRow);
+            if (layout.compact)
+                absorbGaps(tableRow, layout.columnWidths);
+            const bool empty =
+                tableRow.cells.size() == 1 && tableRow.cells.first().kind == MergeTableCell::Gap;
+            // No box spans an empty row, so the row above can grow by it.
+            if (layout.compact && empty && !layout.pages[p].rows.isEmpty())
+                layout.pages[p].rows.last().height += tableRow.height;
+            else
+                layout.pages[p].rows.append(tableRow);
         }
     }
     return layout;

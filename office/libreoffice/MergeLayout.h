@@ -15,6 +15,11 @@
 // start a new page. A tiny spacer paragraph follows each table. The page's margins are narrowed
 // to the boxes where a box reaches into them.
 //
+// Every cell and row costs the office nodes, memory and time at load and save, and gaps were most
+// of them, so with horizontal text the layout is compact: a box one row high takes the gap on its
+// left (and the row's last gap on its right) into its cell as padding, and a row holding nothing
+// is added to the height of the row above, whose text stands at its top anyway.
+//
 // Boxes that a table cannot hold (overlapping others with no room to give way, or thinner than a
 // table column can be) stay text frames in front of the page; then every page is a table of its
 // own behind a spacer paragraph that carries the page break and anchors the frames.
@@ -49,6 +54,10 @@ struct MergeTableCell {
     int columnSpan = 1;
     int rowSpan = 1; // Box only
     int box = -1;    // Box only: index into the placements
+    // Box only: the gaps beside the box that its cell takes in, so that the text still starts
+    // and ends at the box's edges (twips).
+    int paddingLeft = 0;
+    int paddingRight = 0;
 };
 
 struct MergeTableRow {
@@ -65,6 +74,7 @@ struct MergeLayout {
     MergePageFrame page;     // the merged document's page: template size, narrowed margins
     int spacerHeight = 0;    // the paragraph after each table (or in front, when page by page)
     bool pageByPage = false; // a table per page behind a page-break paragraph (frames present)
+    bool compact = false;    // gaps and empty rows folded into the cells around them
     QList<int> columnWidths; // shared by all tables
     QList<MergeTemplatePage> pages;
     int largestShift = 0; // the most a cell edge moved from its box edge (twips)

@@ -17,7 +17,8 @@ MergeBoxPlacement at(int left, int top, int width, int height, int page = 0) {
     return MergeBoxPlacement{page, MergeRect{left, top, width, height}};
 }
 
-// The cells of a row as text: G<span> gap, B<box>x<span>/<rows> box, C<span> covered.
+// The cells of a row as text: G<span> gap, B<box>x<span>/<rows>[<padding left>,<right>] box,
+// C<span> covered.
 QString describe(const MergeTableRow& row) {
     QStringList parts;
     for (const MergeTableCell& cell : row.cells) {
@@ -28,6 +29,9 @@ QString describe(const MergeTableRow& row) {
         case MergeTableCell::Box:
             parts
                 << QStringLiteral("B%1x%2/%3").arg(cell.box).arg(cell.columnSpan).arg(cell.rowSpan);
+            if (cell.paddingLeft != 0 || cell.paddingRight != 0)
+                parts.last() +=
+                    QStringLiteral("[%1,%2]").arg(cell.paddingLeft).arg(cell.paddingRight);
             break;
         case MergeTableCell::Covered:
             parts << QStringLiteral("C%1").arg(cell.columnSpan);
@@ -77,26 +81,45 @@ private slots:
         QCOMPARE(result, expected);
     }
 
-    void boxesBecomeCellsAtTheirPlaces() {
-        // Two boxes side by side on one line, a taller one below reaching into the left margin.
-        const MergeLayout layout = MergeLayoutPlanner::plan(
+    // Two boxes side by side on one line, a taller one below reaching into the left margin.
+    static MergeLayout twoLinesOfBoxes(bool vertical) {
+        return MergeLayoutPlanner::plan(
             certificatePage(), 1,
             {at(1134, 1134, 2000, 450), at(4000, 1134, 2000, 450), at(300, 2000, 3000, 900)},
-            false);
+            vertical);
+    }
+
+    void boxesBecomeCellsAtTheirPlaces() {
+        const MergeLayout layout = twoLinesOfBoxes(false);
         QVERIFY(!layout.pageByPage);
+        QVERIFY(layout.compact);
         QCOMPARE(layout.page.leftMargin, 300);
         QCOMPARE(layout.page.topMargin, 567);
         const MergeTemplatePage& page = layout.pages.first();
         QVERIFY(page.floatingBoxes.isEmpty());
-        // Rows: margin to the first line, the line, the gap, the tall box.
-        QCOMPARE(page.rows.size(), 4);
+        // Rows: margin to the first line, the line with the empty band below it, the tall box.
+        QCOMPARE(page.rows.size(), 3);
         QCOMPARE(page.rows[0].height, 1134 - 567);
         QCOMPARE(describe(page.rows[0]), QStringLiteral("G6"));
-        QCOMPARE(describe(page.rows[1]), QStringLiteral("G1 B0x1/1 G2 B1x1/1 G1"));
-        QCOMPARE(describe(page.rows[3]), QStringLiteral("B2x3/1 G3"));
-        QCOMPARE(columnStart(layout, 1), 1134);
-        QCOMPARE(columnStart(layout, 4), 4000);
+        QCOMPARE(page.rows[1].height, 2000 - 1134);
+        // The gaps become padding: each text still starts and ends at its box's edges.
+        QCOMPARE(describe(page.rows[1]), QStringLiteral("B0x2/1[834,0] B1x4/1[866,6756]"));
+        QCOMPARE(columnStart(layout, 0) + 834, 1134);
+        QCOMPARE(columnStart(layout, 2) + 866, 4000);
+        QCOMPARE(columnStart(layout, 6) - 6756, 6000);
+        QCOMPARE(describe(page.rows[2]), QStringLiteral("B2x6/1[0,9456]"));
+        QCOMPARE(columnStart(layout, 3), 3300);
         QCOMPARE(layout.largestShift, 0);
+    }
+
+    void verticalTextKeepsItsGapCells() {
+        const MergeLayout layout = twoLinesOfBoxes(true);
+        QVERIFY(!layout.compact);
+        const MergeTemplatePage& page = layout.pages.first();
+        QCOMPARE(page.rows.size(), 4);
+        QCOMPARE(describe(page.rows[1]), QStringLiteral("G1 B0x1/1 G2 B1x1/1 G1"));
+        QCOMPARE(describe(page.rows[2]), QStringLiteral("G6"));
+        QCOMPARE(describe(page.rows[3]), QStringLiteral("B2x3/1 G3"));
     }
 
     void aBoxSpanningLinesIsOneMergedCell() {
@@ -104,10 +127,13 @@ private slots:
             certificatePage(), 1,
             {at(1134, 1134, 3000, 2000), at(5000, 1134, 2000, 450), at(5000, 2000, 2000, 450)},
             false);
+        // The tall box keeps the gap on its left, a cell of each of its rows.
         const QList<MergeTableRow>& rows = layout.pages.first().rows;
-        QCOMPARE(describe(rows[1]), QStringLiteral("G1 B0x1/4 G1 B1x1/1 G1"));
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(describe(rows[1]), QStringLiteral("G1 B0x1/4 B1x3/1[866,5756]"));
         QCOMPARE(describe(rows[2]), QStringLiteral("G1 C1 G3"));
-        QCOMPARE(describe(rows[3]), QStringLiteral("G1 C1 G1 B2x1/1 G1"));
+        QCOMPARE(describe(rows[3]), QStringLiteral("G1 C1 B2x3/1[866,5756]"));
+        QCOMPARE(describe(rows[4]), QStringLiteral("G1 C1 G3"));
     }
 
     void overlappingBoxesGiveWayOrFloat() {
@@ -115,7 +141,8 @@ private slots:
         MergeLayout layout = MergeLayoutPlanner::plan(
             certificatePage(), 1, {at(1134, 1134, 3000, 1000), at(2000, 1800, 3000, 450)}, false);
         QVERIFY(!layout.pageByPage);
-        QCOMPARE(describe(layout.pages.first().rows[1]), QStringLiteral("G1 B0x2/1 G2"));
+        QCOMPARE(layout.pages.first().rows[1].height, 1800 - 1134);
+        QCOMPARE(describe(layout.pages.first().rows[1]), QStringLiteral("B0x5/1[567,8622]"));
         // Boxes on the same line cannot give way: the later one stays a frame, page by page.
         layout = MergeLayoutPlanner::plan(
             certificatePage(), 1, {at(1134, 1134, 3000, 450), at(2000, 1134, 3000, 450)}, false);
@@ -130,13 +157,13 @@ private slots:
             certificatePage(), 2, {at(1134, 1134, 2000, 450, 0), at(3000, 4000, 2000, 450, 1)},
             false);
         QCOMPARE(layout.pages.size(), 2);
-        QCOMPARE(describe(layout.pages[0].rows[1]), QStringLiteral("G1 B0x2/1 G2"));
-        QCOMPARE(describe(layout.pages[1].rows[1]), QStringLiteral("G2 B1x2/1 G1"));
+        QCOMPARE(describe(layout.pages[0].rows[1]), QStringLiteral("B0x5/1[567,9622]"));
+        QCOMPARE(describe(layout.pages[1].rows[1]), QStringLiteral("B1x5/1[2433,7756]"));
     }
 
     void runningTablesFillEveryPage() {
-        // A page's rows reach the bottom of the text area; the last page of a table leaves the
-        // spacer's height, so every record starts on a new page.
+        // A page's last row reaches the bottom of the text area; on the last page of a table it
+        // leaves the spacer's height, so every record starts on a new page.
         const MergeLayout layout =
             MergeLayoutPlanner::plan(certificatePage(), 1, {at(1134, 1134, 2000, 450)}, false);
         MergeTemplate mergeTemplate;
@@ -152,8 +179,10 @@ private slots:
         QCOMPARE(xml.count(QStringLiteral("<table:table ")), 1);
         QVERIFY(xml.contains(QStringLiteral("A <text:s/>B"))); // two spaces kept
         QVERIFY(xml.contains(QStringLiteral(">乙</text:p>")));
-        // Fill rows: a full page's, and the last page's less the spacer.
-        const int full = 9298 - 567 - 567 - 1134 - 450 + 567;
+        // The gap left of the box is its cell's padding: 567 twips.
+        QVERIFY(xml.contains(QStringLiteral("fo:padding-left=\"28.35pt\"")));
+        // The box's row, from its top to the bottom of the text area, and less the spacer.
+        const int full = 9298 - 567 - 1134;
         QVERIFY(xml.contains(QStringLiteral("style:name=\"R%1\"").arg(full)));
         QVERIFY(xml.contains(
             QStringLiteral("style:name=\"R%1\"").arg(full - MergeLayoutPlanner::SpacerHeight)));
