@@ -40,7 +40,7 @@ void writeTemplate(office::WordProcessorApp& word, const QString& path) {
         {465, 280, 135, 22, A::Left, 12, QStringLiteral("《证书编号》")},
     };
     for (const Box& b : boxes) {
-        office::TextBoxSpec box;
+        office::TextBoxDefinition box;
         box.left = b.left;
         box.top = b.top;
         box.width = b.width;

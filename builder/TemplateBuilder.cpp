@@ -76,7 +76,7 @@ TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
     const TemplateDesign design = hooks.savedDesign();
 
     // The geometry of the boxes in use, in points.
-    QList<office::TextBoxSpec> boxes;
+    QList<office::TextBoxDefinition> boxes;
     const bool geometryOk = failure.step([&] {
         const std::optional<int> count = design.boxCountValue();
         if (!count) {
@@ -90,8 +90,8 @@ TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
         const int dx = offsetTwips(offset->x());
         const int dy = offsetTwips(offset->y());
         for (int slot = 0; slot < *count; ++slot)
-            boxes.append(
-                textBoxSpec(design.boxes[size_t(slot)], dx, dy, textOrientation(design.vertical)));
+            boxes.append(textBoxDefinition(design.boxes[size_t(slot)], dx, dy,
+                                           textOrientation(design.vertical)));
     });
     if (!geometryOk) {
         quitQuietly(word);
@@ -120,7 +120,7 @@ TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
                 pageSidePoints(*word, design.pageWidth), pageSidePoints(*word, design.pageHeight)));
         }
         document->ClearHeaderFooter();
-        for (const office::TextBoxSpec& box : boxes)
+        for (const office::TextBoxDefinition& box : boxes)
             document->AddTextbox(box);
         document->Close(true);
         document.reset();

@@ -49,9 +49,9 @@ office::TextOrientation textOrientation(int vertical) {
     return vertical == 1 ? office::TextOrientation::Vertical : office::TextOrientation::Horizontal;
 }
 
-office::TextBoxSpec textBoxSpec(const FieldBox& box, int dxTwips, int dyTwips,
-                                office::TextOrientation orientation) {
-    office::TextBoxSpec textBox;
+office::TextBoxDefinition textBoxDefinition(const FieldBox& box, int dxTwips, int dyTwips,
+                                            office::TextOrientation orientation) {
+    office::TextBoxDefinition textBox;
     textBox.orientation = orientation;
     textBox.left = boxLeftPoints(box.left, dxTwips);
     textBox.top = boxTopPoints(box.top, dyTwips);

@@ -38,8 +38,8 @@ office::ParagraphAlignment paragraphAlignment(int alignment);
 office::TextOrientation textOrientation(int vertical);
 
 // Everything a text box of the template document gets from one slot of the design.
-office::TextBoxSpec textBoxSpec(const FieldBox& box, int dxTwips, int dyTwips,
-                                office::TextOrientation orientation);
+office::TextBoxDefinition textBoxDefinition(const FieldBox& box, int dxTwips, int dyTwips,
+                                            office::TextOrientation orientation);
 
 // The page set-up of a new template document: landscape, the page size in points, 28.35-point
 // margins and one text column.

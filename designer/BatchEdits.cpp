@@ -3,7 +3,7 @@
 #include "design/DecimalText.h"
 #include "design/Fonts.h"
 #include "design/TemplateDesign.h"
-#include "designer/RangeSpec.h"
+#include "designer/NoScope.h"
 
 #include <QRegularExpression>
 

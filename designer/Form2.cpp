@@ -12,7 +12,7 @@
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
 #include "designer/OffsetCheck.h"
-#include "designer/RangeSpec.h"
+#include "designer/NoScope.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

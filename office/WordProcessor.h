@@ -8,7 +8,7 @@
 // uses, typed. Lengths are in points. Every member may throw office::OfficeError.
 namespace office {
 
-enum class TextOrientation { Horizontal = 1, Vertical = 5 }; // msoTextOrientation*
+enum class TextOrientation { Horizontal = 1, Vertical = 5 };       // msoTextOrientation*
 enum class ParagraphAlignment { Left = 0, Center = 1, Right = 2 }; // wdAlignParagraph*
 
 struct DocumentPageSetup {
@@ -24,7 +24,7 @@ struct DocumentPageSetup {
 
 // A text box placed relative to the page with no fill, no line and no inner margins; one
 // paragraph, single line spacing.
-struct TextBoxSpec {
+struct TextBoxDefinition {
     TextOrientation orientation = TextOrientation::Horizontal;
     double left = 0;
     double top = 0;
@@ -43,7 +43,7 @@ struct TextBoxInfo {
     double top = 0;
     double width = 0;
     double height = 0;
-    QString text; // the whole text, without a closing paragraph mark
+    QString text;         // the whole text, without a closing paragraph mark
     bool isField = false; // the whole text is one merge field
 };
 
@@ -66,7 +66,7 @@ public:
 
     virtual QString FullName() const = 0;
     virtual void SaveAs(const QString& path) = 0; // Word 97 for ".doc"
-    virtual void Close(bool saveChanges) = 0;      // SaveChanges -1 / 0
+    virtual void Close(bool saveChanges) = 0;     // SaveChanges -1 / 0
     virtual void ExportPdf(const QString& path) = 0;
 
     virtual DocumentPageSetup PageSetup() = 0;
@@ -74,7 +74,7 @@ public:
     virtual int PageCount() = 0; // BuiltinDocumentProperties("Number of Pages")
 
     // Shapes.AddTextbox and the formatting and typing that follows it, on the first page.
-    virtual void AddTextbox(const TextBoxSpec& box) = 0;
+    virtual void AddTextbox(const TextBoxDefinition& box) = 0;
     virtual QList<TextBoxInfo> TextBoxes() = 0; // Shapes, in order
     // Puts a page break in front of the existing content, so that new boxes land on a new
     // first page.

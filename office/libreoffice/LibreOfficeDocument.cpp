@@ -80,7 +80,6 @@ using uno::UNO_QUERY_THROW;
 
 namespace {
 
-
 void set(const Reference<beans::XPropertySet>& object, const char* name, const Any& value) {
     object->setPropertyValue(rtl::OUString::createFromAscii(name), value);
 }
@@ -536,7 +535,7 @@ int LibreOfficeDocument::PageCount() {
     });
 }
 
-void LibreOfficeDocument::AddTextbox(const TextBoxSpec& box) {
+void LibreOfficeDocument::AddTextbox(const TextBoxDefinition& box) {
     guarded(FailureNumber::CommandFailed, [&] {
         const Reference<lang::XComponent> document = live();
         Reference<text::XTextContent> frameContent(

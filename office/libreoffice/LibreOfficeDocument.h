@@ -58,7 +58,7 @@ public:
     void ApplyPageSetup(const DocumentPageSetup& setup) override;
     int PageCount() override;
 
-    void AddTextbox(const TextBoxSpec& box) override;
+    void AddTextbox(const TextBoxDefinition& box) override;
     QList<TextBoxInfo> TextBoxes() override;
     void InsertNewFirstPage() override;
     void ClearHeaderFooter() override;

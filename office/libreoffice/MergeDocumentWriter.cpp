@@ -266,13 +266,12 @@ private:
         for (const MergeTemplatePage& page : m_layout.pages)
             for (const MergeTableRow& row : page.rows)
                 for (const MergeTableCell& cell : row.cells) {
-                    if (cell.kind != MergeTableCell::Box ||
-                        (cell.paddingLeft == 0 && cell.paddingRight == 0))
-                        continue;
                     const QString name = boxCellStyle(cell, false);
-                    if (!padded.contains(name))
-                        writeCellStyle(name, false, cell.paddingLeft, cell.paddingRight);
+                    if (cell.kind != MergeTableCell::Box || name == QStringLiteral("CB") ||
+                        padded.contains(name))
+                        continue;
                     padded.insert(name);
+                    writeCellStyle(name, false, cell.paddingLeft, cell.paddingRight);
                 }
         startStyle(QStringLiteral("CG"), QStringLiteral("table-cell"));
         m_xml.writeStartElement(QStringLiteral("style:table-cell-properties"));

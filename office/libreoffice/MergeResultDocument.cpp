@@ -63,7 +63,7 @@ void MergeResultDocument::ApplyPageSetup(const DocumentPageSetup& setup) {
 int MergeResultDocument::PageCount() {
     return viewed().PageCount();
 }
-void MergeResultDocument::AddTextbox(const TextBoxSpec& box) {
+void MergeResultDocument::AddTextbox(const TextBoxDefinition& box) {
     viewed().AddTextbox(box);
 }
 QList<TextBoxInfo> MergeResultDocument::TextBoxes() {

@@ -1,6 +1,7 @@
 #include "office/libreoffice/MergeTemplateReader.h"
 
 #include "office/libreoffice/UnoStrings.h"
+#include "office/libreoffice/UnoUnits.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontUnderline.hpp>
@@ -27,8 +28,6 @@
 #include <com/sun/star/text/XTextFrame.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 
-#include <cmath>
-
 using namespace css;
 using css::uno::Any;
 using css::uno::Reference;
@@ -37,10 +36,6 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace office::lo {
 namespace {
-
-int toTwips(sal_Int32 hundredthsMm) {
-    return int(std::lround(hundredthsMm * 1440.0 / 2540.0));
-}
 
 template <class T> T get(const Reference<beans::XPropertySet>& object, const char* name) {
     T value{};

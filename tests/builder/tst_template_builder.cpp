@@ -114,12 +114,12 @@ QByteArray threePageFlatOdt() {
 )";
 }
 
-QList<office::TextBoxSpec> expectedBoxes(const TemplateDesign& design) {
+QList<office::TextBoxDefinition> expectedBoxes(const TemplateDesign& design) {
     const QPoint offset = *offsetParts(design.offset);
-    QList<office::TextBoxSpec> boxes;
+    QList<office::TextBoxDefinition> boxes;
     for (int slot = 0; slot < *design.boxCountValue(); ++slot)
-        boxes << textBoxSpec(design.boxes[size_t(slot)], offsetTwips(offset.x()),
-                             offsetTwips(offset.y()), textOrientation(design.vertical));
+        boxes << textBoxDefinition(design.boxes[size_t(slot)], offsetTwips(offset.x()),
+                                   offsetTwips(offset.y()), textOrientation(design.vertical));
     return boxes;
 }
 
@@ -246,8 +246,8 @@ void TemplateBuilderTest::boxesStandWhereDesigned() {
              qPrintable(QString::number(text.pages[0].height)));
 
     const double tolerance = ToleranceMillimetres * PointsPerMillimetre;
-    const QList<office::TextBoxSpec> boxes = expectedBoxes(design);
-    for (const office::TextBoxSpec& expected : boxes) {
+    const QList<office::TextBoxDefinition> boxes = expectedBoxes(design);
+    for (const office::TextBoxDefinition& expected : boxes) {
         const std::optional<PdfWord> found = text.pages[0].line(expected.text);
         QVERIFY2(found, qPrintable(QStringLiteral("no text %1 among %2")
                                        .arg(expected.text,
@@ -291,7 +291,7 @@ void TemplateBuilderTest::verticalBoxesStandInTheirColumns() {
     QVERIFY(!ink.isNull());
 
     const double tolerance = ToleranceMillimetres * PointsPerMillimetre;
-    for (const office::TextBoxSpec& expected : expectedBoxes(design)) {
+    for (const office::TextBoxDefinition& expected : expectedBoxes(design)) {
         QCOMPARE(expected.orientation, office::TextOrientation::Vertical);
         const double right = expected.left + expected.width;
         const double bottom = expected.top + expected.height;

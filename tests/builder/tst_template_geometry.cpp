@@ -124,7 +124,8 @@ void TemplateGeometryTest::initialBoxGeometry() {
     box.alignment = FieldBox::AlignRight;
 
     // Width and height are taken as designed, for vertical text too.
-    const office::TextBoxSpec textBox = textBoxSpec(box, 0, 0, office::TextOrientation::Vertical);
+    const office::TextBoxDefinition textBox =
+        textBoxDefinition(box, 0, 0, office::TextOrientation::Vertical);
     QCOMPARE(textBox.orientation, office::TextOrientation::Vertical);
     QCOMPARE(textBox.left, 0.0);
     QCOMPARE(textBox.top, 0.0);

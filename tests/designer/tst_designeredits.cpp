@@ -2,7 +2,7 @@
 #include "design/TemplateDesign.h"
 #include "designer/BatchEdits.h"
 #include "designer/OffsetCheck.h"
-#include "designer/RangeSpec.h"
+#include "designer/NoScope.h"
 
 #include <QtTest>
 

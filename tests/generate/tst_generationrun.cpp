@@ -113,7 +113,7 @@ void TestGenerationRun::makeTemplate(const QStringList& boxTexts) {
     document->ApplyPageSetup(page);
     double top = 20;
     for (const QString& text : boxTexts) {
-        office::TextBoxSpec box;
+        office::TextBoxDefinition box;
         box.left = 40;
         box.top = top;
         box.width = 200;
@@ -239,9 +239,8 @@ void TestGenerationRun::missingFilesStopBeforeAnyOfficeWork() {
     GenerationRun run(dialogs, *m_office, m_spreadsheet.get());
     QVERIFY(!run.run(request(m_dir->filePath(QStringLiteral("out"))), window));
 
-    QCOMPARE(dialogs.messages(),
-             QStringList{QStringLiteral("在“") + m_dir->path() +
-                         QStringLiteral("”下未找到套打模板和套打数据!")});
+    QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("在“") + m_dir->path() +
+                                             QStringLiteral("”下未找到套打模板和套打数据!")});
     QCOMPARE(dialogs.shown.first().icon, Dialogs::Icon::Information);
     QCOMPARE(window.caption(), QStringLiteral("Stencilry"));
     QVERIFY(!window.closed);

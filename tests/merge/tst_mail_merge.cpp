@@ -76,7 +76,7 @@ class MailMergeTest : public QObject {
             if (p < pages.size() - 1)
                 document->InsertNewFirstPage();
             for (const Box& b : pages[p]) {
-                office::TextBoxSpec box;
+                office::TextBoxDefinition box;
                 box.left = b.left;
                 box.top = b.top;
                 box.width = b.width;
@@ -86,7 +86,7 @@ class MailMergeTest : public QObject {
                 box.fontSize = 14;
                 box.text = b.text;
                 box.orientation = b.vertical ? office::TextOrientation::Vertical
-                                              : office::TextOrientation::Horizontal;
+                                             : office::TextOrientation::Horizontal;
                 document->AddTextbox(box);
             }
         }

@@ -1,4 +1,4 @@
-#include "designer/RangeSpec.h"
+#include "designer/NoScope.h"
 
 #include "app/SharedRegex.h"
 #include "design/DesignChecks.h"
