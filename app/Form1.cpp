@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 
 #include "about/AboutForm.h"
-#include "app/DocumentPaths.h"
+#include "base/DocumentPaths.h"
 #include "app/MainModule.h"
 #include "designer/Form2.h"
 #include "generate/DialogsClassPrompt.h"

@@ -1,11 +1,11 @@
 #include "app/MainModule.h"
 
-#include "app/Dialogs.h"
-#include "app/DocumentPaths.h"
-#include "app/InstanceLock.h"
-#include "app/PendingFailure.h"
-#include "app/SharedRegex.h"
-#include "office/OfficeError.h"
+#include "base/Dialogs.h"
+#include "base/DocumentPaths.h"
+#include "base/InstanceLock.h"
+#include "base/PendingFailure.h"
+#include "base/SharedRegex.h"
+#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 
 #include <QDir>

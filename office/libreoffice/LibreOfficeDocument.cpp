@@ -1,7 +1,7 @@
 #include "office/libreoffice/LibreOfficeDocument.h"
-#include "office/libreoffice/UnoUnits.h"
+#include "base/OfficeUnits.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeMailMerge.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoStrings.h"

@@ -1,9 +1,9 @@
 #include "about/AboutForm.h"
-#include "about/AboutTexts.h"
-#include "app/AppContext.h"
-#include "app/ScriptedDialogs.h"
-#include "app/SharedRegex.h"
-#include "office/OfficeError.h"
+#include "base/AboutTexts.h"
+#include "base/AppContext.h"
+#include "base/ScriptedDialogs.h"
+#include "base/SharedRegex.h"
+#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 
 #include <QDesktopServices>

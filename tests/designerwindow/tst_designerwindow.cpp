@@ -1,9 +1,9 @@
 // The designer window driven as a user drives it: fields left, boxes dragged with the mouse,
 // buttons clicked, dialogs answered by the scripted dialogs.
 
-#include "app/AppContext.h"
-#include "app/ScriptedDialogs.h"
-#include "app/SharedRegex.h"
+#include "base/AppContext.h"
+#include "base/ScriptedDialogs.h"
+#include "base/SharedRegex.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
 #include "designer/BoxEdit.h"
