@@ -8,7 +8,6 @@
 #include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 
-#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -58,9 +57,4 @@ void MainModule::Main() {
         }
         spreadsheet.reset();
     }
-}
-
-QString MainModule::ChooseFolder(Dialogs& dialogs) {
-    const QString folder = dialogs.chooseFolder(QStringLiteral("请选择文件夹："));
-    return folder.isEmpty() ? FolderCancelled : QDir::toNativeSeparators(folder);
 }
