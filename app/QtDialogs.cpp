@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -48,12 +49,32 @@ QString QtDialogs::toQtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-QString QtDialogs::openFile(const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(owner(), title, QString(), toQtFilter(filter));
+int QtDialogs::askChoice(const QString& text, const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Question, Title, text, QMessageBox::NoButton, owner());
+    QList<QAbstractButton*> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const bool last = i == buttons.size() - 1;
+        added << box.addButton(buttons[i], last ? QMessageBox::RejectRole
+                                                : i == 0 ? QMessageBox::AcceptRole
+                                                         : QMessageBox::DestructiveRole);
+    }
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.constFirst()));
+        box.setEscapeButton(added.constLast());
+    }
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return int(chosen < 0 ? buttons.size() - 1 : chosen);
 }
 
-QString QtDialogs::saveFile(const QString& title, const QString& filter) {
-    return QFileDialog::getSaveFileName(owner(), title, QString(), toQtFilter(filter));
+QString QtDialogs::openFile(const QString& title, const QString& filter,
+                            const QString& startFolder) {
+    return QFileDialog::getOpenFileName(owner(), title, startFolder, toQtFilter(filter));
+}
+
+QString QtDialogs::saveFile(const QString& title, const QString& filter,
+                            const QString& startFolder) {
+    return QFileDialog::getSaveFileName(owner(), title, startFolder, toQtFilter(filter));
 }
 
 QString QtDialogs::chooseFolder(const QString& prompt) {

@@ -98,7 +98,7 @@ int ApplyCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
         }
         return true;
     };
-    hooks.userSave = [&] {
+    hooks.saveDesign = [&] {
         if (const auto failure = SettingsFile::write(settings.filePath(), design)) {
             dialogs.message(failure->text());
             return false;

@@ -54,16 +54,8 @@ void BoxEdit::setAlignmentCode(int code) {
     showAlignment();
 }
 
-BoxEdit::Zone BoxEdit::zoneAt(double x, double y) const {
-    if (x < EdgeBand)
-        return Zone::LeftBand;
-    if (x > m_width - EdgeBand)
-        return Zone::RightBand;
-    if (y < EdgeBand)
-        return Zone::TopBand;
-    if (y > m_height - EdgeBand)
-        return Zone::BottomBand;
-    return Zone::Inside;
+BoxZone BoxEdit::zoneAt(double x, double y) const {
+    return boxZoneAt(x, y, m_width, m_height);
 }
 
 QString BoxEdit::readout() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/BoxDrag.h"
 #include "design/FontPoints.h"
 
 #include <QTextEdit>
@@ -12,10 +13,6 @@ class BoxEdit : public QTextEdit {
     Q_OBJECT
 
 public:
-    // Zones of a box for the mouse protocol, in the order they are tested.
-    enum class Zone { LeftBand, RightBand, TopBand, BottomBand, Inside };
-    static constexpr double EdgeBand = 40; // twips
-
     BoxEdit(int number, QWidget* parent = nullptr);
 
     int number() const { return m_number; }
@@ -37,7 +34,7 @@ public:
     void setAlignmentCode(int code);
 
     // The zone of a position given in twips relative to the box.
-    Zone zoneAt(double x, double y) const;
+    BoxZone zoneAt(double x, double y) const;
 
     // "NO:3,楷体_GB2312,14.25号,居中": the tool tip shown once the mouse has been inside the box.
     QString readout() const;

@@ -11,6 +11,7 @@
 #include "design/SettingsStore.h"
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
+#include "designer/DesignSurface.h"
 #include "design/OffsetCheck.h"
 #include "design/NoScope.h"
 
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -224,16 +224,11 @@ void Form2::buildPanel() {
 }
 
 void Form2::buildSurface() {
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setScaledContents(true);
-    Text1.resize(MaxBoxes);
-    for (int slot = 0; slot < MaxBoxes; ++slot) {
-        auto* box = new BoxEdit(slot + 1, this);
-        box->setObjectName(QStringLiteral("Text1_%1").arg(slot));
-        box->viewport()->installEventFilter(this);
-        Text1[slot] = box;
-    }
+    // Under the panel: a box dragged over the panel does not hide its controls.
+    m_surface = new DesignSurface(this);
+    m_surface->lower();
+    Image1 = m_surface->pictureArea();
+    Text1 = m_surface->boxes();
 }
 
 void Form2::Form_Load() {
@@ -270,22 +265,20 @@ void Form2::setWindowTwips(int width, int height) {
     m_windowHeightTwips = height;
     setFixedSize(std::max(1, toPixels(width - FrameWidthTwips)),
                  std::max(1, toPixels(height - FrameHeightTwips)));
+    m_surface->setGeometry(rect());
 }
 
 void Form2::setPictureTwips(int width, int height) {
-    m_pictureWidthTwips = width;
-    m_pictureHeightTwips = height;
-    Image1->setGeometry(toPixels(PictureOrigin.x()), toPixels(PictureOrigin.y()),
-                        std::max(0, toPixels(width)), std::max(0, toPixels(height)));
+    m_surface->setPictureTwips(width, height);
 }
 
 void Form2::sizeWidthFrom(double pageWidthMillimetres) {
     setWindowTwips(::windowWidthTwips(pageWidthMillimetres), m_windowHeightTwips);
-    setPictureTwips(pictureExtentTwips(pageWidthMillimetres), m_pictureHeightTwips);
+    setPictureTwips(pictureExtentTwips(pageWidthMillimetres), pictureHeightTwips());
 }
 
 void Form2::sizeHeightFrom(double pageHeightMillimetres) {
-    setPictureTwips(m_pictureWidthTwips, pictureExtentTwips(pageHeightMillimetres));
+    setPictureTwips(pictureWidthTwips(), pictureExtentTwips(pageHeightMillimetres));
     setWindowTwips(m_windowWidthTwips, ::windowHeightTwips(pageHeightMillimetres));
 }
 
@@ -324,8 +317,7 @@ void Form2::TextBoxSum_LostFocus() {
 // Picture
 
 void Form2::showPicture(const QImage& image) {
-    m_picture = image;
-    Image1->setPixmap(QPixmap::fromImage(image));
+    m_surface->showPicture(image);
 }
 
 void Form2::loadPictureFile(const QString& path) {
@@ -408,32 +400,13 @@ TemplateDesign Form2::designFromControls() const {
     design.boxCount = TextBoxSum->text();
     design.vertical = Check1->isChecked() ? 1 : 0;
     design.offset = Text3->text();
-    for (int slot = 0; slot < MaxBoxes; ++slot) {
-        const BoxEdit* edit = Text1[slot];
-        FieldBox& box = design.boxes[slot];
-        box.number = slot + 1;
-        box.left = edit->leftTwips();
-        box.top = edit->topTwips();
-        box.width = edit->widthTwips();
-        box.height = edit->heightTwips();
-        box.text = edit->text();
-        box.fontName = edit->fontName();
-        box.fontSize = edit->fontSize();
-        box.alignment = edit->alignmentCode();
-        box.visible = !edit->isHidden();
-    }
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        design.boxes[slot] = m_surface->boxAt(slot);
     return design;
 }
 
 void Form2::showBox(int slot, const FieldBox& box) {
-    BoxEdit* edit = Text1[slot];
-    edit->setGeometryTwips(box.left, box.top, box.width, box.height);
-    if (edit->text() != box.text)
-        edit->setText(box.text);
-    edit->setFontName(box.fontName);
-    edit->setFontSize(box.fontSize);
-    edit->setAlignmentCode(box.alignment);
-    edit->setVisible(box.visible);
+    m_surface->showBox(slot, box);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -579,124 +552,6 @@ void Form2::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Mouse on the boxes
-
-bool Form2::Text1_MouseDown(int index, Qt::MouseButton button, QPointF position) {
-    if (button != Qt::LeftButton)
-        return false;
-    BoxEdit* box = Text1[index];
-    m_dragMode = DragMode::None;
-    m_dragAnchor = position;
-    switch (box->zoneAt(position.x(), position.y())) {
-    case BoxEdit::Zone::LeftBand:
-        box->viewport()->setCursor(Qt::SizeAllCursor);
-        m_dragMode = DragMode::Move;
-        break;
-    case BoxEdit::Zone::RightBand:
-        box->viewport()->setCursor(Qt::SizeHorCursor);
-        m_dragMode = DragMode::SizeRight;
-        break;
-    case BoxEdit::Zone::TopBand:
-        box->viewport()->setCursor(Qt::SizeVerCursor);
-        m_dragMode = DragMode::SizeTop;
-        break;
-    case BoxEdit::Zone::BottomBand:
-        box->viewport()->setCursor(Qt::SizeVerCursor);
-        m_dragMode = DragMode::SizeBottom;
-        break;
-    case BoxEdit::Zone::Inside:
-        return false; // the press acts on the text
-    }
-    m_dragBox = index;
-    box->setFocus(Qt::MouseFocusReason);
-    return true;
-}
-
-bool Form2::Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF position) {
-    BoxEdit* box = Text1[index];
-    if (m_dragMode != DragMode::None) {
-        if (index != m_dragBox)
-            return false;
-        // A release that never arrived (the button let go outside the program, a dialog in
-        // between) ends the drag instead of leaving the box stuck to the pointer.
-        if (!(buttons & Qt::LeftButton)) {
-            endDrag(index);
-            return true;
-        }
-        const double x = position.x();
-        const double y = position.y();
-        float left = box->leftTwips();
-        float top = box->topTwips();
-        float width = box->widthTwips();
-        float height = box->heightTwips();
-        switch (m_dragMode) {
-        case DragMode::Move:
-            left = float(left + x - m_dragAnchor.x());
-            top = float(top + y - m_dragAnchor.y());
-            break;
-        case DragMode::SizeRight: {
-            // The edge keeps its distance to the pointer, also after a stop at the smallest size.
-            const double edgeOffset = width - m_dragAnchor.x();
-            width = std::max(MinimumBoxTwips, float(width + x - m_dragAnchor.x()));
-            m_dragAnchor.setX(width - edgeOffset);
-            break;
-        }
-        case DragMode::SizeTop: {
-            const float bottom = top + height;
-            top = std::min(float(top + y - m_dragAnchor.y()), bottom - MinimumBoxTwips);
-            height = bottom - top;
-            break;
-        }
-        case DragMode::SizeBottom: {
-            const double edgeOffset = height - m_dragAnchor.y();
-            height = std::max(MinimumBoxTwips, float(height + y - m_dragAnchor.y()));
-            m_dragAnchor.setY(height - edgeOffset);
-            break;
-        }
-        case DragMode::None:
-            break;
-        }
-        box->setGeometryTwips(left, top, width, height);
-        return true;
-    }
-    if (buttons != Qt::NoButton)
-        return false;
-    switch (box->zoneAt(position.x(), position.y())) {
-    case BoxEdit::Zone::LeftBand:
-        box->viewport()->setCursor(Qt::SizeAllCursor);
-        break;
-    case BoxEdit::Zone::RightBand:
-        box->viewport()->setCursor(Qt::SizeHorCursor);
-        break;
-    case BoxEdit::Zone::TopBand:
-    case BoxEdit::Zone::BottomBand:
-        box->viewport()->setCursor(Qt::SizeVerCursor);
-        break;
-    case BoxEdit::Zone::Inside:
-        box->viewport()->setCursor(Qt::IBeamCursor);
-        box->setToolTip(box->readout());
-        break;
-    }
-    return false;
-}
-
-bool Form2::Text1_MouseUp(int index, Qt::MouseButton button, QPointF) {
-    if (button != Qt::LeftButton)
-        return false;
-    const bool dragging = m_dragMode != DragMode::None;
-    endDrag(index);
-    return dragging;
-}
-
-void Form2::endDrag(int index) {
-    Text1[index]->viewport()->setCursor(Qt::IBeamCursor);
-    if (m_dragBox >= 0 && m_dragBox != index)
-        Text1[m_dragBox]->viewport()->setCursor(Qt::IBeamCursor);
-    m_dragMode = DragMode::None;
-    m_dragBox = -1;
-}
-
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusOut: {
@@ -713,27 +568,24 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
             TextBoxSum_LostFocus();
         break;
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease: {
-        int index = -1;
-        for (int slot = 0; slot < Text1.size(); ++slot)
-            if (watched == Text1[slot]->viewport())
-                index = slot;
-        if (index < 0)
-            break;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint inBox = Text1[index]->viewport()->mapTo(Text1[index], QPoint(0, 0));
-        const QPointF twips = (mouse->position() + QPointF(inBox)) * TwipsPerPixel;
-        if (event->type() == QEvent::MouseMove)
-            return Text1_MouseMove(index, mouse->buttons(), twips);
-        if (event->type() == QEvent::MouseButtonRelease)
-            return Text1_MouseUp(index, mouse->button(), twips);
-        return Text1_MouseDown(index, mouse->button(), twips);
-    }
     default:
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+const QImage& Form2::picture() const {
+    return m_surface->picture();
+}
+
+Form2::DragMode Form2::dragMode() const {
+    return m_surface->dragMode();
+}
+
+int Form2::pictureWidthTwips() const {
+    return m_surface->pictureWidthTwips();
+}
+
+int Form2::pictureHeightTwips() const {
+    return m_surface->pictureHeightTwips();
 }

@@ -5,6 +5,7 @@
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
 #include "design/BatchEdits.h"
+#include "design/BoxDrag.h"
 
 #include <QDialog>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <memory>
 
 class BoxEdit;
+class DesignSurface;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -33,11 +35,8 @@ class Form2 : public QDialog {
     Q_OBJECT
 
 public:
-    enum class DragMode { None, Move, SizeRight, SizeTop, SizeBottom };
-
-    // The smallest width and height a resize leaves a box, in twips: room for both edge bands
-    // and an inside between them.
-    static constexpr float MinimumBoxTwips = 120;
+    using DragMode = ::DragMode;
+    static constexpr float MinimumBoxTwips = ::MinimumBoxTwips;
 
     // Loads the current settings file before the window is shown.
     explicit Form2(const AppContext& context, QWidget* parent = nullptr);
@@ -66,15 +65,16 @@ public:
     const AppContext& context() const { return m_context; }
     const SettingsLocation& currentSettings() const { return m_settings; }
     const QString& pictureName() const { return m_pictureName; }
-    const QImage& picture() const { return m_picture; }
+    const QImage& picture() const;
     bool imported() const { return m_imported; }
-    DragMode dragMode() const { return m_dragMode; }
+    DragMode dragMode() const;
+    DesignSurface* surface() const { return m_surface; }
 
     // Sizes as the window holds them, in twips: the outer window and the picture area.
     int windowWidthTwips() const { return m_windowWidthTwips; }
     int windowHeightTwips() const { return m_windowHeightTwips; }
-    int pictureWidthTwips() const { return m_pictureWidthTwips; }
-    int pictureHeightTwips() const { return m_pictureHeightTwips; }
+    int pictureWidthTwips() const;
+    int pictureHeightTwips() const;
 
     // The controls, named as the window names them.
     QPushButton* cmdOpen;
@@ -103,6 +103,7 @@ public:
     QPushButton* cmdSaveAs;
     QPushButton* cmdApply;
     QPushButton* cmdClose;
+    // The design surface's picture area and boxes.
     QLabel* Image1;
     QVector<BoxEdit*> Text1; // slots 0..19
 
@@ -125,13 +126,6 @@ public slots:
     void pgWidth_LostFocus();
     void pgHeight_LostFocus();
     void TextBoxSum_LostFocus();
-
-public:
-    // The mouse on box `index`, positions in twips relative to that box. Each returns true when
-    // the event belongs to the drag and the text box must not act on it.
-    bool Text1_MouseDown(int index, Qt::MouseButton button, QPointF position);
-    bool Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF position);
-    bool Text1_MouseUp(int index, Qt::MouseButton button, QPointF position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -156,7 +150,6 @@ private:
     void setWindowTwips(int width, int height);
     void setPictureTwips(int width, int height);
     void switchSettingsFile(const SettingsLocation& location);
-    void endDrag(int index);
 
     AppContext m_context;
     std::unique_ptr<SettingsStore> m_store;
@@ -164,17 +157,11 @@ private:
     DesignSnapshot m_snapshot;
     TemplateDesign m_savedDesign;
     QString m_pictureName = QStringLiteral("NULL");
-    QImage m_picture;
     bool m_imported = false;
     bool m_centred = false;
     QButtonGroup* m_optionGroup = nullptr;
 
     int m_windowWidthTwips = 0;
     int m_windowHeightTwips = 0;
-    int m_pictureWidthTwips = 0;
-    int m_pictureHeightTwips = 0;
-
-    DragMode m_dragMode = DragMode::None;
-    int m_dragBox = -1;
-    QPointF m_dragAnchor;
+    DesignSurface* m_surface = nullptr;
 };
