@@ -1,5 +1,6 @@
 #include "designer/BoxEdit.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextOption>
@@ -29,6 +30,28 @@ BoxEdit::BoxEdit(int number, QWidget* parent) : QTextEdit(parent), m_number(numb
     pal.setColor(QPalette::Text, Qt::black);
     setPalette(pal);
     setToolTip(QString::number(number));
+    // Undo and redo belong to the whole design, not to one box's text.
+    setUndoRedoEnabled(false);
+}
+
+void BoxEdit::setSelected(bool selected) {
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    viewport()->update();
+}
+
+bool BoxEdit::event(QEvent* event) {
+    // Leave the undo and redo keys to the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QTextEdit::event(event);
 }
 
 void BoxEdit::setGeometryTwips(float left, float top, float width, float height) {
@@ -70,8 +93,13 @@ QString BoxEdit::readout() const {
 void BoxEdit::paintEvent(QPaintEvent* event) {
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
-    painter.setPen(QColor(70, 70, 70));
-    painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    if (m_selected) {
+        painter.setPen(QPen(QColor(0, 120, 215), 2));
+        painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+    } else {
+        painter.setPen(QColor(70, 70, 70));
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void BoxEdit::showGeometry() {

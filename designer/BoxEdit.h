@@ -39,7 +39,12 @@ public:
     // "NO:3,楷体_GB2312,14.25号,居中": the tool tip shown once the mouse has been inside the box.
     QString readout() const;
 
+    // The box the keyboard acts on is drawn with a stronger border.
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -55,4 +60,5 @@ private:
     QString m_fontName;
     FontPoints m_fontSize;
     int m_alignment = 2;
+    bool m_selected = false;
 };

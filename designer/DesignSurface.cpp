@@ -3,7 +3,10 @@
 #include "design/DesignUnits.h"
 #include "designer/BoxEdit.h"
 
+#include <QImageReader>
 #include <QLabel>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <cmath>
@@ -42,6 +45,7 @@ DesignSurface::DesignSurface(QWidget* parent) : QWidget(parent) {
         auto* box = new BoxEdit(slot + 1, this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(slot));
         box->viewport()->installEventFilter(this);
+        box->installEventFilter(this);
         m_boxes[slot] = box;
     }
 }
@@ -49,13 +53,57 @@ DesignSurface::DesignSurface(QWidget* parent) : QWidget(parent) {
 void DesignSurface::setPictureTwips(int width, int height) {
     m_pictureWidthTwips = width;
     m_pictureHeightTwips = height;
+    const QSize before = m_image->size();
     m_image->setGeometry(toPixels(PictureOrigin.x()), toPixels(PictureOrigin.y()),
                          std::max(0, toPixels(width)), std::max(0, toPixels(height)));
+    // A scan is read at the size it is shown at: read it again for the new size.
+    if (!m_picturePath.isEmpty() && m_image->size() != before) {
+        const QImage image = readPicture(m_picturePath);
+        if (!image.isNull()) {
+            m_picture = image;
+            m_image->setPixmap(QPixmap::fromImage(image));
+        }
+    }
 }
 
 void DesignSurface::showPicture(const QImage& image) {
     m_picture = image;
+    m_picturePath.clear();
     m_image->setPixmap(QPixmap::fromImage(image));
+}
+
+void DesignSurface::restorePicture(const QImage& image, const QString& path) {
+    m_picture = image;
+    m_picturePath = path;
+    m_image->setPixmap(QPixmap::fromImage(image));
+}
+
+bool DesignSurface::loadPicture(const QString& path) {
+    const QImage image = readPicture(path);
+    if (image.isNull())
+        return false;
+    m_picture = image;
+    m_picturePath = path;
+    m_image->setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+QImage DesignSurface::readPicture(const QString& path) const {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true); // a .dib is a bitmap
+    const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    const QSize shown = (QSizeF(m_image->size()) * ratio).toSize();
+    const QSize full = reader.size();
+    if (full.isValid() && !shown.isEmpty() &&
+        (full.width() > shown.width() || full.height() > shown.height()))
+        reader.setScaledSize(shown.boundedTo(full));
+    // Readers that cannot scale while decoding (PNG, TIFF) hold the whole scan for a moment; a
+    // 600 dpi form is larger than Qt's default limit for that.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(std::max(limit, 1024));
+    const QImage image = reader.read();
+    QImageReader::setAllocationLimit(limit);
+    return image;
 }
 
 void DesignSurface::showBox(int slot, const FieldBox& box) {
@@ -95,6 +143,7 @@ bool DesignSurface::Text1_MouseDown(int index, Qt::MouseButton button, QPointF p
     m_dragAnchor = position;
     const BoxZone zone = box->zoneAt(position.x(), position.y());
     m_dragMode = dragModeFor(zone);
+    selectBox(index, m_dragMode == DragMode::None);
     if (m_dragMode == DragMode::None)
         return false; // the press acts on the text
     box->viewport()->setCursor(cursorFor(zone));
@@ -143,8 +192,76 @@ void DesignSurface::endDrag(int index) {
     m_boxes[index]->viewport()->setCursor(Qt::IBeamCursor);
     if (m_dragBox >= 0 && m_dragBox != index)
         m_boxes[m_dragBox]->viewport()->setCursor(Qt::IBeamCursor);
+    const DragMode mode = m_dragMode;
+    const int dragged = m_dragBox;
     m_dragMode = DragMode::None;
     m_dragBox = -1;
+    if (mode != DragMode::None && dragged >= 0)
+        emit dragFinished(dragged, mode);
+}
+
+void DesignSurface::selectBox(int slot, bool typing) {
+    if (m_selected >= 0 && m_selected != slot)
+        m_boxes[m_selected]->setSelected(false);
+    m_selected = slot;
+    m_typing = typing;
+    if (slot >= 0)
+        m_boxes[slot]->setSelected(true);
+    emit selectionChanged(slot);
+}
+
+int DesignSurface::slotOf(QObject* watched) const {
+    for (int slot = 0; slot < m_boxes.size(); ++slot)
+        if (watched == m_boxes[slot])
+            return slot;
+    return -1;
+}
+
+bool DesignSurface::boxKeyPress(int slot, QKeyEvent* key) {
+    if (slot != m_selected)
+        return false;
+    if (m_typing) {
+        if (key->key() == Qt::Key_Escape)
+            m_typing = false;
+        return false;
+    }
+    BoxEdit* box = m_boxes[slot];
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+        const float step = modifiers == Qt::ShiftModifier ? ShiftArrowStepTwips : ArrowStepTwips;
+        float dx = 0;
+        float dy = 0;
+        switch (key->key()) {
+        case Qt::Key_Left:
+            dx = -step;
+            break;
+        case Qt::Key_Right:
+            dx = step;
+            break;
+        case Qt::Key_Up:
+            dy = -step;
+            break;
+        case Qt::Key_Down:
+            dy = step;
+            break;
+        default:
+            break;
+        }
+        if (dx != 0 || dy != 0) {
+            box->setGeometryTwips(box->leftTwips() + dx, box->topTwips() + dy, box->widthTwips(),
+                                  box->heightTwips());
+            emit boxNudged(slot);
+            return true;
+        }
+    }
+    if (key->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        box->setText(QString());
+        return true;
+    }
+    // Anything typed starts typing in the box.
+    if (!key->text().isEmpty() && key->text().at(0).isPrint())
+        m_typing = true;
+    return false;
 }
 
 bool DesignSurface::eventFilter(QObject* watched, QEvent* event) {
@@ -167,6 +284,19 @@ bool DesignSurface::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease)
             return Text1_MouseUp(index, mouse->button(), twips);
         return Text1_MouseDown(index, mouse->button(), twips);
+    }
+    case QEvent::FocusIn: {
+        const int slot = slotOf(watched);
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (slot >= 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            selectBox(slot);
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int slot = slotOf(watched);
+        if (slot >= 0)
+            return boxKeyPress(slot, static_cast<QKeyEvent*>(event));
+        break;
     }
     default:
         break;

@@ -11,11 +11,16 @@
 #include "design/SettingsStore.h"
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
+#include "designer/DesignCommand.h"
 #include "designer/DesignSurface.h"
 #include "design/OffsetCheck.h"
 #include "design/NoScope.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QCloseEvent>
+#include <QScopedValueRollback>
+#include <QUndoStack>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -70,16 +75,15 @@ void installFontSubstitutions() {
         QFont::insertSubstitution(QString::fromUtf16(entry.name), entry.substitute);
 }
 
-// A picture file read by its content, whatever its name ends with (a .dib is a bitmap).
-QImage readPicture(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
-}
-
 QString pictureLoadRefusal(const QString& path) {
     return QStringLiteral("无法打开图片：") + QDir::toNativeSeparators(path);
 }
+
+const QString PictureFilter =
+    QStringLiteral("所有图片(*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.dib)|"
+                   "*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.dib|"
+                   "JPEG Images(*.jpg)|*.jpg|Bitmaps(*.bmp;*.dib)|*.bmp;*.dib");
+const QString SettingsFilter = QStringLiteral("文本文档(*.txt)|*.txt");
 } // namespace
 
 Form2::Form2(const AppContext& context, QWidget* parent)
@@ -105,7 +109,10 @@ Form2::Form2(const AppContext& context, QWidget* parent)
     setWindowTwips(InitialClientTwips.width() + FrameWidthTwips,
                    InitialClientTwips.height() + FrameHeightTwips);
 
+    buildUndo();
     Form_Load();
+    m_recorded = captureState();
+    m_quiet = false;
 }
 
 Form2::~Form2() = default;
@@ -231,6 +238,104 @@ void Form2::buildSurface() {
     Text1 = m_surface->boxes();
 }
 
+void Form2::buildUndo() {
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(UndoLimit);
+    QAction* undo = m_undo->createUndoAction(this, QStringLiteral("撤销"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = m_undo->createRedoAction(this, QStringLiteral("重做"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(undo);
+    addAction(redo);
+
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        connect(Text1[slot], &QTextEdit::textChanged, this,
+                [this, slot] { recordChange(QStringLiteral("输入文字"), typingKey(slot)); });
+    connect(m_surface, &DesignSurface::dragFinished, this, [this](int, DragMode mode) {
+        recordChange(mode == DragMode::Move ? QStringLiteral("移动文本框")
+                                            : QStringLiteral("调整文本框大小"));
+    });
+    connect(m_surface, &DesignSurface::boxNudged, this,
+            [this] { recordChange(QStringLiteral("移动文本框")); });
+    connect(m_surface, &DesignSurface::selectionChanged, this, [this] { ++m_typingSession; });
+    connect(Check1, &QCheckBox::toggled, this, [this] { recordChange(QStringLiteral("竖排")); });
+    connect(Text3, &QLineEdit::editingFinished, this,
+            [this] { recordChange(QStringLiteral("偏移")); });
+}
+
+DesignerState Form2::captureState() const {
+    DesignerState state;
+    state.design = designFromControls();
+    state.picture = m_surface->picture();
+    state.picturePath = m_surface->picturePath();
+    state.windowWidthTwips = m_windowWidthTwips;
+    state.windowHeightTwips = m_windowHeightTwips;
+    state.pictureWidthTwips = pictureWidthTwips();
+    state.pictureHeightTwips = pictureHeightTwips();
+    return state;
+}
+
+void Form2::restoreState(const DesignerState& state) {
+    const QScopedValueRollback quiet(m_quiet, true);
+    const TemplateDesign& design = state.design;
+    setWindowTwips(state.windowWidthTwips, state.windowHeightTwips);
+    setPictureTwips(state.pictureWidthTwips, state.pictureHeightTwips);
+    m_pictureName = design.pictureName;
+    m_surface->restorePicture(state.picture, state.picturePath);
+    pgWidth->setText(design.pageWidth);
+    pgHeight->setText(design.pageHeight);
+    TextBoxSum->setText(design.boxCount);
+    Check1->setChecked(design.vertical != 0);
+    Text3->setText(design.offset);
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        showBox(slot, design.boxes[slot]);
+    m_recorded = captureState();
+}
+
+void Form2::recordChange(const QString& text, int mergeKey) {
+    if (m_quiet || !m_undo)
+        return;
+    DesignerState now = captureState();
+    if (now.sameAs(m_recorded))
+        return;
+    if (mergeKey < 0)
+        ++m_typingSession;
+    m_undo->push(new DesignCommand(text, m_recorded, now,
+                                   [this](const DesignerState& state) { restoreState(state); },
+                                   mergeKey));
+    m_recorded = std::move(now);
+}
+
+bool Form2::hasUnsavedChanges() const {
+    return !m_undo->isClean();
+}
+
+QString Form2::unsavedChangesQuestion() const {
+    return QStringLiteral("是否保存对“%1”的修改？").arg(m_settings.name);
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // A field still being edited counts as changed.
+    recordChange(QStringLiteral("修改"));
+    if (!hasUnsavedChanges()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    const int answer = m_context.dialogs.askChoice(
+        unsavedChangesQuestion(),
+        {QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")});
+    if (answer == 0 && (!InputCheckPass() || !userSave(m_settings.filePath()))) {
+        event->ignore(); // the save refused or failed and said so: stay
+        return;
+    }
+    if (answer != 0 && answer != 1) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 void Form2::Form_Load() {
     Combo1->addItems(DesignFontNames());
     Combo1->setCurrentIndex(InitialFontIndex);
@@ -239,6 +344,7 @@ void Form2::Form_Load() {
 
     m_imported = false;
     m_settings = m_store->resolveOnOpening(m_context.appFolder);
+    showCaption();
     if (QFileInfo(m_settings.filePath()).isFile())
         界面初始化(m_settings.filePath());
     else
@@ -289,6 +395,7 @@ void Form2::pgWidth_LostFocus() {
         return;
     }
     sizeWidthFrom(pgWidth->text().toDouble());
+    recordChange(QStringLiteral("页面宽度"));
 }
 
 void Form2::pgHeight_LostFocus() {
@@ -298,6 +405,7 @@ void Form2::pgHeight_LostFocus() {
         return;
     }
     sizeHeightFrom(pgHeight->text().toDouble());
+    recordChange(QStringLiteral("页面高度"));
 }
 
 void Form2::TextBoxSum_LostFocus() {
@@ -311,6 +419,7 @@ void Form2::TextBoxSum_LostFocus() {
         Text1[slot]->setVisible(true);
     for (int slot = count; slot < MaxBoxes; ++slot)
         Text1[slot]->setVisible(false);
+    recordChange(QStringLiteral("文本框数目"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -321,28 +430,21 @@ void Form2::showPicture(const QImage& image) {
 }
 
 void Form2::loadPictureFile(const QString& path) {
-    const QImage image = readPicture(path);
-    if (image.isNull()) {
+    if (!m_surface->loadPicture(path))
         m_context.dialogs.message(pictureLoadRefusal(path));
-        return;
-    }
-    showPicture(image);
 }
 
 void Form2::cmdOpen_Click() {
-    const QString path = m_context.dialogs.openFile(
-        QStringLiteral("打开"),
-        QStringLiteral("JPEG Images(*.jpg)|*.jpg|Bitmaps(*.bmp;*.dib)|*.bmp;*.dib"));
+    const QString path = chooseFile(FileDialog::Open, QStringLiteral("打开"), PictureFilter);
     if (path.isEmpty())
         return;
     // The design names the picture only once it has loaded.
-    const QImage image = readPicture(path);
-    if (image.isNull()) {
+    if (!m_surface->loadPicture(path)) {
         m_context.dialogs.message(pictureLoadRefusal(path));
         return;
     }
     m_pictureName = SettingsLocation::fromFilePath(path).name;
-    showPicture(image);
+    recordChange(QStringLiteral("打开图片"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -369,8 +471,12 @@ void Form2::runBatchEdit(BatchCommand command) {
         m_context.dialogs.message(outcome.message);
         return;
     }
-    for (int slot : outcome.changed)
-        showBox(slot, design.boxes[slot]);
+    {
+        const QScopedValueRollback quiet(m_quiet, true);
+        for (int slot : outcome.changed)
+            showBox(slot, design.boxes[slot]);
+    }
+    recordChange(QStringLiteral("批量修改"));
 }
 
 void Form2::Command1_Click() {
@@ -415,6 +521,7 @@ void Form2::showBox(int slot, const FieldBox& box) {
 bool Form2::InputCheckPass() {
     const OffsetCheck check = checkOffset(m_context.regex, Text3->text());
     Text3->setText(check.normalised);
+    recordChange(QStringLiteral("偏移"));
     if (check.valid)
         return true;
     m_context.dialogs.message(OffsetRefusedMessage);
@@ -441,10 +548,13 @@ bool Form2::userSave(const QString& path) {
         return false;
     }
     m_savedDesign = design;
+    // Saved to the current file (a Save As moves the window to its file right after).
+    m_undo->setClean();
     return true;
 }
 
 void Form2::界面初始化(const QString& path) {
+    const QScopedValueRollback quiet(m_quiet, true);
     TemplateDesign design = designFromControls();
     const SettingsLoad load = SettingsFile::read(path, design);
     using Step = SettingsLoad::Step;
@@ -480,6 +590,7 @@ void Form2::界面初始化(const QString& path) {
     for (int slot = 0; slot < MaxBoxes; ++slot)
         showBox(slot, design.boxes[slot]);
 
+    m_loadFailed = load.failure.has_value();
     if (load.failure)
         m_context.dialogs.message(load.failure->text());
 }
@@ -487,25 +598,55 @@ void Form2::界面初始化(const QString& path) {
 void Form2::switchSettingsFile(const SettingsLocation& location) {
     m_settings = location;
     m_store->setCurrent(location);
+    showCaption();
+}
+
+void Form2::showCaption() {
+    setWindowTitle(QStringLiteral("模板设计 - ") + m_settings.name);
+}
+
+QString Form2::dialogFolder() const {
+    if (!m_lastDialogFolder.isEmpty())
+        return m_lastDialogFolder;
+    if (!m_settings.folder.isEmpty() && QFileInfo(m_settings.folder).isDir())
+        return m_settings.folder;
+    return m_context.appFolder;
+}
+
+QString Form2::chooseFile(FileDialog kind, const QString& title, const QString& filter) {
+    const QString path = kind == FileDialog::Open
+                             ? m_context.dialogs.openFile(title, filter, dialogFolder())
+                             : m_context.dialogs.saveFile(title, filter, dialogFolder());
+    if (!path.isEmpty())
+        m_lastDialogFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void Form2::cmdReset_Click() {
     switchSettingsFile(SettingsLocation::defaultIn(m_context.appFolder));
-    if (QFileInfo(m_settings.filePath()).isFile())
-        界面初始化(m_settings.filePath());
-    else
+    if (!QFileInfo(m_settings.filePath()).isFile()) {
         m_context.dialogs.message(QStringLiteral("默认配置文件：“") + m_settings.displayPath() +
                                   QStringLiteral("”丢失！"));
+        return;
+    }
+    loadAsChange(m_settings.filePath(), QStringLiteral("重置"));
+}
+
+void Form2::loadAsChange(const QString& path, const QString& text) {
+    界面初始化(path);
+    recordChange(text);
+    // The design is now the file's, unless the file failed halfway.
+    if (!m_loadFailed)
+        m_undo->setClean();
 }
 
 void Form2::cmdImport_Click() {
-    const QString path =
-        m_context.dialogs.openFile(QStringLiteral("导入"), QStringLiteral("文本文档(*.txt)|*.txt"));
+    const QString path = chooseFile(FileDialog::Open, QStringLiteral("导入"), SettingsFilter);
     if (path.isEmpty())
         return;
     switchSettingsFile(SettingsLocation::fromFilePath(path));
     m_imported = true;
-    界面初始化(path);
+    loadAsChange(path, QStringLiteral("导入"));
 }
 
 void Form2::cmdSave_Click() {
@@ -517,10 +658,12 @@ void Form2::cmdSave_Click() {
 void Form2::cmdSaveAs_Click() {
     if (!InputCheckPass() || !BoxCountPass())
         return;
-    const QString path = m_context.dialogs.saveFile(QStringLiteral("另存为"),
-                                                    QStringLiteral("文本文档(*.txt)|*.txt"));
+    QString path = chooseFile(FileDialog::Save, QStringLiteral("另存为"), SettingsFilter);
     if (path.isEmpty())
         return;
+    // "cert" means cert.txt: the import dialog shows only .txt files.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
     // The window moves to the new file only once it is written; a failed Save As leaves it bound
     // to the file it had.
     if (userSave(path))

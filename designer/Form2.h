@@ -6,6 +6,7 @@
 #include "design/TemplateDesign.h"
 #include "design/BatchEdits.h"
 #include "design/BoxDrag.h"
+#include "designer/DesignerState.h"
 
 #include <QDialog>
 #include <QImage>
@@ -23,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class SettingsStore;
+class QUndoStack;
 
 // The designer window "模板设计": the picture of the blank form on the right with the 20 text
 // boxes over it, dragged into place with the mouse, and the control panel on the left with the
@@ -69,6 +71,14 @@ public:
     bool imported() const { return m_imported; }
     DragMode dragMode() const;
     DesignSurface* surface() const { return m_surface; }
+
+    // Every change to the design is one command here, one per gesture; undo and redo put the
+    // whole design back. The stack is clean when the design is as the current settings file
+    // was last loaded or saved.
+    QUndoStack* undoStack() const { return m_undo; }
+    bool hasUnsavedChanges() const;
+    // "是否保存对“options.txt”的修改？", asked when the window closes with unsaved changes.
+    QString unsavedChangesQuestion() const;
 
     // Sizes as the window holds them, in twips: the outer window and the picture area.
     int windowWidthTwips() const { return m_windowWidthTwips; }
@@ -131,6 +141,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
@@ -141,6 +152,10 @@ private:
 
     void buildPanel();
     void buildSurface();
+    void buildUndo();
+    // Import and Reset: load a file as one undoable change.
+    void loadAsChange(const QString& path, const QString& text);
+    static constexpr int UndoLimit = 200;
     void runBatchEdit(BatchCommand command);
     void showBox(int slot, const FieldBox& box);
     void showPicture(const QImage& image);
@@ -150,6 +165,20 @@ private:
     void setWindowTwips(int width, int height);
     void setPictureTwips(int width, int height);
     void switchSettingsFile(const SettingsLocation& location);
+    // "模板设计 - options.txt": the caption names the current settings file.
+    void showCaption();
+    // File dialogs open where the last one was used, at first in the settings file's folder
+    // (or the program folder).
+    enum class FileDialog { Open, Save };
+    QString chooseFile(FileDialog kind, const QString& title, const QString& filter);
+    QString dialogFolder() const;
+
+    DesignerState captureState() const;
+    void restoreState(const DesignerState& state);
+    // Pushes the change since the last recorded state as one command (nothing when the design
+    // is unchanged). Typing in a box passes a merge key, so a run of typing is one command.
+    void recordChange(const QString& text, int mergeKey = -1);
+    int typingKey(int slot) const { return slot + MaxBoxes * m_typingSession; }
 
     AppContext m_context;
     std::unique_ptr<SettingsStore> m_store;
@@ -158,10 +187,17 @@ private:
     TemplateDesign m_savedDesign;
     QString m_pictureName = QStringLiteral("NULL");
     bool m_imported = false;
+    QString m_lastDialogFolder;
     bool m_centred = false;
     QButtonGroup* m_optionGroup = nullptr;
 
     int m_windowWidthTwips = 0;
     int m_windowHeightTwips = 0;
     DesignSurface* m_surface = nullptr;
+
+    QUndoStack* m_undo = nullptr;
+    DesignerState m_recorded;
+    bool m_quiet = true; // the controls are being set from a file or a state, not by the user
+    bool m_loadFailed = false;
+    int m_typingSession = 0;
 };
