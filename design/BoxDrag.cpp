@@ -14,6 +14,27 @@ BoxZone boxZoneAt(double x, double y, double width, double height, double band) 
     return BoxZone::Inside;
 }
 
+double edgeBandFor(double twipsPerPixel) {
+    return std::max(EdgeBandTwips, MinimumBandPixels * twipsPerPixel);
+}
+
+BoxGeometry keepReachable(const BoxGeometry& box, const QRectF& area, double handle) {
+    BoxGeometry g = box;
+    const double lowestLeft = area.left() + handle - g.width;
+    const double highestLeft = area.right() - handle;
+    const double lowestTop = area.top() + handle - g.height;
+    const double highestTop = area.bottom() - handle;
+    if (g.left < lowestLeft)
+        g.left = float(lowestLeft);
+    if (g.left > highestLeft)
+        g.left = float(highestLeft);
+    if (g.top < lowestTop)
+        g.top = float(lowestTop);
+    if (g.top > highestTop)
+        g.top = float(highestTop);
+    return g;
+}
+
 DragMode dragModeFor(BoxZone zone) {
     switch (zone) {
     case BoxZone::LeftBand:

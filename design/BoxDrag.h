@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 
 // The mouse protocol that moves and sizes a box, as plain arithmetic in twips. Positions are
 // relative to the pressed box; the window turns pointer positions into these and shows the
@@ -14,6 +15,12 @@ enum class BoxZone { LeftBand, RightBand, TopBand, BottomBand, Inside };
 
 // The bands along a box's edges that start a drag.
 inline constexpr double EdgeBandTwips = 40;
+// The bands are never narrower than this on screen, whatever the zoom, so they can be hit.
+inline constexpr double MinimumBandPixels = 6;
+// The band width for a screen on which one pixel is twipsPerPixel twips: EdgeBandTwips, or
+// MinimumBandPixels when that is wider.
+double edgeBandFor(double twipsPerPixel);
+
 // The smallest width and height a resize leaves a box: room for both edge bands and an inside
 // between them.
 inline constexpr float MinimumBoxTwips = 120;
@@ -42,3 +49,7 @@ struct DragStep {
 // pointer and carry the anchor with them; the top edge moves with the pointer over a fixed
 // bottom. Resizes stop at MinimumBoxTwips, and the edge keeps its distance to the pointer.
 DragStep dragStep(DragMode mode, const BoxGeometry& box, QPointF anchor, QPointF pointer);
+
+// A moved box stops where only `handle` twips of it, across and down, still overlap `area` (the
+// picture), so it can always be picked up again. Its size never changes.
+BoxGeometry keepReachable(const BoxGeometry& box, const QRectF& area, double handle);

@@ -78,7 +78,7 @@ void BoxEdit::setAlignmentCode(int code) {
 }
 
 BoxZone BoxEdit::zoneAt(double x, double y) const {
-    return boxZoneAt(x, y, m_width, m_height);
+    return boxZoneAt(x, y, m_width, m_height, edgeBandFor(TwipsPerPixel));
 }
 
 QString BoxEdit::readout() const {
@@ -93,12 +93,34 @@ QString BoxEdit::readout() const {
 void BoxEdit::paintEvent(QPaintEvent* event) {
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
+    const QRect r = viewport()->rect();
+    const QColor accent(0, 120, 215);
     if (m_selected) {
-        painter.setPen(QPen(QColor(0, 120, 215), 2));
-        painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+        painter.setPen(QPen(accent, 2));
+        painter.drawRect(r.adjusted(1, 1, -1, -1));
     } else {
         painter.setPen(QColor(70, 70, 70));
-        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    // The box number in a corner badge: shown only here, never printed or saved.
+    QFont badgeFont(QStringLiteral("WenQuanYi Micro Hei"));
+    badgeFont.setPixelSize(9);
+    painter.setFont(badgeFont);
+    const QString number = QString::number(m_number);
+    const int badgeWidth = painter.fontMetrics().horizontalAdvance(number) + 4;
+    const QRect badge(r.left() + 1, r.top() + 1, badgeWidth, 11);
+    painter.fillRect(badge, QColor(0, 90, 170, m_selected ? 230 : 150));
+    painter.setPen(Qt::white);
+    painter.drawText(badge, Qt::AlignCenter, number);
+    // Handles on the selected box: the left one moves it, the others size it.
+    if (m_selected) {
+        const int h = int(MinimumBandPixels);
+        const QPoint c = r.center();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(accent);
+        for (const QPoint& at : {QPoint(r.left(), c.y() - h / 2), QPoint(r.right() - h + 1, c.y() - h / 2),
+                                 QPoint(c.x() - h / 2, r.top()), QPoint(c.x() - h / 2, r.bottom() - h + 1)})
+            painter.drawRect(QRect(at, QSize(h, h)));
     }
 }
 

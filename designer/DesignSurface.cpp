@@ -167,7 +167,8 @@ bool DesignSurface::Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF
                                  box->heightTwips()};
         const DragStep step = dragStep(m_dragMode, before, m_dragAnchor, position);
         m_dragAnchor = step.anchor;
-        const BoxGeometry& g = step.geometry;
+        const BoxGeometry g = m_dragMode == DragMode::Move ? keepReachable(step.geometry)
+                                                           : step.geometry;
         box->setGeometryTwips(g.left, g.top, g.width, g.height);
         return true;
     }
@@ -210,6 +211,11 @@ void DesignSurface::selectBox(int slot, bool typing) {
     emit selectionChanged(slot);
 }
 
+BoxGeometry DesignSurface::keepReachable(const BoxGeometry& box) const {
+    const QRectF picture(PictureOrigin, QSizeF(m_pictureWidthTwips, m_pictureHeightTwips));
+    return ::keepReachable(box, picture, edgeBandFor(TwipsPerPixel));
+}
+
 int DesignSurface::slotOf(QObject* watched) const {
     for (int slot = 0; slot < m_boxes.size(); ++slot)
         if (watched == m_boxes[slot])
@@ -248,8 +254,9 @@ bool DesignSurface::boxKeyPress(int slot, QKeyEvent* key) {
             break;
         }
         if (dx != 0 || dy != 0) {
-            box->setGeometryTwips(box->leftTwips() + dx, box->topTwips() + dy, box->widthTwips(),
-                                  box->heightTwips());
+            const BoxGeometry g = keepReachable({box->leftTwips() + dx, box->topTwips() + dy,
+                                                 box->widthTwips(), box->heightTwips()});
+            box->setGeometryTwips(g.left, g.top, g.width, g.height);
             emit boxNudged(slot);
             return true;
         }

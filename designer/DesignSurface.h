@@ -81,6 +81,8 @@ private:
     void endDrag(int index);
     bool boxKeyPress(int slot, QKeyEvent* key);
     int slotOf(QObject* watched) const;
+    // A moved box keeps a handle's width over the picture.
+    BoxGeometry keepReachable(const BoxGeometry& box) const;
     QImage readPicture(const QString& path) const;
 
     QLabel* m_image = nullptr;

@@ -34,6 +34,10 @@ private slots:
     void zones();
     void dragSteps_data();
     void dragSteps();
+    void bandsOnScreen_data();
+    void bandsOnScreen();
+    void reachable_data();
+    void reachable();
 };
 
 void DesignerEditsTest::noScope_data() {
@@ -443,6 +447,44 @@ void DesignerEditsTest::dragSteps() {
     QCOMPARE(box, (BoxGeometry{float(expected.x()), float(expected.y()), float(expected.width()),
                                float(expected.height())}));
     QCOMPARE(anchor, expectedAnchor);
+}
+
+void DesignerEditsTest::bandsOnScreen_data() {
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<double>("band");
+    QTest::newRow("100 %: 6 pixels") << 15.0 << 90.0;
+    QTest::newRow("200 %: 6 pixels") << 7.5 << 45.0;
+    QTest::newRow("400 %: never below 40 twips") << 3.75 << 40.0;
+    QTest::newRow("50 %: 6 pixels") << 30.0 << 180.0;
+}
+
+void DesignerEditsTest::bandsOnScreen() {
+    QFETCH(double, twipsPerPixel);
+    QFETCH(double, band);
+    QCOMPARE(edgeBandFor(twipsPerPixel), band);
+}
+
+void DesignerEditsTest::reachable_data() {
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<QRectF>("expected");
+    // The picture of a 235 x 164 mm page; handles of 90 twips.
+    QTest::newRow("inside stays") << QRectF(2040, 120, 1095, 405) << QRectF(2040, 120, 1095, 405);
+    QTest::newRow("partly off stays")
+        << QRectF(1500, -150, 1095, 405) << QRectF(1500, -150, 1095, 405);
+    QTest::newRow("off to the left") << QRectF(-960, 120, 1095, 405) << QRectF(1035, 120, 1095, 405);
+    QTest::newRow("off the top") << QRectF(2040, -900, 1095, 405) << QRectF(2040, -195, 1095, 405);
+    QTest::newRow("off the right and bottom")
+        << QRectF(20000, 12000, 1095, 405) << QRectF(15270, 9330, 1095, 405);
+}
+
+void DesignerEditsTest::reachable() {
+    QFETCH(QRectF, box);
+    QFETCH(QRectF, expected);
+    const BoxGeometry g = keepReachable(
+        {float(box.x()), float(box.y()), float(box.width()), float(box.height())},
+        QRectF(2040, 120, 13320, 9300), 90);
+    QCOMPARE(g, (BoxGeometry{float(expected.x()), float(expected.y()), float(expected.width()),
+                             float(expected.height())}));
 }
 
 QTEST_GUILESS_MAIN(DesignerEditsTest)

@@ -457,8 +457,8 @@ void DesignerWindowTest::optionButtons() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Mouse protocol. Box 1 is 1095 x 405 twips; mouse positions arrive in whole pixels, so a
-// position of 30 twips is in the 40-twip band and 45 twips is not.
+// Mouse protocol. Box 1 is 1095 x 405 twips; mouse positions arrive in whole pixels. The bands
+// are 6 pixels (90 twips) on screen, so a position of 75 twips is in a band and 90 is not.
 
 void DesignerWindowTest::pressZones_data() {
     QTest::addColumn<int>("x");
@@ -468,21 +468,28 @@ void DesignerWindowTest::pressZones_data() {
 
     const int none = int(Form2::DragMode::None);
     QTest::newRow("left band") << 30 << 200 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
-    QTest::newRow("just inside the left band") << 45 << 200 << none << int(Qt::IBeamCursor);
+    QTest::newRow("left band, 5 pixels in")
+        << 75 << 200 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
+    QTest::newRow("just inside the left band") << 90 << 200 << none << int(Qt::IBeamCursor);
     QTest::newRow("top-left corner is a move")
         << 15 << 15 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
     QTest::newRow("bottom-left corner is a move")
         << 0 << 390 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
     QTest::newRow("right band") << 1065 << 200 << int(Form2::DragMode::SizeRight)
                                 << int(Qt::SizeHorCursor);
-    QTest::newRow("just inside the right band") << 1050 << 200 << none << int(Qt::IBeamCursor);
+    QTest::newRow("right band, 5 pixels in")
+        << 1020 << 200 << int(Form2::DragMode::SizeRight) << int(Qt::SizeHorCursor);
+    QTest::newRow("just inside the right band") << 1005 << 200 << none << int(Qt::IBeamCursor);
     QTest::newRow("bottom-right corner is a width resize")
         << 1080 << 390 << int(Form2::DragMode::SizeRight) << int(Qt::SizeHorCursor);
     QTest::newRow("top band") << 500 << 30 << int(Form2::DragMode::SizeTop)
                               << int(Qt::SizeVerCursor);
     QTest::newRow("bottom band") << 500 << 375 << int(Form2::DragMode::SizeBottom)
                                  << int(Qt::SizeVerCursor);
-    QTest::newRow("just inside the bottom band") << 500 << 360 << none << int(Qt::IBeamCursor);
+    QTest::newRow("bottom band, 5 pixels in")
+        << 500 << 330 << int(Form2::DragMode::SizeBottom) << int(Qt::SizeVerCursor);
+    QTest::newRow("just inside the bottom band") << 500 << 315 << none << int(Qt::IBeamCursor);
+    QTest::newRow("just inside the top band") << 500 << 90 << none << int(Qt::IBeamCursor);
     QTest::newRow("inside") << 500 << 200 << none << int(Qt::IBeamCursor);
 }
 
@@ -507,13 +514,13 @@ void DesignerWindowTest::pressZones() {
 void DesignerWindowTest::narrowBoxFavoursTheLeftBand() {
     auto window = openDesigner();
     BoxEdit* box = window->Text1[0];
-    box->setGeometryTwips(2040, 120, 75, 405); // narrower than both bands together
-    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(30, 200));
+    box->setGeometryTwips(2040, 120, 150, 405); // narrower than both bands together
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(75, 200));
     QCOMPARE(window->dragMode(), Form2::DragMode::Move);
-    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(30, 200));
-    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(60, 200));
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(75, 200));
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(105, 200));
     QCOMPARE(window->dragMode(), Form2::DragMode::SizeRight);
-    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(60, 200));
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(105, 200));
 }
 
 void DesignerWindowTest::dragArithmetic_data() {
@@ -522,9 +529,14 @@ void DesignerWindowTest::dragArithmetic_data() {
     QTest::addColumn<QRect>("expected");           // left, top, width, height in twips
 
     QTest::newRow("move follows the pointer")
-        << QPoint(15, 200) << QList<QPoint>{{150, 75}, {300, -600}} << QRect(2340, -480, 1095, 405);
-    QTest::newRow("move off the picture")
-        << QPoint(15, 200) << QList<QPoint>{{-3000, 0}} << QRect(-960, 120, 1095, 405);
+        << QPoint(15, 200) << QList<QPoint>{{150, 75}, {300, 600}} << QRect(2340, 720, 1095, 405);
+    // A handle's width (6 pixels) of the box stays over the picture.
+    QTest::newRow("move off the picture to the left")
+        << QPoint(15, 200) << QList<QPoint>{{-3000, 0}} << QRect(1035, 120, 1095, 405);
+    QTest::newRow("move off the picture upwards")
+        << QPoint(15, 200) << QList<QPoint>{{300, -600}} << QRect(2340, -195, 1095, 405);
+    QTest::newRow("move off the picture to the bottom right")
+        << QPoint(15, 200) << QList<QPoint>{{15000, 12000}} << QRect(15270, 9330, 1095, 405);
     QTest::newRow("right edge follows the pointer")
         << QPoint(1080, 200) << QList<QPoint>{{60, 0}, {450, 30}} << QRect(2040, 120, 1545, 405);
     QTest::newRow("right edge back in")
