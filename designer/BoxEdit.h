@@ -43,6 +43,12 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
 
+    // Vertical text (竖排) is shown as it prints: columns from right to left, characters top to
+    // bottom, Chinese characters upright and other characters turned a quarter clockwise; the
+    // alignment places the text at the top, middle or bottom of its column.
+    bool isVertical() const { return m_vertical; }
+    void setVertical(bool vertical);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +57,7 @@ private:
     void showGeometry();
     void showFont();
     void showAlignment();
+    void paintVerticalText(QPainter& painter);
 
     int m_number;
     float m_left = 0;
@@ -61,4 +68,5 @@ private:
     FontPoints m_fontSize;
     int m_alignment = 2;
     bool m_selected = false;
+    bool m_vertical = false;
 };

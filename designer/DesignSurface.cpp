@@ -72,6 +72,11 @@ void DesignSurface::showPicture(const QImage& image) {
     m_image->setPixmap(QPixmap::fromImage(image));
 }
 
+void DesignSurface::setVertical(bool vertical) {
+    for (BoxEdit* box : m_boxes)
+        box->setVertical(vertical);
+}
+
 void DesignSurface::restorePicture(const QImage& image, const QString& path) {
     m_picture = image;
     m_picturePath = path;

@@ -47,6 +47,9 @@ public:
 
     DragMode dragMode() const { return m_dragMode; }
 
+    // Shows every box's text vertically (竖排) or horizontally.
+    void setVertical(bool vertical);
+
     // The box the keyboard acts on (-1: none): the box last pressed or reached with Tab. While
     // it is selected and not being typed in, the arrow keys move it by one pixel at 100 %
     // (15 twips), with Shift by 10 pixels, and Delete empties its text. A click inside the box

@@ -22,7 +22,9 @@
 #include <QScopedValueRollback>
 #include <QUndoStack>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -93,7 +95,12 @@ Form2::Form2(const AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("模板设计"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("宋体"), 9));
+    // One sans-serif face for the whole panel.
+    QFont uiFont;
+    uiFont.setFamilies({QStringLiteral("Microsoft YaHei UI"), QStringLiteral("WenQuanYi Micro Hei"),
+                        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("宋体")});
+    uiFont.setPointSize(9);
+    setFont(uiFont);
 
     // Created in tab order; the picture area is created before the boxes so they lie over it.
     buildPanel();
@@ -259,6 +266,7 @@ void Form2::buildUndo() {
     connect(m_surface, &DesignSurface::boxNudged, this,
             [this] { recordChange(QStringLiteral("移动文本框")); });
     connect(m_surface, &DesignSurface::selectionChanged, this, [this] { ++m_typingSession; });
+    connect(Check1, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
     connect(Check1, &QCheckBox::toggled, this, [this] { recordChange(QStringLiteral("竖排")); });
     connect(Text3, &QLineEdit::editingFinished, this,
             [this] { recordChange(QStringLiteral("偏移")); });
@@ -341,6 +349,17 @@ void Form2::Form_Load() {
     Combo1->setCurrentIndex(InitialFontIndex);
     Combo2->addItems(FontSizeNameList());
     Combo2->setCurrentIndex(InitialFontSizeIndex);
+    // The lists open as wide as their longest entry, whatever the width of the box.
+    for (QComboBox* combo : {Combo1, Combo2}) {
+        QAbstractItemView* list = combo->view();
+        list->setTextElideMode(Qt::ElideNone);
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+        list->setMinimumWidth(widest + 4 * metrics.averageCharWidth() +
+                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
 
     m_imported = false;
     m_settings = m_store->resolveOnOpening(m_context.appFolder);

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -151,6 +152,8 @@ private slots:
     void keyboardOnTheSelectedBox();
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
+    void listsShowWholeEntries();
+    void verticalTextPreview();
 
 private:
     std::unique_ptr<Form2> openDesigner();
@@ -1449,6 +1452,51 @@ void DesignerWindowTest::unsavedChangesQuestion() {
     if (written)
         QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(2),
                  boxLine(2340, 120, QStringLiteral("1")));
+}
+
+void DesignerWindowTest::listsShowWholeEntries() {
+    auto window = openDesigner();
+    for (QComboBox* combo : {window->Combo1, window->Combo2}) {
+        QAbstractItemView* list = combo->view();
+        QCOMPARE(list->textElideMode(), Qt::ElideNone);
+        for (int i = 0; i < combo->count(); ++i)
+            QVERIFY2(list->minimumWidth() >
+                         QFontMetrics(list->font()).horizontalAdvance(combo->itemText(i)),
+                     qPrintable(combo->itemText(i)));
+    }
+}
+
+namespace {
+// The bounding box of the dark pixels of a box's text, as it is drawn.
+QRect inkOf(BoxEdit* box) {
+    const QImage image = box->viewport()->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 40)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+} // namespace
+
+void DesignerWindowTest::verticalTextPreview() {
+    auto window = openDesigner();
+    BoxEdit* box = window->Text1[0];
+    box->setGeometryTwips(2040, 120, 1095, 1500);
+    box->setText(QStringLiteral("一二三"));
+    const QRect across = inkOf(box);
+    QVERIFY(across.width() > across.height());
+
+    QTest::mouseClick(window->Check1, Qt::LeftButton);
+    QVERIFY(box->isVertical());
+    const QRect down = inkOf(box);
+    QVERIFY2(down.height() > 2 * down.width(),
+             qPrintable(QStringLiteral("%1x%2").arg(down.width()).arg(down.height())));
+    // Centred in its column, the column at the right of the box.
+    QVERIFY(down.right() > box->width() / 2);
+    // Undo turns the preview back.
+    window->undoStack()->undo();
+    QVERIFY(!box->isVertical());
 }
 
 QTEST_MAIN(DesignerWindowTest)
