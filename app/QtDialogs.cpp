@@ -74,7 +74,38 @@ QString QtDialogs::openFile(const QString& title, const QString& filter,
 
 QString QtDialogs::saveFile(const QString& title, const QString& filter,
                             const QString& startFolder) {
-    return QFileDialog::getSaveFileName(owner(), title, startFolder, toQtFilter(filter));
+    // The overwrite question is asked here rather than by the file dialog, so that it is
+    // titled like every other box; No opens the dialog again where the user was.
+    QString path = startFolder;
+    for (;;) {
+        path = QFileDialog::getSaveFileName(owner(), title, path, toQtFilter(filter), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty())
+            return path;
+        // A name typed without a suffix gets the filter's ("cert" saves as cert.txt), before
+        // the question whether it replaces a file.
+        const QString suffix = defaultSuffix(filter);
+        if (QFileInfo(path).suffix().isEmpty() && !suffix.isEmpty())
+            path += QLatin1Char('.') + suffix;
+        if (!QFileInfo::exists(path))
+            return path;
+        const QString question = QStringLiteral("“%1”已存在。\n要替换它吗？")
+                                     .arg(QFileInfo(path).fileName());
+        if (QMessageBox::question(owner(), Title, question, QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) == QMessageBox::Yes)
+            return path;
+    }
+}
+
+QString QtDialogs::defaultSuffix(const QString& filter) {
+    // "文本文档(*.txt)|*.txt" -> "txt"; nothing for "*" or "*.*".
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return QString();
+    const QString first = parts[1].section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*.")) || first.mid(2).contains(QLatin1Char('*')))
+        return QString();
+    return first.mid(2);
 }
 
 QString QtDialogs::chooseFolder(const QString& prompt) {

@@ -19,4 +19,6 @@ public:
 
     // "desc|*.a|desc2|*.b" -> "desc (*.a);;desc2 (*.b)"
     static QString toQtFilter(const QString& filter);
+    // The suffix of the filter's first pattern ("txt" for "*.txt"); empty for "*.*".
+    static QString defaultSuffix(const QString& filter);
 };
