@@ -105,7 +105,8 @@ QImage DesignSurface::readPicture(const QString& path) const {
     // Readers that cannot scale while decoding (PNG, TIFF) hold the whole scan for a moment; a
     // 600 dpi form is larger than Qt's default limit for that.
     const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(std::max(limit, 1024));
+    if (limit > 0) // 0: no limit at all
+        QImageReader::setAllocationLimit(std::max(limit, 1024));
     const QImage image = reader.read();
     QImageReader::setAllocationLimit(limit);
     return image;
