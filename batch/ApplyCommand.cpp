@@ -3,11 +3,11 @@
 #include "app/DocumentPaths.h"
 #include "app/SharedRegex.h"
 #include "batch/ConsoleDialogs.h"
+#include "batch/DesignerSettings.h"
 #include "builder/TemplateBuilder.h"
 #include "design/DesignChecks.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsLocation.h"
-#include "design/SettingsStore.h"
 #include "design/TemplateDesign.h"
 #include "designer/OffsetCheck.h"
 #include "office/OfficeHost.h"
@@ -18,19 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-
-namespace {
-
-// The designer's current settings file as the designer finds it when it opens: the remembered
-// file if it exists, otherwise options.txt in the program folder. The store is only read.
-SettingsLocation designerSettings(const QString& appFolder) {
-    const SettingsLocation remembered = SettingsStore().current();
-    if (!remembered.folder.isEmpty() && QFileInfo(remembered.filePath()).isFile())
-        return remembered;
-    return SettingsLocation::defaultIn(appFolder);
-}
-
-} // namespace
 
 QList<QCommandLineOption> ApplyCommand::options() const {
     return {

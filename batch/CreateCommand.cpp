@@ -5,6 +5,7 @@
 #include "batch/ConsoleDialogs.h"
 #include "batch/CreateOptions.h"
 #include "batch/HeadlessRunWindow.h"
+#include "design/SettingsStore.h"
 #include "generate/ClassSelection.h"
 #include "generate/FixedClassPrompt.h"
 #include "generate/GenerationRun.h"
@@ -14,6 +15,8 @@
 #include "office/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
+#include "print/DocumentPrinter.h"
+#include "print/PrinterOffset.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -128,6 +131,14 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
         return ExitFailureReported;
     }
 
+    // A printer CUPS does not offer is refused before anything is made.
+    if (!options->printer.isEmpty()) {
+        if (const std::optional<QString> unknown = DocumentPrinter::unknownPrinter(options->printer)) {
+            dialogs.message(*unknown);
+            return ExitFailureReported;
+        }
+    }
+
     const QString appFolder =
         options->appFolder.isEmpty()
             ? AppFolder()
@@ -203,6 +214,16 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
         const QStringList written =
             writtenDocuments(generation.handover(), request.outputFolder, before);
         if (!exportPdfs(*office, written, dialogs, err))
+            exitCode = ExitFailureReported;
+    }
+    if (pastFileCheck && !options->printer.isEmpty()) {
+        const QStringList written =
+            writtenDocuments(generation.handover(), request.outputFolder, before);
+        const PrinterOffset offset =
+            PrinterOffset::parse(SettingsStore().printerOffset(options->printer))
+                .value_or(PrinterOffset{});
+        DocumentPrinter printer(*office, [&dialogs](const QString& line) { dialogs.message(line); });
+        if (!printer.print(written, options->printer, offset))
             exitCode = ExitFailureReported;
     }
     if (refusal) {

@@ -16,7 +16,8 @@
 // is refused with its message instead of being asked again.
 //
 // --pdf also exports every document the run wrote to a PDF beside it (套打文档(OK).pdf, 03.pdf…),
-// for printing without an office suite.
+// for printing without an office suite. --print PRINTER sends every document the run wrote to
+// that CUPS printer at 100 %, moved by the printer's offset (see PrintCommand).
 //
 // Exit code 1 when the file check failed, a failure was reported, the classes were refused or a
 // PDF could not be written; 2 on bad usage.

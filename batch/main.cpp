@@ -3,9 +3,11 @@
 #include "batch/CommandLineMessages.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSet>
 #include <QTextStream>
+
+#include <cstring>
 
 namespace {
 
@@ -115,7 +117,16 @@ int runCommand(BatchCommand& command, const QStringList& arguments, QTextStream&
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // No window is ever shown. Only print draws (the line-up sheet, which needs fonts): it gets
+    // a GUI application on the offscreen platform, the other commands a plain one.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && std::strcmp(argv[1], "print") == 0) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Stencilry"));
     CommandLineMessages messages;
     QCoreApplication::installTranslator(&messages);

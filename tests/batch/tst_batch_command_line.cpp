@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 // stencilry-batch's command line: help, version and usage errors. None of these start the office.
@@ -23,6 +24,12 @@ struct ToolRun {
 
 ToolRun runTool(const QStringList& arguments) {
     QProcess tool;
+    // print starts Qt's GUI side, which complains on standard error where a session has no
+    // runtime folder; a desktop session has one.
+    static QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(STENCILRY_BIN_DIR "/stencilry-batch"), arguments);
     ToolRun result;
     if (!tool.waitForFinished(60000))
@@ -45,11 +52,21 @@ void BatchCommandLineTest::answers_data() {
     QTest::newRow("tool help") << QStringList{QStringLiteral("--help")} << 0
                                << QStringLiteral("create  合并数据工作簿") << QString();
     QTest::newRow("tool help, short") << QStringList{QStringLiteral("-h")} << 0
-                                      << QStringLiteral("apply ") << QString();
+                                      << QStringLiteral("print   把文档") << QString();
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                              << QStringLiteral("stencilry-batch 2.0.167\n") << QString();
     QTest::newRow("create help") << QStringList{QStringLiteral("create"), QStringLiteral("-h")}
                                  << 0 << QStringLiteral("--data FILE") << QString();
+    QTest::newRow("print help")
+        << QStringList{QStringLiteral("print"), QStringLiteral("--help")} << 0
+        << QStringLiteral("--printer-offset X,Y") << QString();
+    QTest::newRow("print without a printer")
+        << QStringList{QStringLiteral("print"), QStringLiteral("a.doc")} << 2 << QString()
+        << QStringLiteral("须用 --printer PRINTER 指定打印机");
+    QTest::newRow("print, offset refused")
+        << QStringList{QStringLiteral("print"), QStringLiteral("--printer=P"),
+                       QStringLiteral("--printer-offset=1;2")}
+        << 2 << QString() << QStringLiteral("打印机偏移须为");
     QTest::newRow("help after options")
         << QStringList{QStringLiteral("apply"), QStringLiteral("--settings=a.txt"),
                        QStringLiteral("--help")}
@@ -104,6 +121,7 @@ void BatchCommandLineTest::manualPage() {
     QVERIFY(text.contains(QStringLiteral(".TH STENCILRY-BATCH \"1\"")));
     QVERIFY(text.contains(QStringLiteral("stencilry-batch \\- 套打（Stencilry）的命令行工具")));
     QVERIFY(text.contains(QStringLiteral("stencilry\\-batch create")));
+    QVERIFY(text.contains(QStringLiteral("\\-\\-printer\\-offset")));
 }
 
 void BatchCommandLineTest::bashCompletion() {
