@@ -1,7 +1,7 @@
 #include "about/AboutForm.h"
 
-#include "about/AboutTexts.h"
-#include "app/ProgramFolder.h"
+#include "base/AboutTexts.h"
+#include "base/ProgramFolder.h"
 
 #include <QDesktopServices>
 #include <QDir>

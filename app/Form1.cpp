@@ -1,14 +1,17 @@
 #include "app/Form1.h"
 
 #include "about/AboutForm.h"
-#include "app/DocumentPaths.h"
-#include "app/MainModule.h"
+#include "app/ChooseFolder.h"
+#include "app/RunProgressDialog.h"
+#include "base/DocumentPaths.h"
 #include "designer/Form2.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GenerationRun.h"
 #include "generate/GraduationStage.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,8 +104,8 @@ void Form1::cmdAbout_Click() {
 }
 
 void Form1::cmdBrowse_Click() {
-    m_outputFolder = MainModule::ChooseFolder(m_context.dialogs);
-    if (m_outputFolder != MainModule::FolderCancelled) {
+    m_outputFolder = ChooseFolder(m_context.dialogs);
+    if (m_outputFolder != FolderCancelled) {
         Text1->setText(m_outputFolder);
         cmdCreate->setEnabled(true);
     }
@@ -128,4 +131,28 @@ void Form1::runGeneration() {
 
 void Form1::cmdCancel_Click() {
     close();
+}
+
+void Form1::showProgress(const RunProgress& progress) {
+    if (!m_progressDialog)
+        m_progressDialog = new RunProgressDialog(this);
+    m_progressDialog->showProgress(progress);
+    // The run holds this thread: let the windows repaint between its steps, but take no input,
+    // so that nothing can start a second run or close the window under this one.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Form1::closeWindow() {
+    if (m_progressDialog)
+        m_progressDialog->hide();
+    close();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // A close from the title bar while a run works waits for the run to close the window.
+    if (m_progressDialog && m_progressDialog->isVisible()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }

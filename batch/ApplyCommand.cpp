@@ -1,7 +1,7 @@
 #include "batch/ApplyCommand.h"
 
-#include "app/DocumentPaths.h"
-#include "app/SharedRegex.h"
+#include "base/DocumentPaths.h"
+#include "base/SharedRegex.h"
 #include "batch/ConsoleDialogs.h"
 #include "batch/DesignerSettings.h"
 #include "builder/TemplateBuilder.h"
@@ -9,7 +9,7 @@
 #include "design/SettingsFile.h"
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
-#include "designer/OffsetCheck.h"
+#include "design/OffsetCheck.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 

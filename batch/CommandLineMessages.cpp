@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-QString CommandLineMessages::translate(const char* context, const char* sourceText,
-                                       const char*, int) const {
+QString CommandLineMessages::translate(const char* context, const char* sourceText, const char*,
+                                       int) const {
     if (!context || !sourceText || std::strcmp(context, "QCommandLineParser") != 0)
         return QString();
     static const struct {

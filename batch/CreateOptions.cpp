@@ -17,16 +17,15 @@ QList<QCommandLineOption> CreateOptions::options() {
          QStringLiteral("要合并的数据工作簿（.xls、.xlsx 或 .ods），代替程序文件夹中的套打数据"),
          QStringLiteral("FILE")},
         {QStringLiteral("pdf"), QStringLiteral("另把每个生成的文档导出为旁边的 PDF")},
-        {QStringLiteral("print"),
-         QStringLiteral("把每个生成的文档按 100% 送到这台 CUPS 打印机"), QStringLiteral("PRINTER")},
+        {QStringLiteral("print"), QStringLiteral("把每个生成的文档按 100% 送到这台 CUPS 打印机"),
+         QStringLiteral("PRINTER")},
         {QStringLiteral("graduation"), QStringLiteral("毕业证打印（须与 --classes 同用）")},
         {QStringLiteral("classes"), QStringLiteral("要打印的班级，如 1,3,7-10"),
          QStringLiteral("TEXT")},
     };
 }
 
-std::optional<CreateOptions> CreateOptions::from(const QCommandLineParser& parser,
-                                                 QString& error) {
+std::optional<CreateOptions> CreateOptions::from(const QCommandLineParser& parser, QString& error) {
     CreateOptions options;
     options.outputFolder = parser.value(QStringLiteral("out"));
     options.appFolder = parser.value(QStringLiteral("app-folder"));
@@ -43,8 +42,8 @@ std::optional<CreateOptions> CreateOptions::from(const QCommandLineParser& parse
         error = QStringLiteral("--graduation 与 --classes TEXT 须同时给出");
         return std::nullopt;
     }
-    for (const QString& name : {QStringLiteral("app-folder"), QStringLiteral("data"),
-                                QStringLiteral("print")}) {
+    for (const QString& name :
+         {QStringLiteral("app-folder"), QStringLiteral("data"), QStringLiteral("print")}) {
         if (parser.isSet(name) && parser.value(name).isEmpty()) {
             error = QStringLiteral("选项 --%1 的值为空").arg(name);
             return std::nullopt;

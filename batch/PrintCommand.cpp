@@ -1,6 +1,6 @@
 #include "batch/PrintCommand.h"
 
-#include "app/DocumentPaths.h"
+#include "base/DocumentPaths.h"
 #include "batch/DesignerSettings.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
@@ -93,7 +93,8 @@ int PrintCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
 
     const QString appFolder =
         parser.isSet(QStringLiteral("app-folder"))
-            ? QDir::toNativeSeparators(QDir(parser.value(QStringLiteral("app-folder"))).absolutePath())
+            ? QDir::toNativeSeparators(
+                  QDir(parser.value(QStringLiteral("app-folder"))).absolutePath())
             : AppFolder();
     const QString settings =
         parser.isSet(QStringLiteral("settings"))

@@ -44,8 +44,7 @@ void printToolHelp(QTextStream& out, const std::vector<std::unique_ptr<BatchComm
         out << "  " << command->name().leftJustified(width + 2) << command->summary() << Qt::endl;
     out << Qt::endl
         << "选项：" << Qt::endl
-        << optionList({helpOption(QStringLiteral("显示帮助并退出")), versionOption()})
-        << Qt::endl
+        << optionList({helpOption(QStringLiteral("显示帮助并退出")), versionOption()}) << Qt::endl
         << "各命令的选项见 " << Tool << " 命令 --help。" << Qt::endl
         << Qt::endl
         << "程序文件夹：套打模板.doc、套打数据.xls（或 .xlsx、.ods）和 options.txt 所在的文件夹。"
@@ -62,8 +61,9 @@ void printCommandHelp(QTextStream& out, const BatchCommand& command) {
         << command.summary() << Qt::endl
         << Qt::endl
         << "选项：" << Qt::endl
-        << optionList(QList<QCommandLineOption>{helpOption(QStringLiteral("显示本命令的帮助并退出"))} +
-                      command.options());
+        << optionList(
+               QList<QCommandLineOption>{helpOption(QStringLiteral("显示本命令的帮助并退出"))} +
+               command.options());
     if (!command.details().isEmpty())
         out << Qt::endl << command.details() << Qt::endl;
 }
@@ -109,8 +109,8 @@ int runCommand(BatchCommand& command, const QStringList& arguments, QTextStream&
     if (const QString repeated = repeatedOption(parser); !repeated.isEmpty())
         return usageError(err, QStringLiteral("选项重复：") + repeated, command);
     if (!command.takesFiles() && !parser.positionalArguments().isEmpty())
-        return usageError(err, QStringLiteral("多余的参数：") + parser.positionalArguments().first(),
-                          command);
+        return usageError(
+            err, QStringLiteral("多余的参数：") + parser.positionalArguments().first(), command);
     return command.run(parser, out, err);
 }
 
@@ -154,7 +154,7 @@ int main(int argc, char* argv[]) {
             return runCommand(*command, arguments, out, err);
 
     err << (first.startsWith(QLatin1Char('-')) ? QStringLiteral("未知选项：")
-                                                : QStringLiteral("未知命令："))
+                                               : QStringLiteral("未知命令："))
         << first << Qt::endl;
     printUsage(err, commands);
     return ExitUsage;

@@ -30,9 +30,9 @@ Submission sendPdf(const QString& printer, const QString& pdfPath, const QString
     count = cupsAddOption("print-scaling", "none", count, &options);
 
     Submission submission;
-    submission.jobId =
-        cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(),
-                       pdfPath.toLocal8Bit().constData(), title.toUtf8().constData(), count, options);
+    submission.jobId = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(),
+                                      pdfPath.toLocal8Bit().constData(), title.toUtf8().constData(),
+                                      count, options);
     if (submission.jobId == 0)
         submission.failure = QString::fromUtf8(cupsLastErrorString());
     cupsFreeOptions(count, options);

@@ -1,6 +1,6 @@
 #include "print/DocumentPrinter.h"
 
-#include "app/PendingFailure.h"
+#include "base/PendingFailure.h"
 #include "office/OfficeHost.h"
 #include "print/CupsPrinters.h"
 #include "print/PdfPages.h"
@@ -18,9 +18,9 @@ std::optional<QString> DocumentPrinter::unknownPrinter(const QString& printer) {
     if (printers.contains(printer))
         return std::nullopt;
     return QStringLiteral("找不到打印机“%1”。").arg(printer) +
-           (printers.isEmpty() ? QStringLiteral("CUPS 中没有可用的打印机。")
-                               : QStringLiteral("可用的打印机：") +
-                                     printers.join(QStringLiteral("、")));
+           (printers.isEmpty()
+                ? QStringLiteral("CUPS 中没有可用的打印机。")
+                : QStringLiteral("可用的打印机：") + printers.join(QStringLiteral("、")));
 }
 
 bool DocumentPrinter::sendPdf(const QString& pdf, const QString& title, const QString& printer,

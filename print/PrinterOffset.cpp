@@ -21,8 +21,8 @@ QString PrinterOffset::text() const {
 }
 
 std::optional<PrinterOffset> PrinterOffset::parse(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*([+-]?\\d{1,2}(?:\\.\\d{1,2})?)\\s*[,，]\\s*([+-]?\\d{1,2}(?:\\.\\d{1,2})?)\\s*$"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "^\\s*([+-]?\\d{1,2}(?:\\.\\d{1,2})?)\\s*[,，]\\s*([+-]?\\d{1,2}(?:\\.\\d{1,2})?)\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;

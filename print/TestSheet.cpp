@@ -65,9 +65,9 @@ bool write(const TemplateDesign& design, const QString& pdfPath, QString& error)
     writer.setResolution(72 * UnitsPerPoint);
     const QSizeF pageMillimetres(*width, *height);
     // The size as it is, wide or tall, with no turning: a landscape layout would turn it.
-    writer.setPageLayout(QPageLayout(QPageSize(pageMillimetres, QPageSize::Millimeter, QString(),
-                                               QPageSize::ExactMatch),
-                                     QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(QPageLayout(
+        QPageSize(pageMillimetres, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF()));
 
     QPainter painter;
     if (!painter.begin(&writer)) {

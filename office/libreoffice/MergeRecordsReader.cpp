@@ -1,7 +1,7 @@
 #include "office/libreoffice/MergeRecordsReader.h"
 #include "office/libreoffice/UnoProperty.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
 #include "office/libreoffice/UnoStrings.h"
@@ -46,7 +46,8 @@ MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSession>&
                           QStringLiteral("cannot create a temporary folder"));
     const QString csvPath = folder.filePath(QStringLiteral("sheet.csv"));
 
-    const Reference<lang::XComponent> workbook = session->load(workbookPath, LibreOfficeWorkbook::filterForPath(workbookPath));
+    const Reference<lang::XComponent> workbook =
+        session->load(workbookPath, LibreOfficeWorkbook::filterForPath(workbookPath));
     try {
         guarded(FailureNumber::ApplicationDefined, [&] {
             Reference<sheet::XSpreadsheetDocument> spreadsheet(workbook, UNO_QUERY_THROW);

@@ -1,5 +1,5 @@
-#include "app/DocumentPaths.h"
-#include "app/ProgramFolder.h"
+#include "base/DocumentPaths.h"
+#include "base/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,8 +55,8 @@ void ProgramFolderTest::choice_data() {
     QTest::newRow("build folder") << QStringLiteral("build/bin") << false << true << false;
     QTest::newRow("read-only folder") << QStringLiteral("opt/stencilry") << false << false << true;
     QTest::newRow("installed") << QStringLiteral("usr/bin") << true << false << true;
-    QTest::newRow("installed, writable (root)") << QStringLiteral("usr/bin") << true << true
-                                                << true;
+    QTest::newRow("installed, writable (root)")
+        << QStringLiteral("usr/bin") << true << true << true;
     QTest::newRow("share beside a folder not named bin")
         << QStringLiteral("usr/tools") << true << true << false;
 }

@@ -51,15 +51,14 @@ void BatchCommandLineTest::answers_data() {
     const QString createUsage = QStringLiteral("用法：stencilry-batch create --out DIR");
     QTest::newRow("tool help") << QStringList{QStringLiteral("--help")} << 0
                                << QStringLiteral("create  合并数据工作簿") << QString();
-    QTest::newRow("tool help, short") << QStringList{QStringLiteral("-h")} << 0
-                                      << QStringLiteral("print   把文档") << QString();
+    QTest::newRow("tool help, short")
+        << QStringList{QStringLiteral("-h")} << 0 << QStringLiteral("print   把文档") << QString();
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                              << QStringLiteral("stencilry-batch 2.0.167\n") << QString();
-    QTest::newRow("create help") << QStringList{QStringLiteral("create"), QStringLiteral("-h")}
-                                 << 0 << QStringLiteral("--data FILE") << QString();
-    QTest::newRow("print help")
-        << QStringList{QStringLiteral("print"), QStringLiteral("--help")} << 0
-        << QStringLiteral("--printer-offset X,Y") << QString();
+    QTest::newRow("create help") << QStringList{QStringLiteral("create"), QStringLiteral("-h")} << 0
+                                 << QStringLiteral("--data FILE") << QString();
+    QTest::newRow("print help") << QStringList{QStringLiteral("print"), QStringLiteral("--help")}
+                                << 0 << QStringLiteral("--printer-offset X,Y") << QString();
     QTest::newRow("print without a printer")
         << QStringList{QStringLiteral("print"), QStringLiteral("a.doc")} << 2 << QString()
         << QStringLiteral("须用 --printer PRINTER 指定打印机");
@@ -86,10 +85,9 @@ void BatchCommandLineTest::answers_data() {
         << QStringList{QStringLiteral("create"), QStringLiteral("--out"), QStringLiteral("x"),
                        QStringLiteral("--pdf=yes")}
         << 2 << QString() << QStringLiteral("选项 --pdf 不带值");
-    QTest::newRow("given twice")
-        << QStringList{QStringLiteral("create"), QStringLiteral("--out=x"), QStringLiteral("--out"),
-                       QStringLiteral("y")}
-        << 2 << QString() << QStringLiteral("选项重复：--out");
+    QTest::newRow("given twice") << QStringList{QStringLiteral("create"), QStringLiteral("--out=x"),
+                                                QStringLiteral("--out"), QStringLiteral("y")}
+                                 << 2 << QString() << QStringLiteral("选项重复：--out");
     QTest::newRow("stray argument")
         << QStringList{QStringLiteral("create"), QStringLiteral("--out=x"), QStringLiteral("y")}
         << 2 << QString() << QStringLiteral("多余的参数：y");
@@ -136,8 +134,7 @@ void BatchCommandLineTest::bashCompletion() {
                  QStringLiteral(STENCILRY_BATCH_COMPLETION)});
     QVERIFY(shell.waitForFinished(30000));
     QCOMPARE(shell.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()),
-             QStringLiteral("create\n--data\n"));
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), QStringLiteral("create\n--data\n"));
 }
 
 QTEST_GUILESS_MAIN(BatchCommandLineTest)

@@ -105,8 +105,8 @@ void BatchFormatsTest::mergesAndSavesInItsOwnFormat_data() {
 void BatchFormatsTest::mergesAndSavesInItsOwnFormat() {
     QFETCH(QString, suffix);
     QFETCH(bool, named);
-    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '),
-                                                                             QLatin1Char('_'));
+    const QString tag =
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     const QDir run(m_temporary.filePath(tag));
     QVERIFY(run.mkpath(QStringLiteral("app")));
     const QDir app(run.filePath(QStringLiteral("app")));
@@ -119,9 +119,9 @@ void BatchFormatsTest::mergesAndSavesInItsOwnFormat() {
     QFile(roster).setFileTime(QDateTime::currentDateTime().addDays(-1),
                               QFileDevice::FileModificationTime);
 
-    QStringList arguments{QStringLiteral("create"), QStringLiteral("--out"), out.absolutePath(),
-                          QStringLiteral("--app-folder"), app.absolutePath(),
-                          QStringLiteral("--pdf")};
+    QStringList arguments{QStringLiteral("create"), QStringLiteral("--out"),
+                          out.absolutePath(),       QStringLiteral("--app-folder"),
+                          app.absolutePath(),       QStringLiteral("--pdf")};
     if (named)
         arguments << QStringLiteral("--data=") + roster;
     const BatchRun result = runBatch(arguments);
@@ -151,10 +151,10 @@ void BatchFormatsTest::refusesADataFileOfAnotherKind() {
     file.close();
     QVERIFY(QFile::copy(QDir(QStringLiteral(STENCILRY_SAMPLES_DIR)).filePath(SampleTemplate),
                         run.filePath(QStringLiteral("app/") + SampleTemplate)));
-    const BatchRun result = runBatch(
-        {QStringLiteral("create"), QStringLiteral("--out"), run.filePath(QStringLiteral("out")),
-         QStringLiteral("--app-folder"), run.filePath(QStringLiteral("app")),
-         QStringLiteral("--data"), fake});
+    const BatchRun result =
+        runBatch({QStringLiteral("create"), QStringLiteral("--out"),
+                  run.filePath(QStringLiteral("out")), QStringLiteral("--app-folder"),
+                  run.filePath(QStringLiteral("app")), QStringLiteral("--data"), fake});
     QCOMPARE(result.exitCode, 1);
     QVERIFY(result.output.contains(QStringLiteral("运行时错误：")));
     QVERIFY(QDir(run.filePath(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());

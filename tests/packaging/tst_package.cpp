@@ -54,13 +54,14 @@ const QString Tools[] = {QStringLiteral("cpack"), QStringLiteral("dpkg-deb"),
 void PackageTest::initTestCase() {
     for (const QString& tool : Tools)
         if (QStandardPaths::findExecutable(tool).isEmpty())
-            QSKIP(qPrintable(tool + QStringLiteral(" is not installed; the package is not tested")));
+            QSKIP(
+                qPrintable(tool + QStringLiteral(" is not installed; the package is not tested")));
     QVERIFY(m_temporary.isValid());
     const QString packages = m_temporary.filePath(QStringLiteral("packages"));
-    const Run cpack = run(QStringLiteral("cpack"),
-                          {QStringLiteral("--config"),
-                           QStringLiteral(STENCILRY_BUILD_DIR "/CPackConfig.cmake"),
-                           QStringLiteral("-B"), packages});
+    const Run cpack =
+        run(QStringLiteral("cpack"),
+            {QStringLiteral("--config"), QStringLiteral(STENCILRY_BUILD_DIR "/CPackConfig.cmake"),
+             QStringLiteral("-B"), packages});
     QVERIFY2(cpack.exitCode == 0, qPrintable(cpack.out + cpack.err));
     m_package = QDir(packages).filePath(
         QStringLiteral("stencilry_" STENCILRY_PACKAGE_VERSION "_amd64.deb"));
@@ -101,7 +102,8 @@ void PackageTest::holdsTheProgramAndItsFiles() {
 }
 
 void PackageTest::desktopEntryIsValid() {
-    const QString entry = m_root.filePath(QStringLiteral("usr/share/applications/stencilry.desktop"));
+    const QString entry =
+        m_root.filePath(QStringLiteral("usr/share/applications/stencilry.desktop"));
     const Run validate = run(QStringLiteral("desktop-file-validate"), {entry});
     QVERIFY2(validate.exitCode == 0 && validate.out.isEmpty(), qPrintable(validate.out));
     QFile file(entry);
@@ -120,13 +122,15 @@ void PackageTest::unpackedCopyRunsOnItsSamples() {
     QVERIFY(home.mkpath(QStringLiteral(".local/share")));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.absolutePath());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       home.filePath(QStringLiteral(".local/share")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
     const QString tool = m_root.filePath(QStringLiteral("usr/bin/stencilry-batch"));
     const QDir data(home.filePath(QStringLiteral(".local/share/Stencilry")));
     const QString out = m_temporary.filePath(QStringLiteral("输出"));
 
-    const Run first = run(tool, {QStringLiteral("create"), QStringLiteral("--out"), out}, environment);
+    const Run first =
+        run(tool, {QStringLiteral("create"), QStringLiteral("--out"), out}, environment);
     QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
     QVERIFY(first.out.contains(QStringLiteral("打印数据已生成")));
     QVERIFY(QFileInfo(QDir(out).filePath(QStringLiteral("套打文档(OK).doc"))).size() > 0);
@@ -134,16 +138,19 @@ void PackageTest::unpackedCopyRunsOnItsSamples() {
                                 QStringLiteral("套打模板.doc")})
         QVERIFY2(data.exists(name), qPrintable(name));
     // The run worked in the user's folder; the unpacked program folder was not written.
-    QVERIFY(first.err.contains(QDir::toNativeSeparators(data.filePath(QStringLiteral("套打数据.xls")))));
+    QVERIFY(first.err.contains(
+        QDir::toNativeSeparators(data.filePath(QStringLiteral("套打数据.xls")))));
     QCOMPARE(m_root.entryList({QStringLiteral("*.xls")}, QDir::Files), QStringList());
     QCOMPARE(QDir(m_root.filePath(QStringLiteral("usr/bin"))).entryList(QDir::Files).size(), 2);
 
     // Seeded once: a template the user removed is not brought back, and the run says where it
     // looked.
     QVERIFY(QFile::remove(data.filePath(QStringLiteral("套打模板.doc"))));
-    const Run second = run(tool, {QStringLiteral("create"), QStringLiteral("--out"), out}, environment);
+    const Run second =
+        run(tool, {QStringLiteral("create"), QStringLiteral("--out"), out}, environment);
     QCOMPARE(second.exitCode, 1);
-    QVERIFY2(second.out.contains(QStringLiteral("在“") + QDir::toNativeSeparators(data.absolutePath()) +
+    QVERIFY2(second.out.contains(QStringLiteral("在“") +
+                                 QDir::toNativeSeparators(data.absolutePath()) +
                                  QStringLiteral("”下未找到套打模板和套打数据!")),
              qPrintable(second.out));
     QVERIFY(!data.exists(QStringLiteral("套打模板.doc")));

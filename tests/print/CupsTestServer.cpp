@@ -45,7 +45,8 @@ QString CupsTestServer::start() {
         return QStringLiteral("a CUPS server with the cups-pdf printer needs root");
     for (const QString& needed : {Daemon, Backend, Driver})
         if (!QFileInfo::exists(needed))
-            return needed + QStringLiteral(" is missing (Debian packages cups, printer-driver-cups-pdf)");
+            return needed +
+                   QStringLiteral(" is missing (Debian packages cups, printer-driver-cups-pdf)");
     if (!QFileInfo(QStringLiteral("/etc/cups")).isWritable())
         return QStringLiteral("/etc/cups is not writable for the cups-pdf queue's settings");
     if (!m_folder.isValid())
@@ -53,14 +54,14 @@ QString CupsTestServer::start() {
 
     // The daemon drops to the user lp for filters: the folders must be open to it.
     const QDir root(m_folder.path());
-    QFile(root.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                      QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                      QFileDevice::ExeOther);
-    for (const QString& sub : {QStringLiteral("conf"), QStringLiteral("spool"),
-                               QStringLiteral("cache"), QStringLiteral("run"),
-                               QStringLiteral("log"), QStringLiteral("pdf"),
-                               QStringLiteral("config")}) {
+    QFile(root.path())
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                        QFileDevice::ExeOther);
+    for (const QString& sub :
+         {QStringLiteral("conf"), QStringLiteral("spool"), QStringLiteral("cache"),
+          QStringLiteral("run"), QStringLiteral("log"), QStringLiteral("pdf"),
+          QStringLiteral("config")}) {
         root.mkpath(sub);
         QFile(root.filePath(sub)).setPermissions(QFile(root.path()).permissions());
     }
@@ -82,8 +83,9 @@ QString CupsTestServer::start() {
         return QStringLiteral("cannot write the server's configuration");
 
     m_queueConfig = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(m_queue);
-    if (!writeFile(m_queueConfig, QStringLiteral("Out %1\nAnonDirName %1\nLabel 0\nUserUMask 0000\n")
-                                      .arg(root.filePath(QStringLiteral("pdf")))))
+    if (!writeFile(m_queueConfig,
+                   QStringLiteral("Out %1\nAnonDirName %1\nLabel 0\nUserUMask 0000\n")
+                       .arg(root.filePath(QStringLiteral("pdf")))))
         return QStringLiteral("cannot write ") + m_queueConfig;
 
     m_daemon = std::make_unique<QProcess>();
@@ -110,7 +112,8 @@ QString CupsTestServer::start() {
 QProcessEnvironment CupsTestServer::environment() const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("CUPS_SERVER"), socket());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       m_folder.filePath(QStringLiteral("config")));
     return environment;
 }
 

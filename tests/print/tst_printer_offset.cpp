@@ -20,16 +20,18 @@ void PrinterOffsetTest::parse_data() {
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
     QTest::addColumn<QString>("normalised");
-    QTest::newRow("whole") << QStringLiteral("2,-3") << true << 2.0 << -3.0 << QStringLiteral("2,-3");
+    QTest::newRow("whole") << QStringLiteral("2,-3") << true << 2.0 << -3.0
+                           << QStringLiteral("2,-3");
     QTest::newRow("decimals, spaces, full-width comma")
         << QStringLiteral(" 1.5 ，-0.25 ") << true << 1.5 << -0.25 << QStringLiteral("1.5,-0.25");
-    QTest::newRow("plus sign and zero") << QStringLiteral("+0.50,-0") << true << 0.5 << 0.0
-                                        << QStringLiteral("0.5,0");
+    QTest::newRow("plus sign and zero")
+        << QStringLiteral("+0.50,-0") << true << 0.5 << 0.0 << QStringLiteral("0.5,0");
     QTest::newRow("limit") << QStringLiteral("-50,50") << true << -50.0 << 50.0
                            << QStringLiteral("-50,50");
     QTest::newRow("past the limit") << QStringLiteral("50.5,0") << false << 0.0 << 0.0 << QString();
     QTest::newRow("one number") << QStringLiteral("2") << false << 0.0 << 0.0 << QString();
-    QTest::newRow("three decimals") << QStringLiteral("1.125,0") << false << 0.0 << 0.0 << QString();
+    QTest::newRow("three decimals")
+        << QStringLiteral("1.125,0") << false << 0.0 << 0.0 << QString();
     QTest::newRow("decimal comma") << QStringLiteral("1,5,2") << false << 0.0 << 0.0 << QString();
     QTest::newRow("words") << QStringLiteral("x,y") << false << 0.0 << 0.0 << QString();
 }

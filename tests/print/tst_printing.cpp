@@ -101,15 +101,18 @@ QRect inkIn(const QImage& image, const QRect& window) {
 // The words of a page with their boxes in points from the top-left corner.
 QList<QPair<QString, QRectF>> words(const QString& pdf, int page) {
     QList<QPair<QString, QRectF>> list;
-    const QString html = tool(QStringLiteral("pdftotext"),
-                              {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                               QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString html =
+        tool(QStringLiteral("pdftotext"),
+             {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+              QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        list.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        list.append(
+            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return list;
 }
@@ -155,8 +158,10 @@ void PrintingTest::compareValues(const QString& source, const QString& printed,
     QVERIFY2(std::abs(sourceSize.width() - printedSize.width()) <= 1 &&
                  std::abs(sourceSize.height() - printedSize.height()) <= 1,
              qPrintable(QStringLiteral("%1x%2 printed as %3x%4")
-                            .arg(sourceSize.width()).arg(sourceSize.height())
-                            .arg(printedSize.width()).arg(printedSize.height())));
+                            .arg(sourceSize.width())
+                            .arg(sourceSize.height())
+                            .arg(printedSize.width())
+                            .arg(printedSize.height())));
     QCOMPARE(pageCount(printed), pageCount(source));
     const QPoint shift = (offsetMm / MmPerPixel).toPoint();
     const int margin = int(2 / MmPerPixel); // the window around a value: 2 mm on each side
@@ -173,13 +178,19 @@ void PrintingTest::compareValues(const QString& source, const QString& printed,
             QVERIFY2(!expected.isNull() && !found.isNull(), qPrintable(text));
             const QPointF moved = QPointF(found.topLeft() - expected.topLeft()) * MmPerPixel;
             const QPointF error = moved - offsetMm;
-            QVERIFY2(std::abs(error.x()) <= Tolerance && std::abs(error.y()) <= Tolerance &&
-                         std::abs(found.width() - expected.width()) * MmPerPixel <= Tolerance &&
-                         std::abs(found.height() - expected.height()) * MmPerPixel <= Tolerance,
-                     qPrintable(QStringLiteral("page %1 “%2” off by %3,%4 mm, size %5x%6 → %7x%8 px")
-                                    .arg(page).arg(text).arg(error.x()).arg(error.y())
-                                    .arg(expected.width()).arg(expected.height())
-                                    .arg(found.width()).arg(found.height())));
+            QVERIFY2(
+                std::abs(error.x()) <= Tolerance && std::abs(error.y()) <= Tolerance &&
+                    std::abs(found.width() - expected.width()) * MmPerPixel <= Tolerance &&
+                    std::abs(found.height() - expected.height()) * MmPerPixel <= Tolerance,
+                qPrintable(QStringLiteral("page %1 “%2” off by %3,%4 mm, size %5x%6 → %7x%8 px")
+                               .arg(page)
+                               .arg(text)
+                               .arg(error.x())
+                               .arg(error.y())
+                               .arg(expected.width())
+                               .arg(expected.height())
+                               .arg(found.width())
+                               .arg(found.height())));
         }
     }
 }
@@ -190,8 +201,9 @@ void PrintingTest::createPrintsEachRecordWhereTheTemplatePutsIt() {
                            QStringLiteral("--app-folder"), m_app.absolutePath(),
                            QStringLiteral("--pdf"), QStringLiteral("--print"), m_cups.queue()});
     QVERIFY2(run.exitCode == 0, qPrintable(run.out));
-    QVERIFY2(run.out.contains(QStringLiteral("已送往打印机“%1”：套打文档(OK).doc").arg(m_cups.queue())),
-             qPrintable(run.out));
+    QVERIFY2(
+        run.out.contains(QStringLiteral("已送往打印机“%1”：套打文档(OK).doc").arg(m_cups.queue())),
+        qPrintable(run.out));
     const QString printed = m_cups.waitForPrinted();
     QVERIFY(!printed.isEmpty());
     const QString source = m_out.filePath(QStringLiteral("套打文档(OK).pdf"));
@@ -206,7 +218,8 @@ void PrintingTest::printerOffsetMovesEveryJob() {
     const Run set = batch({QStringLiteral("print"), QStringLiteral("--printer"), m_cups.queue(),
                            QStringLiteral("--printer-offset=2,-1.5")});
     QVERIFY2(set.exitCode == 0, qPrintable(set.out));
-    const Run run = batch({QStringLiteral("print"), QStringLiteral("--printer"), m_cups.queue(), source});
+    const Run run =
+        batch({QStringLiteral("print"), QStringLiteral("--printer"), m_cups.queue(), source});
     QVERIFY2(run.exitCode == 0, qPrintable(run.out));
     const QString printed = m_cups.waitForPrinted();
     QVERIFY(!printed.isEmpty());

@@ -1,6 +1,6 @@
-#include "app/DocumentPaths.h"
+#include "base/DocumentPaths.h"
 
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
