@@ -2,7 +2,7 @@
 
 #include "about/AboutForm.h"
 #include "app/ChooseFolder.h"
-#include "app/RunProgressDialog.h"
+#include "base/Dialogs.h"
 #include "base/DocumentPaths.h"
 #include "designer/Form2.h"
 #include "generate/DialogsClassPrompt.h"
@@ -10,12 +10,12 @@
 #include "generate/GraduationStage.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDate>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 // The window is laid out in twips; 15 twips make one pixel at 96 dots per inch.
@@ -124,35 +124,19 @@ void Form1::runGeneration() {
     graduation::DialogsClassPrompt prompt(m_context.dialogs);
     run.setGraduationPreparation(
         graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
-    run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
-             GraduationMode()},
-            *this);
+    const bool pastFileCheck =
+        run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1),
+                 m_outputFolder, GraduationMode()},
+                *this);
+    // The clerk's next step is the folder with the documents.
+    if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion)) {
+        if (m_openFolder)
+            m_openFolder(m_outputFolder);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(m_outputFolder));
+    }
 }
 
 void Form1::cmdCancel_Click() {
     close();
-}
-
-void Form1::showProgress(const RunProgress& progress) {
-    if (!m_progressDialog)
-        m_progressDialog = new RunProgressDialog(this);
-    m_progressDialog->showProgress(progress);
-    // The run holds this thread: let the windows repaint between its steps, but take no input,
-    // so that nothing can start a second run or close the window under this one.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void Form1::closeWindow() {
-    if (m_progressDialog)
-        m_progressDialog->hide();
-    close();
-}
-
-void Form1::closeEvent(QCloseEvent* event) {
-    // A close from the title bar while a run works waits for the run to close the window.
-    if (m_progressDialog && m_progressDialog->isVisible()) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }

@@ -12,7 +12,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RunProgressDialog;
 
 // The main window: the output folder, the graduation-certificate tick, the designer and about
 // buttons and Create, which starts one generation run. Closing it ends the program.
@@ -28,6 +27,12 @@ public:
 
     void setCreateRun(CreateRun run) { m_createRun = std::move(run); }
 
+    // The question asked after a run that got past its file check; Yes opens the output folder.
+    static inline const QString OpenOutputQuestion = QStringLiteral("是否打开输出文件夹？");
+    // How the output folder is opened; by default with the desktop's file manager.
+    using FolderOpener = std::function<void(const QString&)>;
+    void setFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
+
     const AppContext& context() const { return m_context; }
     // Set from the program folder when the window is created; read-only afterwards.
     const QStringList& DocumentPaths() const { return m_documentPaths; }
@@ -41,8 +46,7 @@ public:
     // RunWindow
     QString caption() const override { return windowTitle(); }
     void setCaption(const QString& caption) override { setWindowTitle(caption); }
-    void showProgress(const RunProgress& progress) override;
-    void closeWindow() override;
+    void closeWindow() override { close(); }
 
     // The controls, named as the window names them.
     QPushButton* cmdSetup;
@@ -61,9 +65,6 @@ private slots:
     void cmdCancel_Click();
     void cmdAbout_Click();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void Form_Load();
     void runGeneration();
@@ -73,5 +74,5 @@ private:
     QString m_outputFolder;
     graduation::NumeralTable m_numeralTable;
     CreateRun m_createRun;
-    RunProgressDialog* m_progressDialog = nullptr; // made at a run's first step
+    FolderOpener m_openFolder;
 };

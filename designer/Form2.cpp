@@ -190,6 +190,18 @@ void Form2::buildPanel() {
     cmdDel = button("cmdDel", QStringLiteral("清除"), QStringLiteral("删除书名号"),
                     {1080, 4440, 735, 375});
     Label6 = label("Label6", QStringLiteral("偏移(x,y)"), {120, 4920, 855, 330});
+    // The printers' own offsets, which printing adds to this one (stencilry-batch print
+    // --printer-offset sets them).
+    {
+        const QMap<QString, QString> printers = m_store->printerOffsets();
+        QStringList lines;
+        for (auto it = printers.cbegin(); it != printers.cend(); ++it)
+            lines.append(QStringLiteral("%1：%2").arg(it.key(), it.value()));
+        Label6->setToolTip(
+            lines.isEmpty()
+                ? QStringLiteral("打印机偏移：无")
+                : QStringLiteral("打印时另加打印机偏移（向右,向下 mm）：\n") + lines.join(QLatin1Char('\n')));
+    }
     Text3 = field("Text3", QStringLiteral("0,0"), {960, 4920, 855, 330});
     Text3->setToolTip(QStringLiteral("文本框整体偏移量(mm)"));
     cmdImport = button("cmdImport", QStringLiteral("导入"), QStringLiteral("导入设置数据"),
