@@ -1,3 +1,4 @@
+#include "app/ChineseTranslations.h"
 #include "app/MainModule.h"
 #include "app/QtDialogs.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    installChineseTranslations(app);
     // The name picks the user's data folder (~/.local/share/Stencilry) of an installed copy.
     QApplication::setApplicationName(QStringLiteral("Stencilry"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stencilry.svg")));
