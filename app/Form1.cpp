@@ -3,11 +3,13 @@
 #include "about/AboutForm.h"
 #include "app/DocumentPaths.h"
 #include "app/MainModule.h"
+#include "design/SettingsStore.h"
 #include "designer/Form2.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GenerationRun.h"
 #include "generate/GraduationStage.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
@@ -64,6 +66,15 @@ Form1::Form1(const AppContext& context, QWidget* parent) : QDialog(parent), m_co
 
     Label1 = named(new QLabel(QStringLiteral("套打文档保存位置"), this), "Label1");
     place(Label1, 240, 840, 1455, 255);
+
+    shrinkToFitAction = new QAction(QStringLiteral("过宽的内容自动缩小（最小至70%）"), this);
+    shrinkToFitAction->setObjectName(QStringLiteral("shrinkToFitAction"));
+    shrinkToFitAction->setCheckable(true);
+    shrinkToFitAction->setChecked(SettingsStore().shrinkToFit());
+    addAction(shrinkToFitAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(shrinkToFitAction, &QAction::toggled, this,
+            [](bool checked) { SettingsStore().setShrinkToFit(checked); });
 
     setTabOrder(cmdSetup, Check1);
     setTabOrder(Check1, cmdBrowse);
@@ -122,7 +133,7 @@ void Form1::runGeneration() {
     run.setGraduationPreparation(
         graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
     run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
-             GraduationMode()},
+             GraduationMode(), shrinkToFitAction->isChecked()},
             *this);
 }
 

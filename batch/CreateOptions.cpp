@@ -3,11 +3,12 @@
 #include <QSet>
 
 QString CreateOptions::synopsis() {
-    return QStringLiteral("--out DIR [--app-folder DIR] [--pdf] [--graduation --classes TEXT]");
+    return QStringLiteral("--out DIR [--app-folder DIR] [--pdf] [--shrink-to-fit] [--graduation --classes TEXT]");
 }
 
 std::optional<CreateOptions> CreateOptions::parse(const QStringList& arguments, QString& error) {
-    const QStringList switches = {QStringLiteral("--pdf"), QStringLiteral("--graduation")};
+    const QStringList switches = {QStringLiteral("--pdf"), QStringLiteral("--shrink-to-fit"),
+                                  QStringLiteral("--graduation")};
     const QStringList valued = {QStringLiteral("--out"), QStringLiteral("--app-folder"),
                                 QStringLiteral("--classes")};
     CreateOptions options;
@@ -27,6 +28,10 @@ std::optional<CreateOptions> CreateOptions::parse(const QStringList& arguments, 
         seen.insert(argument);
         if (argument == QLatin1String("--pdf")) {
             options.pdf = true;
+            continue;
+        }
+        if (argument == QLatin1String("--shrink-to-fit")) {
+            options.shrinkToFit = true;
             continue;
         }
         if (argument == QLatin1String("--graduation")) {

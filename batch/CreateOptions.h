@@ -5,13 +5,14 @@
 #include <optional>
 
 // The arguments of `stencilry-batch create`:
-//   --out DIR [--app-folder DIR] [--pdf] [--graduation --classes TEXT]
-// --pdf and --graduation are switches; the others take one value each. --classes belongs to
+//   --out DIR [--app-folder DIR] [--pdf] [--shrink-to-fit] [--graduation --classes TEXT]
+// --pdf, --shrink-to-fit and --graduation are switches; the others take one value each. --classes belongs to
 // --graduation: either both are given or neither.
 struct CreateOptions {
     QString outputFolder;
     QString appFolder; // empty: the folder of the executable
     bool pdf = false;
+    bool shrinkToFit = false; // values too wide for their boxes are set smaller
     bool graduation = false;
     QString classes;
 

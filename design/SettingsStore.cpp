@@ -10,6 +10,7 @@ const QString StoreOrganisation = QStringLiteral("VB and VBA Program Settings");
 const QString StoreApplication = QStringLiteral("Microsoft Word");
 const QString PathKey = QStringLiteral("Stencilry/MySection/OptionsPath");
 const QString NameKey = QStringLiteral("Stencilry/MySection/OptionsName");
+const QString ShrinkKey = QStringLiteral("Stencilry/MySection/ShrinkToFit");
 } // namespace
 
 SettingsStore::SettingsStore()
@@ -38,4 +39,13 @@ SettingsLocation SettingsStore::resolveOnOpening(const QString& appFolder) {
     const SettingsLocation fallback = SettingsLocation::defaultIn(appFolder);
     setCurrent(fallback);
     return fallback;
+}
+
+bool SettingsStore::shrinkToFit() const {
+    return m_settings->value(ShrinkKey).toString() == QLatin1String("1");
+}
+
+void SettingsStore::setShrinkToFit(bool shrink) {
+    m_settings->setValue(ShrinkKey, shrink ? QStringLiteral("1") : QStringLiteral("0"));
+    m_settings->sync();
 }

@@ -31,6 +31,11 @@ public:
     // design otherwise.
     SettingsLocation resolveOnOpening(const QString& appFolder);
 
+    // Whether the merge sets a value too wide for its box smaller (key ShrinkToFit, "1" or "0";
+    // off when absent).
+    bool shrinkToFit() const;
+    void setShrinkToFit(bool shrink);
+
 private:
     std::unique_ptr<QSettings> m_settings;
 };
