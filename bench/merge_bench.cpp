@@ -10,7 +10,7 @@
 #include "MergeBenchFixture.h"
 #include "ServiceMailMerge.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QCommandLineParser>

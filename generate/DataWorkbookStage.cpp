@@ -1,7 +1,7 @@
 #include "generate/DataWorkbookStage.h"
 
-#include "app/PendingFailure.h"
-#include "office/OfficeError.h"
+#include "base/PendingFailure.h"
+#include "base/OfficeError.h"
 #include "office/Spreadsheet.h"
 
 void throwObjectRequired() {

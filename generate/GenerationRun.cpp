@@ -1,6 +1,6 @@
 #include "generate/GenerationRun.h"
 
-#include "app/Dialogs.h"
+#include "base/Dialogs.h"
 #include "generate/ClassPrompt.h"
 #include "generate/MergeStage.h"
 #include "generate/RunWindow.h"

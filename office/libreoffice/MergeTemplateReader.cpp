@@ -2,7 +2,7 @@
 
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
-#include "office/libreoffice/UnoUnits.h"
+#include "base/OfficeUnits.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -242,7 +242,8 @@ MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& docum
         MergeBox box = readFrame(document, shape);
         box.page = std::min(box.page, result.pageCount - 1);
         result.boxes.append(box);
-        if (Reference<container::XNamed> named{shape, UNO_QUERY})
+        const Reference<container::XNamed> named(shape, UNO_QUERY);
+        if (named.is())
             boxNames.insert(toQString(named->getName()));
     }
     if (result.pageCount == 1) {

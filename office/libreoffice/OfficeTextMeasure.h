@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/libreoffice/MergeTemplate.h"
+#include "merge/MergeTemplate.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "office/libreoffice/MergeDocumentWriter.h"
-#include "office/libreoffice/MergeFit.h"
-#include "office/libreoffice/MergeLayout.h"
-#include "office/libreoffice/MergeRecords.h"
+#include "merge/MergeDocumentWriter.h"
+#include "merge/MergeFit.h"
+#include "merge/MergeLayout.h"
+#include "merge/MergeRecords.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "office/libreoffice/MergeFit.h"
+#include "merge/MergeFit.h"
 
 #include <cmath>
 

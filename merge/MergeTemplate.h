@@ -1,7 +1,7 @@
 #pragma once
 
-#include "office/libreoffice/MergeLayout.h"
-#include "office/libreoffice/MergeTemplateContent.h"
+#include "merge/MergeLayout.h"
+#include "merge/MergeTemplateContent.h"
 
 #include <QList>
 #include <QString>

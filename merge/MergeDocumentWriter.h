@@ -1,9 +1,9 @@
 #pragma once
 
-#include "office/libreoffice/MergeFit.h"
-#include "office/libreoffice/MergeLayout.h"
-#include "office/libreoffice/MergeRecords.h"
-#include "office/libreoffice/MergeTemplate.h"
+#include "merge/MergeFit.h"
+#include "merge/MergeLayout.h"
+#include "merge/MergeRecords.h"
+#include "merge/MergeTemplate.h"
 
 #include <QByteArray>
 

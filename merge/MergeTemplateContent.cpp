@@ -1,4 +1,4 @@
-#include "office/libreoffice/MergeTemplateContent.h"
+#include "merge/MergeTemplateContent.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -229,10 +229,15 @@ MergeTemplateContent::MergeTemplateContent(const QByteArray& flatOdf,
                     m_commonStyles.insert(name);
             } else if (depth == 4 && path[1] == u"automatic-styles" &&
                        is(r, Style, "page-layout-properties")) {
-                for (const QXmlStreamAttribute& a : r.attributes())
-                    if (isBackgroundAttribute(a) && a.value() != u"none" &&
-                        a.value() != u"transparent")
-                        layoutsWithBackground.insert(layout);
+                // White paper is no background: a .doc brings it back as a white fill.
+                const QXmlStreamAttributes a = r.attributes();
+                const QStringView fill = a.value(Draw, QStringLiteral("fill"));
+                const QStringView colour = a.value(Fo, QStringLiteral("background-color"));
+                const bool white = a.value(Draw, QStringLiteral("fill-color")) == u"#ffffff";
+                if ((fill == u"solid" && !white) || fill == u"bitmap" || fill == u"gradient" ||
+                    fill == u"hatch" ||
+                    (!colour.isEmpty() && colour != u"transparent" && colour != u"#ffffff"))
+                    layoutsWithBackground.insert(layout);
             } else if (depth == 5 && path[1] == u"automatic-styles" &&
                        is(r, Style, "background-image") && !r.attributes().isEmpty()) {
                 layoutsWithBackground.insert(layout);

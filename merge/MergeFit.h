@@ -1,7 +1,7 @@
 #pragma once
 
-#include "office/libreoffice/MergeRecords.h"
-#include "office/libreoffice/MergeTemplate.h"
+#include "merge/MergeRecords.h"
+#include "merge/MergeTemplate.h"
 
 #include <QHash>
 #include <QList>
