@@ -22,10 +22,12 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     m_handover = WorkbookHandover{};
     m_refusal.reset();
     m_report = MergeReport{};
-    auto say = [&](const QString& line) {
+    auto reportProgress = [&](const RunProgress& progress) {
         if (m_progress)
-            m_progress(line);
+            m_progress(progress.step);
+        window.showProgress(progress);
     };
+    auto say = [&](const QString& line) { reportProgress(RunProgress{line}); };
 
     if (!isOrdinaryFile(request.templatePath) || !isOrdinaryFile(request.workbookPath)) {
         m_dialogs.message(QStringLiteral("在“") + request.appFolder +
@@ -68,7 +70,7 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
         say(QStringLiteral("合并 %1 条记录").arg(m_handover.recordCount()));
         m_report = MergeToDocuments(m_handover, word.get(), request.templatePath,
                                     request.workbookPath, request.outputFolder, m_failure,
-                                    m_progress, request.shrinkToFit);
+                                    reportProgress, request.shrinkToFit);
     }
 
     m_failure.step([&] { required(word).Quit(); });

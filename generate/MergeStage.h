@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generate/MergeReport.h"
+#include "generate/RunProgress.h"
 #include "generate/WorkbookHandover.h"
 
 #include <QString>
@@ -23,10 +24,11 @@ void ConvertPlaceholders(office::Document& mainDocument, const QStringList& fiel
 
 // The word-processor stage of a generation run: merges the print sheet's records into the
 // output documents. Every failing step is recorded in `failure` and the next one is taken.
-// `progress` receives one line per stage of the work (may be empty). With `shrinkToFit`, values
-// too wide for their boxes are set smaller. Returns what could not be printed as meant.
+// `progress` hears of every step, with the records merged and documents written so far
+// (may be empty). With `shrinkToFit`, values too wide for their boxes are set smaller. Returns
+// what could not be printed as meant.
 MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp* word,
                              const QString& templatePath, const QString& workbookPath,
                              const QString& outputFolder, PendingFailure& failure,
-                             const std::function<void(const QString&)>& progress = {},
+                             const std::function<void(const RunProgress&)>& progress = {},
                              bool shrinkToFit = false);
