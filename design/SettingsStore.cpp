@@ -11,6 +11,7 @@ const QString StoreApplication = QStringLiteral("Microsoft Word");
 const QString PathKey = QStringLiteral("Stencilry/MySection/OptionsPath");
 const QString NameKey = QStringLiteral("Stencilry/MySection/OptionsName");
 const QString ShrinkKey = QStringLiteral("Stencilry/MySection/ShrinkToFit");
+const QString PrinterOffsetsGroup = QStringLiteral("Stencilry/PrinterOffsets");
 } // namespace
 
 SettingsStore::SettingsStore()
@@ -48,4 +49,21 @@ bool SettingsStore::shrinkToFit() const {
 void SettingsStore::setShrinkToFit(bool shrink) {
     m_settings->setValue(ShrinkKey, shrink ? QStringLiteral("1") : QStringLiteral("0"));
     m_settings->sync();
+}
+QString SettingsStore::printerOffset(const QString& printer) const {
+    return m_settings->value(PrinterOffsetsGroup + QLatin1Char('/') + printer).toString();
+}
+
+void SettingsStore::setPrinterOffset(const QString& printer, const QString& offset) {
+    m_settings->setValue(PrinterOffsetsGroup + QLatin1Char('/') + printer, offset);
+    m_settings->sync();
+}
+
+QMap<QString, QString> SettingsStore::printerOffsets() const {
+    QMap<QString, QString> offsets;
+    m_settings->beginGroup(PrinterOffsetsGroup);
+    for (const QString& printer : m_settings->childKeys())
+        offsets.insert(printer, m_settings->value(printer).toString());
+    m_settings->endGroup();
+    return offsets;
 }

@@ -2,6 +2,7 @@
 
 #include "design/SettingsLocation.h"
 
+#include <QMap>
 #include <QString>
 #include <memory>
 
@@ -35,6 +36,12 @@ public:
     // off when absent).
     bool shrinkToFit() const;
     void setShrinkToFit(bool shrink);
+    // The offset remembered for a printer ("x,y" millimetres, section
+    // "Stencilry\PrinterOffsets", one key per printer); empty when there is none.
+    QString printerOffset(const QString& printer) const;
+    void setPrinterOffset(const QString& printer, const QString& offset);
+    // Every printer with an offset: printer name -> offset text.
+    QMap<QString, QString> printerOffsets() const;
 
 private:
     std::unique_ptr<QSettings> m_settings;

@@ -10,6 +10,8 @@ packages=(
     fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei
     fonts-noto-cjk fonts-lxgw-wenkai fonts-liberation2 fontconfig
     poppler-utils xdg-utils fp-utils xchm file
+    libqt6svg6 help2man desktop-file-utils
+    libcups2-dev libqpdf-dev cups-daemon cups-client printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do
