@@ -5,11 +5,13 @@
 #include "app/RunProgressDialog.h"
 #include "base/Dialogs.h"
 #include "base/DocumentPaths.h"
+#include "design/SettingsStore.h"
 #include "designer/Form2.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GenerationRun.h"
 #include "generate/GraduationStage.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -71,6 +73,15 @@ Form1::Form1(const AppContext& context, QWidget* parent) : QDialog(parent), m_co
     Label1 = named(new QLabel(QStringLiteral("套打文档保存位置"), this), "Label1");
     place(Label1, 240, 840, 1455, 255);
 
+    shrinkToFitAction = new QAction(QStringLiteral("过宽的内容自动缩小（最小至70%）"), this);
+    shrinkToFitAction->setObjectName(QStringLiteral("shrinkToFitAction"));
+    shrinkToFitAction->setCheckable(true);
+    shrinkToFitAction->setChecked(SettingsStore().shrinkToFit());
+    addAction(shrinkToFitAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(shrinkToFitAction, &QAction::toggled, this,
+            [](bool checked) { SettingsStore().setShrinkToFit(checked); });
+
     setTabOrder(cmdSetup, Check1);
     setTabOrder(Check1, cmdBrowse);
     setTabOrder(cmdBrowse, cmdCreate);
@@ -129,7 +140,7 @@ void Form1::runGeneration() {
         graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
     const bool pastFileCheck =
         run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1),
-                 m_outputFolder, GraduationMode()},
+                 m_outputFolder, GraduationMode(), shrinkToFitAction->isChecked()},
                 *this);
     // The clerk's next step is the folder with the documents.
     if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion)) {

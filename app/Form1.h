@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +60,9 @@ public:
     QPushButton* cmdAbout;
     QLineEdit* Text1;
     QLabel* Label1;
+    // In the window's context menu: the per-user choice to shrink values too wide for their
+    // boxes (down to 70 %).
+    QAction* shrinkToFitAction;
 
 private slots:
     void cmdSetup_Click();

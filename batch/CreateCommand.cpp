@@ -165,6 +165,7 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
     }
     request.outputFolder = QDir::toNativeSeparators(QDir(options->outputFolder).absolutePath());
     request.graduationMode = options->graduation;
+    request.shrinkToFit = options->shrinkToFit;
     // A folder that cannot be made is left to the run: its save failure is reported.
     QDir().mkpath(request.outputFolder);
 
@@ -185,21 +186,13 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
 
     const graduation::NumeralTable numerals;
     graduation::FixedClassPrompt prompt(options->classes);
-    std::optional<QString> refusal;
     if (options->graduation) {
         const int year = QDate::currentDate().year();
         generation.setGraduationPreparation([&, year](const DataWorkbookSheets& sheets, int lastRow,
                                                       int lastColumn, PendingFailure& failure) {
-            try {
-                return graduation::prepareGraduation(
-                    {sheets.print.get(), sheets.attachment.get(), sheets.classStats.get()}, lastRow,
-                    lastColumn, prompt, failure, numerals, year);
-            } catch (const graduation::ClassSelectionRefused& refused) {
-                // Told apart from the run's failures: the print sheet was not touched and no
-                // class document is written; the refusal is said at the end.
-                refusal = refused.message();
-                return QStringList();
-            }
+            return graduation::prepareGraduation(
+                {sheets.print.get(), sheets.attachment.get(), sheets.classStats.get()}, lastRow,
+                lastColumn, prompt, failure, numerals, year);
         });
     }
 
@@ -226,10 +219,8 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
         if (!printer.print(written, options->printer, offset))
             exitCode = ExitFailureReported;
     }
-    if (refusal) {
-        dialogs.message(*refusal);
+    if (generation.refusal())
         exitCode = ExitFailureReported;
-    }
 
     if (spreadsheet) {
         PendingFailure ignored;

@@ -4,7 +4,7 @@
 
 QString CreateOptions::synopsis() {
     return QStringLiteral("--out DIR [--app-folder DIR] [--data FILE] [--pdf] [--print PRINTER] "
-                          "[--graduation --classes TEXT]");
+                          "[--shrink-to-fit] [--graduation --classes TEXT]");
 }
 
 QList<QCommandLineOption> CreateOptions::options() {
@@ -17,6 +17,8 @@ QList<QCommandLineOption> CreateOptions::options() {
          QStringLiteral("要合并的数据工作簿（.xls、.xlsx 或 .ods），代替程序文件夹中的套打数据"),
          QStringLiteral("FILE")},
         {QStringLiteral("pdf"), QStringLiteral("另把每个生成的文档导出为旁边的 PDF")},
+        {QStringLiteral("shrink-to-fit"),
+         QStringLiteral("把宽于文本框的值缩小（最小到 70%），只报告仍放不下的")},
         {QStringLiteral("print"), QStringLiteral("把每个生成的文档按 100% 送到这台 CUPS 打印机"),
          QStringLiteral("PRINTER")},
         {QStringLiteral("graduation"), QStringLiteral("毕业证打印（须与 --classes 同用）")},
@@ -31,6 +33,7 @@ std::optional<CreateOptions> CreateOptions::from(const QCommandLineParser& parse
     options.appFolder = parser.value(QStringLiteral("app-folder"));
     options.dataFile = parser.value(QStringLiteral("data"));
     options.pdf = parser.isSet(QStringLiteral("pdf"));
+    options.shrinkToFit = parser.isSet(QStringLiteral("shrink-to-fit"));
     options.printer = parser.value(QStringLiteral("print"));
     options.graduation = parser.isSet(QStringLiteral("graduation"));
     options.classes = parser.value(QStringLiteral("classes"));

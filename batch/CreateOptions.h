@@ -8,15 +8,16 @@
 class QCommandLineParser;
 
 // The arguments of `stencilry-batch create`:
-//   --out DIR [--app-folder DIR] [--data FILE] [--pdf] [--print PRINTER]
+//   --out DIR [--app-folder DIR] [--data FILE] [--pdf] [--shrink-to-fit] [--print PRINTER]
 //   [--graduation --classes TEXT]
-// --pdf and --graduation are switches; the others take one value each. --classes belongs to
+// --pdf, --shrink-to-fit and --graduation are switches; the others take one value each. --classes belongs to
 // --graduation: either both are given or neither.
 struct CreateOptions {
     QString outputFolder;
     QString appFolder; // empty: the program folder
     QString dataFile;  // empty: the data workbook found in the program folder
     bool pdf = false;
+    bool shrinkToFit = false; // values too wide for their boxes are set smaller
     QString printer; // empty: nothing is printed
     bool graduation = false;
     QString classes;

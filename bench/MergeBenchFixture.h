@@ -12,6 +12,8 @@ extern const QStringList FieldNames;
 
 // Writes the template as a .doc through the word processor.
 void writeTemplate(office::WordProcessorApp& word, const QString& path);
+// The same boxes, and besides them body text, a picture and a drawn shape holding text.
+void writeRichTemplate(office::WordProcessorApp& word, const QString& path);
 // Writes a workbook whose sheet 打印 holds `records` graduates.
 void writeWorkbook(office::SpreadsheetApp& spreadsheet, const QString& path, int records);
 // Turns every box whose whole text is one known placeholder into a merge field.

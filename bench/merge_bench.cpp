@@ -1,8 +1,10 @@
 // The mail merge of issue "Create": 2,000 records x 12 boxes into one .doc, our merge against
 // LibreOffice's MailMerge service on the same template and data, with the office's memory.
 //
-//   merge_bench [--records N] [--scale M] [--small S] [--repeat R] [--no-service]
+//   merge_bench [--records N] [--scale M] [--small S] [--repeat R] [--no-service] [--plain]
 //
+// The template holds body text, a picture and a drawn shape besides its boxes (--plain: the
+// boxes only).
 // Our merge runs on S records, R times on N records (the office's memory run after run) and R
 // times on M records (4 x N by default); then the office's own merge runs once on N records.
 #include "MergeBenchFixture.h"
@@ -136,8 +138,11 @@ int main(int argc, char** argv) {
     QCommandLineOption keepOption(QStringLiteral("keep"),
                                   QStringLiteral("write the files into DIR and keep them"),
                                   QStringLiteral("DIR"));
-    parser.addOptions(
-        {recordsOption, scaleOption, smallOption, repeatOption, noServiceOption, keepOption});
+    QCommandLineOption plainOption(QStringLiteral("plain"),
+                                   QStringLiteral("a template of boxes only, no body text, "
+                                                  "picture or drawn shape"));
+    parser.addOptions({recordsOption, scaleOption, smallOption, repeatOption, noServiceOption,
+                       keepOption, plainOption});
     parser.process(app);
     const int records = parser.value(recordsOption).toInt();
     const int scale = parser.isSet(scaleOption) ? parser.value(scaleOption).toInt() : 4 * records;
@@ -154,16 +159,20 @@ int main(int argc, char** argv) {
         const auto spreadsheet = host->CreateSpreadsheetApp();
         const auto word = host->CreateWordProcessorApp();
         const QString templatePath = folder.filePath(QStringLiteral("template.doc"));
-        MergeBenchFixture::writeTemplate(*word, templatePath);
+        const bool plain = parser.isSet(plainOption);
+        if (plain)
+            MergeBenchFixture::writeTemplate(*word, templatePath);
+        else
+            MergeBenchFixture::writeRichTemplate(*word, templatePath);
         auto workbook = [&](int n) {
             const QString path = folder.filePath(QStringLiteral("data%1.xls").arg(n));
             if (!QFileInfo::exists(path))
                 MergeBenchFixture::writeWorkbook(*spreadsheet, path, n);
             return path;
         };
-        out << "Template: 235 x 164 mm, 12 boxes (8 fields, 4 fixed texts); output .doc (MS Word "
-               "97)."
-            << Qt::endl
+        out << "Template: 235 x 164 mm, 12 boxes (8 fields, 4 fixed texts)"
+            << (plain ? "" : ", body text, a picture and a drawn shape with text")
+            << "; output .doc (MS Word 97)." << Qt::endl
             << "Seconds are wall-clock; office CPU is soffice's user+system time of the run; "
                "memory is soffice's"
             << Qt::endl

@@ -10,6 +10,7 @@ const QString StoreOrganisation = QStringLiteral("VB and VBA Program Settings");
 const QString StoreApplication = QStringLiteral("Microsoft Word");
 const QString PathKey = QStringLiteral("Stencilry/MySection/OptionsPath");
 const QString NameKey = QStringLiteral("Stencilry/MySection/OptionsName");
+const QString ShrinkKey = QStringLiteral("Stencilry/MySection/ShrinkToFit");
 const QString PrinterOffsetsGroup = QStringLiteral("Stencilry/PrinterOffsets");
 } // namespace
 
@@ -41,6 +42,14 @@ SettingsLocation SettingsStore::resolveOnOpening(const QString& appFolder) {
     return fallback;
 }
 
+bool SettingsStore::shrinkToFit() const {
+    return m_settings->value(ShrinkKey).toString() == QLatin1String("1");
+}
+
+void SettingsStore::setShrinkToFit(bool shrink) {
+    m_settings->setValue(ShrinkKey, shrink ? QStringLiteral("1") : QStringLiteral("0"));
+    m_settings->sync();
+}
 QString SettingsStore::printerOffset(const QString& printer) const {
     return m_settings->value(PrinterOffsetsGroup + QLatin1Char('/') + printer).toString();
 }

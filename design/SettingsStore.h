@@ -32,6 +32,10 @@ public:
     // design otherwise.
     SettingsLocation resolveOnOpening(const QString& appFolder);
 
+    // Whether the merge sets a value too wide for its box smaller (key ShrinkToFit, "1" or "0";
+    // off when absent).
+    bool shrinkToFit() const;
+    void setShrinkToFit(bool shrink);
     // The offset remembered for a printer ("x,y" millimetres, section
     // "Stencilry\PrinterOffsets", one key per printer); empty when there is none.
     QString printerOffset(const QString& printer) const;

@@ -9,6 +9,7 @@
 #include "design/PageGeometry.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
+#include "fonts/FontStandIns.h"
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
 #include "designer/DesignCommand.h"
@@ -56,25 +57,15 @@ QRect twipsRect(int left, int top, int width, int height) {
     return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
 }
 
-// The Windows font names of the designs, shown in free CJK fonts of similar style where the
-// originals are not installed, so a design looks on screen much as it prints.
+// The Windows font names of the designs, shown in the free faces that stand in for them when
+// the page prints (the system's fontconfig aliases say the same where they are installed).
 void installFontSubstitutions() {
     static bool done = false;
     if (done)
         return;
     done = true;
-    const QString kai = QStringLiteral("AR PL UKai CN");
-    const QString ming = QStringLiteral("AR PL UMing CN");
-    const QString hei = QStringLiteral("WenQuanYi Micro Hei");
-    const struct {
-        const char16_t* name;
-        const QString& substitute;
-    } table[] = {
-        {u"楷体_GB2312", kai}, {u"楷体", kai}, {u"宋体", ming},    {u"黑体", hei},
-        {u"微软雅黑", hei},    {u"隶书", kai}, {u"华文行楷", kai}, {u"方正魏碑简体", kai},
-    };
-    for (const auto& entry : table)
-        QFont::insertSubstitution(QString::fromUtf16(entry.name), entry.substitute);
+    for (const FontStandIn& entry : FontStandIns)
+        QFont::insertSubstitution(QString::fromUtf16(entry.name), QString::fromUtf16(entry.face));
 }
 
 QString pictureLoadRefusal(const QString& path) {

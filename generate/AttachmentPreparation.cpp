@@ -6,6 +6,8 @@
 #include "generate/NameSpacing.h"
 #include "base/OfficeError.h"
 
+#include <algorithm>
+
 namespace graduation {
 namespace {
 using office::CellBlock;
@@ -41,15 +43,34 @@ void writeChangedRows(office::Worksheet& sheet, int firstRow, int column, const 
     sheet.SetValues(firstRow + int(first), column, updated.mid(first, last - first + 1));
 }
 
-void makeClassesNumeric(office::Worksheet& sheet, int lastRow, PendingFailure& failure) {
+bool isBlank(const CellValue& value) {
+    return !value.isValid() || value.isNull() ||
+           (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
+// Makes the class numbers numeric. A row without a class belongs to no class: the sort puts it
+// below the classes. Blank rows are passed over in silence; rows that hold data are named.
+// Returns the number of rows without a class.
+int makeClassesNumeric(office::Worksheet& sheet, int lastRow, int lastCol,
+                       PendingFailure& failure) {
+    CellBlock rows;
+    if (!failure.step([&] { rows = sheet.Values({2, RosterColumn::Class, lastRow, lastCol}); }))
+        return 0;
     CellBlock classes;
-    if (!failure.step([&] {
-            classes = sheet.Values({2, RosterColumn::Class, lastRow, RosterColumn::Class});
-        }))
-        return;
+    for (const QList<CellValue>& row : rows)
+        classes << QList<CellValue>{row.value(0)};
     CellBlock numeric = classes;
+    QStringList classless;
+    int withoutClass = 0;
     for (qsizetype i = 0; i < classes.size(); ++i) {
         const CellValue value = classes[i].value(0);
+        if (isBlank(value)) {
+            ++withoutClass;
+            numeric[i] = {CellValue()};
+            if (!std::all_of(rows[i].cbegin(), rows[i].cend(), isBlank))
+                classless << QString::number(2 + i);
+            continue;
+        }
         if (const std::optional<double> number = classNumber(value))
             numeric[i] = {*number};
         else
@@ -59,6 +80,11 @@ void makeClassesNumeric(office::Worksheet& sheet, int lastRow, PendingFailure& f
                                .arg(cellText(value)));
     }
     failure.step([&] { writeChangedRows(sheet, 2, RosterColumn::Class, classes, numeric); });
+    if (!classless.isEmpty())
+        failure.record(FailureNumber::ApplicationDefined,
+                       QStringLiteral("附件(毕业证专用)第%1行没有班级，未归入任何班级")
+                           .arg(classless.join(QStringLiteral("、"))));
+    return withoutClass;
 }
 
 void cutIdentityNumbers(office::Worksheet& sheet, int lastRow, PendingFailure& failure) {
@@ -144,15 +170,20 @@ void AttachmentPreparation(office::Worksheet& sheet, int lastRow, int lastCol,
     failure.step([&] { sheet.Unprotect(); });
     failure.step(
         [&] { sheet.SetColumnsNumberFormatGeneral(RosterColumn::Class, RosterColumn::Class); });
-    makeClassesNumeric(sheet, lastRow, failure);
+    const int withoutClass = makeClassesNumeric(sheet, lastRow, lastCol, failure);
     cutIdentityNumbers(sheet, lastRow, failure);
     // The sort takes whole rows, so values beyond G stay with their graduate.
     failure.step([&] {
         sheet.Sort({1, 1, lastRow, qMax(int(RosterColumn::LastSorted), lastCol)},
                    {{RosterColumn::Class, true}, {RosterColumn::SecondSortKey, true}}, true);
     });
-    failure.step([&] { InsertBrank(sheet, {2, RosterColumn::Name, lastRow, RosterColumn::Name}); });
-    failure.step([&] { 中文小写数字(sheet, lastRow, numerals, currentYear); });
+    // Only the graduates of a class are spaced and derived; the sort put them above the rest.
+    const int lastClassRow = lastRow - withoutClass;
+    if (lastClassRow >= 2) {
+        failure.step(
+            [&] { InsertBrank(sheet, {2, RosterColumn::Name, lastClassRow, RosterColumn::Name}); });
+        failure.step([&] { 中文小写数字(sheet, lastClassRow, numerals, currentYear); });
+    }
     failure.step([&] { sheet.Protect(); });
 }
 

@@ -1,6 +1,7 @@
 #include "generate/GenerationRun.h"
 
 #include "base/Dialogs.h"
+#include "generate/ClassPrompt.h"
 #include "generate/MergeStage.h"
 #include "generate/RunWindow.h"
 #include "office/OfficeHost.h"
@@ -19,6 +20,8 @@ GenerationRun::GenerationRun(Dialogs& dialogs, office::OfficeHost& office,
 bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     m_failure.clear();
     m_handover = WorkbookHandover{};
+    m_refusal.reset();
+    m_report = MergeReport{};
     auto reportProgress = [&](const RunProgress& progress) {
         if (m_progress)
             m_progress(progress.step);
@@ -48,13 +51,26 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
 
     DataWorkbookSheets sheets;
     say(QStringLiteral("准备数据工作簿"));
+    // A prompt that cannot ask again ends the run before the merge; the print sheet is untouched.
+    GraduationPreparation graduation;
+    if (m_graduation)
+        graduation = [&](const DataWorkbookSheets& s, int lastRow, int lastColumn,
+                         PendingFailure& failure) {
+            try {
+                return m_graduation(s, lastRow, lastColumn, failure);
+            } catch (const graduation::ClassSelectionRefused& refused) {
+                m_refusal = refused.message();
+                return QStringList();
+            }
+        };
     m_handover =
-        PrepareDataWorkbook(workbook.get(), request.graduationMode, m_graduation, sheets, m_failure);
+        PrepareDataWorkbook(workbook.get(), request.graduationMode, graduation, sheets, m_failure);
 
-    if (m_handover.lastRow > 1) {
+    if (m_handover.lastRow > 1 && !m_refusal) {
         say(QStringLiteral("合并 %1 条记录").arg(m_handover.recordCount()));
-        MergeToDocuments(m_handover, word.get(), request.templatePath, request.workbookPath,
-                         request.outputFolder, m_failure, reportProgress);
+        m_report = MergeToDocuments(m_handover, word.get(), request.templatePath,
+                                    request.workbookPath, request.outputFolder, m_failure,
+                                    reportProgress, request.shrinkToFit);
     }
 
     m_failure.step([&] { required(word).Quit(); });
@@ -62,7 +78,13 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     sheets = DataWorkbookSheets{};
     workbook.reset();
 
-    m_dialogs.message(RunCompletedMessage, Dialogs::Icon::Information);
+    if (m_refusal)
+        m_dialogs.message(*m_refusal);
+    else
+        m_dialogs.message(RunCompletedMessage, Dialogs::Icon::Information);
+    // What will not print as the template means it, before any stock is spoiled.
+    if (!m_report.isEmpty())
+        m_dialogs.message(m_report.text(), Dialogs::Icon::Information);
     window.closeWindow();
     m_failure.reportIfAny(m_dialogs);
     return true;

@@ -2,9 +2,11 @@
 
 #include "base/PendingFailure.h"
 #include "generate/DataWorkbookStage.h"
+#include "generate/MergeReport.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Dialogs;
 class RunWindow;
@@ -22,6 +24,7 @@ struct GenerationRequest {
     QString workbookPath; // DocumentPaths entry 1
     QString outputFolder;
     bool graduationMode = false;
+    bool shrinkToFit = false; // values too wide for their boxes are set smaller
 };
 
 // One click of Create: the file check, both office stages, the completion message, closing
@@ -42,8 +45,13 @@ public:
     // Returns false when the file check stopped the run before any office work.
     bool run(const GenerationRequest& request, RunWindow& window);
 
+    // The class prompt's refusal when it ended the run before the merge (no completion
+    // message then: the refusal is said in its place).
+    const std::optional<QString>& refusal() const { return m_refusal; }
+
     const PendingFailure& failure() const { return m_failure; }
     const WorkbookHandover& handover() const { return m_handover; }
+    const MergeReport& mergeReport() const { return m_report; }
 
 private:
     Dialogs& m_dialogs;
@@ -53,6 +61,8 @@ private:
     std::function<void(const QString&)> m_progress;
     PendingFailure m_failure;
     WorkbookHandover m_handover;
+    std::optional<QString> m_refusal;
+    MergeReport m_report;
 };
 
 // An ordinary file at exactly this path: not a folder, not hidden.

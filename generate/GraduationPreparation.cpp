@@ -33,8 +33,14 @@ QStringList prepareGraduation(const GraduationSheets& sheets, int attachmentLast
     QList<int> classStartRows{2};
     const bool rosterRead = failure.step([&] {
         office::Worksheet& roster = sheet(sheets.attachment);
-        if (attachmentLastRow >= 2)
-            classStartRows = runStarts(roster.Values({2, 1, attachmentLastRow, 1}), 2);
+        if (attachmentLastRow < 2)
+            return;
+        // Rows without a class lie below the classes after the preparation's sort.
+        office::CellBlock classes = roster.Values({2, 1, attachmentLastRow, 1});
+        while (!classes.isEmpty() && cellText(classes.last().value(0)).trimmed().isEmpty())
+            classes.removeLast();
+        if (!classes.isEmpty())
+            classStartRows = runStarts(classes, 2);
     });
     QList<ClassPick> picks;
     if (rosterRead)

@@ -25,10 +25,12 @@ void ConvertPlaceholders(office::Document& mainDocument, const QStringList& fiel
     }
 }
 
-void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp* word,
-                      const QString& templatePath, const QString& workbookPath,
-                      const QString& outputFolder, PendingFailure& failure,
-                      const std::function<void(const RunProgress&)>& progress) {
+MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp* word,
+                             const QString& templatePath, const QString& workbookPath,
+                             const QString& outputFolder, PendingFailure& failure,
+                             const std::function<void(const RunProgress&)>& progress,
+                             bool shrinkToFit) {
+    MergeReport report;
     RunProgress state;
     auto say = [&](const QString& line) {
         state.step = line;
@@ -42,7 +44,13 @@ void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp
     std::shared_ptr<office::Document> mainDocument;
     failure.step([&] { mainDocument = required(word).DocumentsAdd(templatePath); });
     failure.step([&] { required(mainDocument).Merge().OpenDataSource(workbookPath, PrintSheetQuery); });
+    failure.step([&] {
+        report.unknownPlaceholders =
+            unknownPlaceholders(required(mainDocument).TextBoxes(), handover.mergeFieldNames);
+    });
     failure.step([&] { ConvertPlaceholders(required(mainDocument), handover.mergeFieldNames); });
+    if (shrinkToFit)
+        failure.step([&] { required(mainDocument).Merge().SetShrinkToFit(true); });
     failure.step([&] {
         if (required(mainDocument).PageCount() == 1)
             mainDocument->GroupAllShapes();
@@ -58,6 +66,7 @@ void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp
         std::shared_ptr<office::Document> result;
         failure.step([&] {
             result = required(mainDocument).Merge().Execute(batch.firstRecord, batch.lastRecord);
+            report.overflows += mainDocument->Merge().Overflows();
         });
         // A failed merge leaves nothing that belongs under this batch's name.
         if (!result)
@@ -72,4 +81,5 @@ void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp
     }
 
     failure.step([&] { required(word).CloseAllDocuments(false); });
+    return report;
 }

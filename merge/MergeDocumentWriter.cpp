@@ -33,8 +33,8 @@ QString alignment(int adjust) {
 
 class Writer {
 public:
-    Writer(const MergeTemplate& t, const MergeLayout& l, const MergeRecords& r)
-        : m_template(t), m_layout(l), m_records(r) {
+    Writer(const MergeTemplate& t, const MergeLayout& l, const MergeRecords& r, const MergeFit* fit)
+        : m_template(t), m_layout(l), m_records(r), m_fit(fit) {
         m_buffer.open(QIODevice::WriteOnly);
         m_xml.setDevice(&m_buffer);
         for (int b = 0; b < t.boxes.size(); ++b)
@@ -54,21 +54,35 @@ public:
             {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
             {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
         };
-        for (const auto& [prefix, uri] : namespaces)
-            m_xml.writeAttribute(QStringLiteral("xmlns:") + QLatin1String(prefix),
-                                 QLatin1String(uri));
+        QSet<QString> declared;
+        for (const auto& [prefix, uri] : namespaces) {
+            m_xml.writeNamespace(QLatin1String(uri), QLatin1String(prefix));
+            declared.insert(QLatin1String(prefix));
+        }
+        for (const auto& [prefix, uri] : m_template.content.namespaces())
+            if (!prefix.isEmpty() && !declared.contains(prefix)) {
+                m_xml.writeNamespace(uri, prefix);
+                declared.insert(prefix);
+            }
         m_xml.writeAttribute(QStringLiteral("office:version"), QStringLiteral("1.3"));
         m_xml.writeAttribute(QStringLiteral("office:mimetype"),
                              QStringLiteral("application/vnd.oasis.opendocument.text"));
         writeFontFaces();
         m_xml.writeStartElement(QStringLiteral("office:styles"));
-        writeStyle(QStringLiteral("Frame"), QStringLiteral("graphic"));
+        m_template.content.writeCommonStyles(m_xml);
+        if (!m_template.content.hasCommonStyle(QStringLiteral("Frame")))
+            writeStyle(QStringLiteral("Frame"), QStringLiteral("graphic"));
         m_xml.writeEndElement();
         writeAutomaticStyles();
         m_xml.writeStartElement(QStringLiteral("office:master-styles"));
         m_xml.writeStartElement(QStringLiteral("style:master-page"));
         m_xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("Standard"));
         m_xml.writeAttribute(QStringLiteral("style:page-layout-name"), QStringLiteral("PM"));
+        if (m_template.content.needsHeader()) {
+            m_xml.writeStartElement(QStringLiteral("style:header"));
+            m_template.content.writeHeader(m_xml);
+            m_xml.writeEndElement();
+        }
         m_xml.writeEndElement();
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("office:body"));
@@ -117,6 +131,7 @@ private:
             m_xml.writeAttribute(QStringLiteral("svg:font-family"), u'\'' + quoted + u'\'');
             m_xml.writeEndElement();
         }
+        m_template.content.writeFontFaces(m_xml, QSet<QString>(m_fontFaces.cbegin(), m_fontFaces.cend()));
         m_xml.writeEndElement();
     }
 
@@ -126,12 +141,29 @@ private:
         m_xml.writeAttribute(QStringLiteral("style:family"), family);
     }
 
-    void writeParagraphStyle(const QString& name, const MergeTextFormat& f) {
+    // A merged value keeps to its one line: its line runs on past the box, on the side away
+    // from where its alignment holds it, instead of breaking onto the lines below. A box that
+    // the template cut at the page's edge (the word processor keeps boxes on the page) runs on
+    // past that edge the same way, whatever it holds, so its lines keep the length they had.
+    void writeParagraphStyle(const QString& name, const MergeBox& box, const MergeTextFormat& f) {
         startStyle(name, QStringLiteral("paragraph"));
         m_xml.writeStartElement(QStringLiteral("style:paragraph-properties"));
         m_xml.writeAttribute(QStringLiteral("fo:text-align"), alignment(f.alignment));
-        for (const char* side : {"fo:margin-left", "fo:margin-right", "fo:margin-top",
-                                 "fo:margin-bottom", "fo:text-indent"})
+        const int runOn = m_template.page.width + m_template.page.height;
+        const bool oneLine = !box.fieldName.isEmpty();
+        const bool heldAtEnd = f.alignment == 1;
+        const bool centred = f.alignment == 3;
+        constexpr int AtEdge = 2; // twips
+        const int start = box.vertical ? box.rect.top : box.rect.left;
+        const int end = box.vertical ? box.rect.bottom() : box.rect.right();
+        const int pageEnd = box.vertical ? m_template.page.height : m_template.page.width;
+        const bool runOnAtStart = (oneLine && (heldAtEnd || centred)) || start <= AtEdge;
+        const bool runOnAtEnd = (oneLine && !heldAtEnd) || end >= pageEnd - AtEdge;
+        m_xml.writeAttribute(QStringLiteral("fo:margin-left"),
+                             points(f.indentStart - (runOnAtStart ? runOn : 0)));
+        m_xml.writeAttribute(QStringLiteral("fo:margin-right"),
+                             points(f.indentEnd - (runOnAtEnd ? runOn : 0)));
+        for (const char* side : {"fo:margin-top", "fo:margin-bottom", "fo:text-indent"})
             m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
         switch (f.lineSpacingMode) {
         case 0:
@@ -184,6 +216,34 @@ private:
                                  QStringLiteral("#%1").arg(f.color, 6, 16, QLatin1Char('0')));
         m_xml.writeEndElement();
         m_xml.writeEndElement();
+    }
+
+    static QString shrunkStyle(int box, double scale) {
+        return QStringLiteral("Z%1_%2").arg(box).arg(qRound(scale * 1000));
+    }
+
+    // The sizes of values set smaller to fit their boxes.
+    void writeShrunkTextStyles() {
+        if (!m_fit)
+            return;
+        QSet<QString> written;
+        for (auto it = m_fit->scales.cbegin(); it != m_fit->scales.cend(); ++it) {
+            const int box = int(it.key() & 0xffff);
+            const QString name = shrunkStyle(box, it.value());
+            if (written.contains(name))
+                continue;
+            written.insert(name);
+            const MergeTextFormat& f = m_template.boxes[box].paragraphs.first().format;
+            startStyle(name, QStringLiteral("text"));
+            m_xml.writeStartElement(QStringLiteral("style:text-properties"));
+            m_xml.writeAttribute(QStringLiteral("fo:font-size"), points(f.fontSize * it.value()));
+            m_xml.writeAttribute(QStringLiteral("style:font-size-asian"),
+                                 points(f.fontSizeAsian * it.value()));
+            m_xml.writeAttribute(QStringLiteral("style:font-size-complex"),
+                                 points(f.fontSizeComplex * it.value()));
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+        }
     }
 
     // A paragraph that holds nothing and takes `height` twips (0: the gap cells' own).
@@ -255,8 +315,9 @@ private:
         const QList<MergeBox>& boxes = m_template.boxes;
         for (int b = 0; b < boxes.size(); ++b)
             for (int p = 0; p < boxes[b].paragraphs.size(); ++p)
-                writeParagraphStyle(QStringLiteral("P%1_%2").arg(b).arg(p),
+                writeParagraphStyle(QStringLiteral("P%1_%2").arg(b).arg(p), boxes[b],
                                     boxes[b].paragraphs[p].format);
+        writeShrunkTextStyles();
         writeTinyParagraphStyle(QStringLiteral("S0"), m_layout.spacerHeight, false);
         writeTinyParagraphStyle(QStringLiteral("S1"), m_layout.spacerHeight, true);
         writeTinyParagraphStyle(QStringLiteral("G"), 0, false);
@@ -281,6 +342,13 @@ private:
         m_xml.writeEndElement();
         writeFrameStyle(QStringLiteral("FR"), false);
         writeFrameStyle(QStringLiteral("FV"), true);
+
+        m_template.content.writeAutomaticStyles(m_xml);
+        if (m_template.content.needsHeader()) {
+            MergeTemplateContent::writeFrameStyle(m_xml);
+            writeTinyParagraphStyle(QStringLiteral("SH"), MergeTemplateContent::AnchorLineHeight,
+                                    false);
+        }
 
         const MergePageFrame& page = m_layout.page;
         startStyle(QStringLiteral("T"), QStringLiteral("table"));
@@ -331,11 +399,27 @@ private:
         m_xml.writeAttribute(QStringLiteral("style:print-orientation"),
                              m_template.landscape ? QStringLiteral("landscape")
                                                   : QStringLiteral("portrait"));
-        m_xml.writeAttribute(QStringLiteral("fo:margin-top"), points(page.topMargin));
+        // The header that anchors the template's content takes its height from the top margin.
+        const bool header = m_template.content.needsHeader();
+        const int anchor = header ? MergeTemplateContent::AnchorHeight : 0;
+        m_xml.writeAttribute(QStringLiteral("fo:margin-top"),
+                             points(std::max(0, page.topMargin - anchor)));
         m_xml.writeAttribute(QStringLiteral("fo:margin-bottom"), points(page.bottomMargin));
         m_xml.writeAttribute(QStringLiteral("fo:margin-left"), points(page.leftMargin));
         m_xml.writeAttribute(QStringLiteral("fo:margin-right"), points(page.rightMargin));
+        m_template.content.writePageBackground(m_xml);
+        m_template.content.writeBackgroundElements(m_xml);
         m_xml.writeEndElement();
+        if (header) {
+            m_xml.writeStartElement(QStringLiteral("style:header-style"));
+            m_xml.writeStartElement(QStringLiteral("style:header-footer-properties"));
+            m_xml.writeAttribute(QStringLiteral("fo:min-height"), points(anchor));
+            for (const char* side : {"fo:margin-left", "fo:margin-right", "fo:margin-bottom"})
+                m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
+            m_xml.writeAttribute(QStringLiteral("style:dynamic-spacing"), QStringLiteral("false"));
+            m_xml.writeEndElement();
+            m_xml.writeEndElement();
+        }
         m_xml.writeEndElement();
         m_xml.writeEndElement();
     }
@@ -391,7 +475,14 @@ private:
             m_xml.writeStartElement(QStringLiteral("text:p"));
             m_xml.writeAttribute(QStringLiteral("text:style-name"),
                                  QStringLiteral("P%1_0").arg(box));
+            const double scale = m_fit ? m_fit->scale(box, record) : 1.0;
+            if (scale != 1.0) {
+                m_xml.writeStartElement(QStringLiteral("text:span"));
+                m_xml.writeAttribute(QStringLiteral("text:style-name"), shrunkStyle(box, scale));
+            }
             writeText(m_records.value(record, m_fieldColumn[box]));
+            if (scale != 1.0)
+                m_xml.writeEndElement();
             m_xml.writeEndElement();
             return;
         }
@@ -542,6 +633,7 @@ private:
     const MergeTemplate& m_template;
     const MergeLayout& m_layout;
     const MergeRecords& m_records;
+    const MergeFit* m_fit;
     QList<int> m_fieldColumn;
     QMap<QString, QString> m_fontFaces;
     QBuffer m_buffer;
@@ -553,8 +645,8 @@ private:
 
 QByteArray MergeDocumentWriter::write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
                                       const MergeRecords& records, int firstRecord,
-                                      int lastRecord) {
-    Writer writer(mergeTemplate, layout, records);
+                                      int lastRecord, const MergeFit* fit) {
+    Writer writer(mergeTemplate, layout, records, fit);
     return writer.write(firstRecord, lastRecord);
 }
 

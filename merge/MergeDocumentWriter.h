@@ -1,5 +1,6 @@
 #pragma once
 
+#include "merge/MergeFit.h"
 #include "merge/MergeLayout.h"
 #include "merge/MergeRecords.h"
 #include "merge/MergeTemplate.h"
@@ -10,14 +11,16 @@ namespace office::lo {
 
 // Writes the merged document as flat OpenDocument text: for each record of the span, one page
 // per template page, its boxes laid out as the layout says, converted boxes holding the record's
-// value for their field and the other boxes their own text.
+// value for their field and the other boxes their own text. A merged value keeps to one line;
+// with a fit, the values it shrank are set in their smaller sizes.
 class MergeDocumentWriter {
 public:
     // Pages in one table: long enough to keep the tables few, short enough to keep each small.
     static constexpr int PagesPerTable = 20;
 
     static QByteArray write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
-                            const MergeRecords& records, int firstRecord, int lastRecord);
+                            const MergeRecords& records, int firstRecord, int lastRecord,
+                            const MergeFit* fit = nullptr);
 };
 
 } // namespace office::lo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "merge/MergeLayout.h"
+#include "merge/MergeTemplateContent.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +24,10 @@ struct MergeTextFormat {
     int alignment = 0;           // css::style::ParagraphAdjust: 0 left, 1 right, 2 block, 3 centre
     int lineSpacingMode = 0;     // css::style::LineSpacingMode
     int lineSpacingHeight = 100; // per cent for PROP, 1/100 mm otherwise
+    // Paragraph indents at the start and end of the lines (twips; negative where a box cut to
+    // the page gives its lines back their length).
+    int indentStart = 0;
+    int indentEnd = 0;
 };
 
 struct MergeParagraph {
@@ -43,6 +48,7 @@ struct MergeTemplate {
     bool landscape = false;
     int pageCount = 1;
     QList<MergeBox> boxes;
+    MergeTemplateContent content; // everything else on a one-page template's page
 };
 
 } // namespace office::lo

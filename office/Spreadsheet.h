@@ -36,6 +36,8 @@ struct WorksheetPageSetup {
     double topMargin = 0;
     double bottomMargin = 0;
     double headerMargin = 0;
+    // Read only: applying a setup keeps the footer margin the sheet holds.
+    double footerMargin = 0;
     bool centerHorizontally = false;
 };
 

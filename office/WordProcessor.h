@@ -49,6 +49,15 @@ struct TextBoxInfo {
 
 class Document;
 
+// A merged value wider than its box in the box's face and size (what would not print whole).
+struct MergeOverflow {
+    int box = 0;       // the template's text box, from 1
+    QString fieldName; // the field the box shows
+    int record = 0;    // from 1
+    QString value;
+    bool operator==(const MergeOverflow&) const = default;
+};
+
 // The merge of a main document with the records of a data workbook's sheet.
 class MailMerge {
 public:
@@ -58,6 +67,12 @@ public:
     // Destination new document, SuppressBlankLines, FirstRecord..LastRecord, Execute(Pause false).
     // The result is a new open document of the application.
     virtual std::shared_ptr<Document> Execute(int firstRecord, int lastRecord) = 0;
+
+    // Lets the following merges set a value that is too wide for its box smaller, down to 70 %
+    // of its size, until it fits. Off unless set.
+    virtual void SetShrinkToFit(bool shrink) = 0;
+    // The values of the last Execute that are wider than their boxes (after shrinking).
+    virtual QList<MergeOverflow> Overflows() const = 0;
 };
 
 class Document {

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-image-formats-plugins
     libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-nogui libreoffice-dev
     fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei
+    fonts-noto-cjk fonts-lxgw-wenkai fonts-liberation2 fontconfig
     poppler-utils xdg-utils fp-utils xchm file
     libqt6svg6 help2man desktop-file-utils
     libcups2-dev libqpdf-dev cups-daemon cups-client printer-driver-cups-pdf
@@ -24,4 +25,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# The fontconfig aliases for the Windows font names of the templates, as the package installs
+# them, so that every program here draws a template's names in the same free faces.
+conf=64-stencilry-stand-ins.conf
+if ! cmp -s "build/fonts/$conf" "/etc/fonts/conf.d/$conf"; then
+    sudo_cmd=""
+    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+    $sudo_cmd install -m 644 "build/fonts/$conf" "/etc/fonts/conf.d/$conf"
+    $sudo_cmd fc-cache -f >/dev/null
+fi
 cmake --build build

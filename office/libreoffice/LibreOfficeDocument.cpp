@@ -360,6 +360,8 @@ public:
             m_sink(result);
         return result;
     }
+    void SetShrinkToFit(bool shrink) override { m_merge->SetShrinkToFit(shrink); }
+    QList<MergeOverflow> Overflows() const override { return m_merge->Overflows(); }
 
 private:
     std::unique_ptr<MailMerge> m_merge;

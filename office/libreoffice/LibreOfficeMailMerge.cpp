@@ -9,6 +9,7 @@
 #include "office/libreoffice/MergeRecordsReader.h"
 #include "office/libreoffice/MergeResultDocument.h"
 #include "office/libreoffice/MergeTemplateReader.h"
+#include "office/libreoffice/OfficeTextMeasure.h"
 #include "office/libreoffice/UnoStrings.h"
 
 #include <QElapsedTimer>
@@ -123,8 +124,20 @@ public:
         }
         const MergeLayout layout = MergeLayoutPlanner::plan(
             mergeTemplate.page, mergeTemplate.pageCount, placements, vertical);
+        m_overflows.clear();
+        const MergeFit fit = guarded(FailureNumber::CommandFailed, [&] {
+            OfficeTextMeasure measure(m_session);
+            return MergeFit::check(
+                mergeTemplate, *m_records, first, last, m_shrink,
+                [&](const MergeTextFormat& f, const QString& text) { return measure.width(f, text); });
+        });
+        for (const MergeFitOverflow& overflow : fit.overflows)
+            m_overflows.append(MergeOverflow{overflow.box + 1,
+                                             mergeTemplate.boxes[overflow.box].fieldName,
+                                             overflow.record, overflow.value});
+        trace("fit", timer);
         const QByteArray document =
-            MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first, last);
+            MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first, last, &fit);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("merge.fodt"));
         QFile file(path);
@@ -135,6 +148,11 @@ public:
                 QStringLiteral("the merged document could not be written to %1").arg(path));
         file.close();
         trace("write", timer);
+        // STENCILRY_MERGE_KEEP=<path> keeps a copy of the written document for inspection.
+        if (const QString keep = qEnvironmentVariable("STENCILRY_MERGE_KEEP"); !keep.isEmpty()) {
+            QFile::remove(keep);
+            QFile::copy(path, keep);
+        }
 
         // A new, untitled document made from the written one, as the word processor's merge
         // makes one. Tables alone need no layout to be saved, so the office opens them without
@@ -170,10 +188,15 @@ public:
         return std::make_shared<MergeResultDocument>(m_session, result);
     }
 
+    void SetShrinkToFit(bool shrink) override { m_shrink = shrink; }
+    QList<MergeOverflow> Overflows() const override { return m_overflows; }
+
 private:
     std::shared_ptr<LibreOfficeSession> m_session;
     Reference<lang::XComponent> m_mainDocument;
     std::optional<MergeRecords> m_records;
+    bool m_shrink = false;
+    QList<MergeOverflow> m_overflows;
 };
 
 } // namespace

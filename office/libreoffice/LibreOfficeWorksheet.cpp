@@ -510,14 +510,23 @@ constexpr Edge kBottom{"BottomMargin", "FooterIsOn", "FooterHeight", "FooterBody
                        "FooterIsDynamicHeight"};
 constexpr sal_Int32 kDefaultHeaderTextHeight = 423; // 12 points: a line of 10-point text
 
+constexpr sal_Int32 kSmallestHeaderHeight = 1; // 1/100 mm: a header the office still takes
+
+// A header (footer) margin at or beyond the body margin leaves the office no room for the
+// header inside the margin: a margin that is set is then pulled in to half the body margin, a
+// margin that is kept stays where it is and the body margin moves just past it.
 void applyEdge(const uno::Reference<beans::XPropertySet>& style, const Edge& edge,
-               sal_Int32 bodyMargin, sal_Int32 edgeMargin) {
+               sal_Int32 bodyMargin, sal_Int32 edgeMargin, bool keepEdge) {
     if (!get<bool>(style, edge.isOn)) {
         set(style, edge.margin, bodyMargin);
         return;
     }
-    if (edgeMargin >= bodyMargin)
-        edgeMargin = bodyMargin / 2;
+    if (edgeMargin >= bodyMargin) {
+        if (keepEdge)
+            bodyMargin = edgeMargin + kSmallestHeaderHeight;
+        else
+            edgeMargin = bodyMargin / 2;
+    }
     const sal_Int32 height = bodyMargin - edgeMargin;
     set(style, edge.isDynamic, false);
     if (get<sal_Int32>(style, edge.bodyDistance) >= height)
@@ -547,10 +556,10 @@ void LibreOfficeWorksheet::ApplyPageSetup(const WorksheetPageSetup& setup) {
         set(style, "LeftMargin", toHundredthsMm(setup.leftMargin));
         set(style, "RightMargin", toHundredthsMm(setup.rightMargin));
         applyEdge(style, kTop, toHundredthsMm(setup.topMargin),
-                  toHundredthsMm(setup.headerMargin));
+                  toHundredthsMm(setup.headerMargin), false);
         // The footer margin is not part of the setup: it keeps what the sheet holds.
         applyEdge(style, kBottom, toHundredthsMm(setup.bottomMargin),
-                  get<sal_Int32>(style, kBottom.margin));
+                  get<sal_Int32>(style, kBottom.margin), true);
         set(style, "CenterHorizontally", setup.centerHorizontally);
     });
 }
@@ -571,7 +580,7 @@ WorksheetPageSetup LibreOfficeWorksheet::PageSetup() {
         setup.leftMargin = toPoints(get<sal_Int32>(style, "LeftMargin"));
         setup.rightMargin = toPoints(get<sal_Int32>(style, "RightMargin"));
         std::tie(setup.topMargin, setup.headerMargin) = readEdge(style, kTop);
-        setup.bottomMargin = readEdge(style, kBottom).first;
+        std::tie(setup.bottomMargin, setup.footerMargin) = readEdge(style, kBottom);
         setup.centerHorizontally = get<bool>(style, "CenterHorizontally");
         return setup;
     });

@@ -1,9 +1,14 @@
 #include "office/libreoffice/MergeTemplateReader.h"
 
+#include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 #include "base/OfficeUnits.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <com/sun/star/awt/FontSlant.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/awt/FontUnderline.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -11,6 +16,7 @@
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
@@ -48,12 +54,13 @@ bool supports(const Reference<uno::XInterface>& object, const char* service) {
     return info.is() && info->supportsService(rtl::OUString::createFromAscii(service));
 }
 
-Reference<beans::XPropertySet> firstPageStyle(const Reference<lang::XComponent>& document) {
+Reference<beans::XPropertySet> firstPageStyle(const Reference<lang::XComponent>& document,
+                                              rtl::OUString& name) {
     Reference<text::XTextDocument> textDocument(document, UNO_QUERY_THROW);
     Reference<container::XEnumerationAccess> paragraphs(textDocument->getText(), UNO_QUERY_THROW);
     Reference<beans::XPropertySet> first(paragraphs->createEnumeration()->nextElement(),
                                          UNO_QUERY_THROW);
-    const rtl::OUString name = get<rtl::OUString>(first, "PageStyleName");
+    name = get<rtl::OUString>(first, "PageStyleName");
     Reference<style::XStyleFamiliesSupplier> supplier(document, UNO_QUERY_THROW);
     Reference<container::XNameAccess> pageStyles(
         supplier->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
@@ -108,6 +115,8 @@ MergeTextFormat readFormat(const Reference<beans::XPropertySet>& paragraph,
     const auto spacing = get<style::LineSpacing>(paragraph, "ParaLineSpacing");
     f.lineSpacingMode = spacing.Mode;
     f.lineSpacingHeight = spacing.Height;
+    f.indentStart = toTwips(get<sal_Int32>(paragraph, "ParaLeftMargin"));
+    f.indentEnd = toTwips(get<sal_Int32>(paragraph, "ParaRightMargin"));
     return f;
 }
 
@@ -179,11 +188,25 @@ MergeBox readFrame(const Reference<lang::XComponent>& document,
     return box;
 }
 
+// The document as flat OpenDocument text, stored as a copy (the document itself is unchanged).
+QByteArray flatOdf(const Reference<lang::XComponent>& document) {
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return {};
+    const QString path = folder.filePath(QStringLiteral("template.fodt"));
+    uno::Sequence<beans::PropertyValue> args(1);
+    args[0] = property("FilterName", Any(rtl::OUString("OpenDocument Text Flat XML")));
+    Reference<frame::XStorable>(document, UNO_QUERY_THROW)->storeToURL(fileUrl(path), args);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& document) {
     MergeTemplate result;
-    const Reference<beans::XPropertySet> pageStyle = firstPageStyle(document);
+    rtl::OUString pageStyleName;
+    const Reference<beans::XPropertySet> pageStyle = firstPageStyle(document, pageStyleName);
     result.landscape = get<bool>(pageStyle, "IsLandscape");
     result.page.width = toTwips(get<sal_Int32>(pageStyle, "Width"));
     result.page.height = toTwips(get<sal_Int32>(pageStyle, "Height"));
@@ -192,6 +215,22 @@ MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& docum
     result.page.leftMargin = toTwips(get<sal_Int32>(pageStyle, "LeftMargin"));
     result.page.rightMargin = toTwips(get<sal_Int32>(pageStyle, "RightMargin"));
     result.pageCount = pageCount(document);
+    // What else the page holds comes onto every merged page; a template of several pages keeps
+    // only its boxes.
+    MergeTemplateGeometry geometry;
+    QSet<QString> boxNames;
+    if (result.pageCount == 1) {
+        geometry.page = result.page;
+        geometry.pageStyle = toQString(pageStyleName);
+        geometry.headerTop = result.page.topMargin;
+        geometry.bodyTop = result.page.topMargin;
+        if (get<bool>(pageStyle, "HeaderIsOn"))
+            geometry.bodyTop += toTwips(get<sal_Int32>(pageStyle, "HeaderHeight"));
+        if (get<bool>(pageStyle, "FooterIsOn"))
+            geometry.footerTop = result.page.height - result.page.bottomMargin -
+                                 toTwips(get<sal_Int32>(pageStyle, "FooterHeight")) +
+                                 toTwips(get<sal_Int32>(pageStyle, "FooterBodyDistance"));
+    }
 
     Reference<drawing::XDrawPageSupplier> supplier(document, UNO_QUERY_THROW);
     Reference<container::XIndexAccess> shapes(supplier->getDrawPage(), UNO_QUERY_THROW);
@@ -203,6 +242,13 @@ MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& docum
         MergeBox box = readFrame(document, shape);
         box.page = std::min(box.page, result.pageCount - 1);
         result.boxes.append(box);
+        const Reference<container::XNamed> named(shape, UNO_QUERY);
+        if (named.is())
+            boxNames.insert(toQString(named->getName()));
+    }
+    if (result.pageCount == 1) {
+        geometry.boxNames = boxNames;
+        result.content = MergeTemplateContent(flatOdf(document), geometry);
     }
     return result;
 }

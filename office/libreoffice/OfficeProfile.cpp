@@ -1,5 +1,7 @@
 #include "office/libreoffice/OfficeProfile.h"
 
+#include "fonts/FontStandIns.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -15,18 +17,6 @@ namespace office::lo {
 namespace {
 
 constexpr int kCachedProfiles = 8;
-
-// Windows font names the templates use, and the free fonts that stand in for them.
-struct FontReplacement {
-    const char16_t* windowsName;
-    const char16_t* installedName;
-};
-constexpr FontReplacement kFontReplacements[] = {
-    {u"楷体_GB2312", u"AR PL UKai CN"},    {u"楷体", u"AR PL UKai CN"},
-    {u"宋体", u"AR PL UMing CN"},          {u"黑体", u"WenQuanYi Micro Hei"},
-    {u"微软雅黑", u"WenQuanYi Micro Hei"}, {u"隶书", u"AR PL UKai CN"},
-    {u"华文行楷", u"AR PL UKai CN"},       {u"方正魏碑简体", u"AR PL UKai CN"},
-};
 
 QString propItem(const QString& path, const QString& name, const QString& value) {
     return QStringLiteral("<item oor:path=\"%1\"><prop oor:name=\"%2\" "
@@ -111,8 +101,10 @@ QString OfficeProfile::registrySeed(const QString& officeVersion) {
                       QStringLiteral("UseDocumentOOoLockFile"), QStringLiteral("false"));
     items << propItem(QStringLiteral("/org.openoffice.Office.Common/Font/Substitution"),
                       QStringLiteral("Replacement"), QStringLiteral("true"));
+    // The same faces as the system's fontconfig aliases, for an office that runs where those
+    // are not installed (a build tree).
     int n = 0;
-    for (const auto& pair : kFontReplacements) {
+    for (const FontStandIn& pair : FontStandIns) {
         items << QStringLiteral(
                      "<item oor:path=\"/org.openoffice.Office.Common/Font/Substitution/FontPairs\">"
                      "<node oor:name=\"stencilry%1\" oor:op=\"replace\">"
@@ -122,8 +114,7 @@ QString OfficeProfile::registrySeed(const QString& officeVersion) {
                      "<prop oor:name=\"SubstituteFont\" oor:op=\"fuse\"><value>%3</value></prop>"
                      "</node></item>")
                      .arg(n++)
-                     .arg(QString::fromUtf16(pair.windowsName),
-                          QString::fromUtf16(pair.installedName));
+                     .arg(QString::fromUtf16(pair.name), QString::fromUtf16(pair.face));
     }
     return items.join(QLatin1Char('\n'));
 }

@@ -209,6 +209,8 @@ void BatchCreateTest::refusedClassesWriteNothing() {
         createArguments({QStringLiteral("--graduation"), QStringLiteral("--classes"), classes}));
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.output.contains(message), qPrintable(result.output));
+    // The run did not reach its end, so it does not say it did.
+    QVERIFY2(!result.output.contains(RunCompletedMessage), qPrintable(result.output));
     QCOMPARE(outputFiles(), QStringList());
 }
 

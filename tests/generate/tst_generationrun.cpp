@@ -1,5 +1,6 @@
 #include "base/ScriptedDialogs.h"
 #include "generate/GenerationRun.h"
+#include "generate/MergeReport.h"
 #include "generate/RunWindow.h"
 #include "base/OfficeError.h"
 #include "office/OfficeHost.h"
@@ -164,7 +165,10 @@ void TestGenerationRun::placeholdersBecomeEachRecordsValues() {
     QVERIFY(run.run(request(out), window));
 
     QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure().description()));
-    QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("打印数据已生成")});
+    // 《学号》 names no column: said once, after the completion message.
+    MergeReport report;
+    report.unknownPlaceholders = QStringList{QStringLiteral("学号")};
+    QCOMPARE(dialogs.messages(), (QStringList{QStringLiteral("打印数据已生成"), report.text()}));
     QVERIFY(window.closed);
     QCOMPARE(window.caption(), QStringLiteral("Stencilry--请稍候……"));
     QCOMPARE(run.handover().mergeFieldNames, (QStringList{"姓名", "编号"}));

@@ -176,6 +176,39 @@ private slots:
         QVERIFY(m_roster->ProtectContents());
     }
 
+    void rowsWithoutClassBelongToNoClass() {
+        // A blank row between the graduates, and one with data but no class.
+        writeRoster({
+            record(2.0, "李娜", identity("19991231", 8), "李娜"),
+            QList<CellValue>(7),
+            record(QVariant(), "王芳", identity("20030303", 4), "王芳"),
+            record(1.0, "张伟", identity("20050312", 3), "张伟"),
+        });
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers.enqueue(QStringLiteral("1-2"));
+        DialogsClassPrompt prompt(dialogs);
+        PendingFailure failure;
+        const GraduationSheets sheets{m_print.get(), m_roster.get(), m_stats.get()};
+        const QStringList batches =
+            prepareGraduation(sheets, 5, 12, prompt, failure, m_numerals, Year);
+
+        // Class 1 and class 2 keep their numbers; every graduate of a class is derived.
+        QCOMPARE(batches, (QStringList{"000", "011", "022"}));
+        const CellBlock rows = rosterRows(2, 5);
+        QCOMPARE(rows[0][0], CellValue(1.0));
+        QCOMPARE(texts(rows[0].mid(7)), (QStringList{"男", "二○○五", "三", "十二", "十九"}));
+        QCOMPARE(rows[1][0], CellValue(2.0));
+        QCOMPARE(texts(rows[1].mid(7)), (QStringList{"女", "一九九九", "十二", "卅一", "廿五"}));
+        QCOMPARE(m_print->LastRowInColumn(1), 3);
+        QCOMPARE(m_print->Values({2, 3, 3, 3}),
+                 (CellBlock{{QStringLiteral("张　伟")}, {QStringLiteral("李　娜")}}));
+        QCOMPARE(m_stats->Values({2, 1, 3, 2}), (CellBlock{{1.0, 1.0}, {2.0, 1.0}}));
+        // The row with data but no class is named; the blank row is not.
+        QVERIFY2(failure.description().contains(QStringLiteral("第4行没有班级")),
+                 qPrintable(failure.description()));
+        QVERIFY(!failure.description().contains(QStringLiteral("第3行")));
+    }
+
     void workedExampleAndASecondRun() {
         // Classes of 30, 25 and 40 graduates, written unsorted with class numbers as text.
         CellBlock records;

@@ -5,6 +5,9 @@
 #include "PdfMeasure.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +50,62 @@ std::optional<Place> placeOf(const PdfPage& page, const QString& text) {
 
 bool near(double a, double b) {
     return std::abs(a - b) <= Tolerance;
+}
+
+// A one-page template as flat ODF: a header, body text and a table, a picture anchored to the
+// page, a drawn rectangle with text, and the box 《姓名》 as a page-anchored text frame.
+QByteArray wholeTemplateFlatOdt() {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:styles><style:style style:name="Frame" style:family="graphic"/></office:styles>
+<office:automatic-styles>
+<style:style style:name="P1" style:family="paragraph"><style:text-properties fo:font-size="14pt"
+ style:font-size-asian="14pt"/></style:style>
+<style:style style:name="fr1" style:family="graphic" style:parent-style-name="Frame">
+<style:graphic-properties fo:border="none" fo:padding="0pt" style:wrap="run-through"
+ style:run-through="foreground" style:vertical-pos="from-top" style:vertical-rel="page"
+ style:horizontal-pos="from-left" style:horizontal-rel="page" draw:fill="none"/></style:style>
+<style:style style:name="gr1" style:family="graphic"><style:graphic-properties
+ style:wrap="run-through" style:run-through="foreground" style:vertical-pos="from-top"
+ style:vertical-rel="page" style:horizontal-pos="from-left" style:horizontal-rel="page"/>
+</style:style>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="235mm"
+ fo:page-height="164mm" style:print-orientation="landscape" fo:margin-top="10mm"
+ fo:margin-bottom="10mm" fo:margin-left="10mm" fo:margin-right="10mm"/>
+<style:header-style><style:header-footer-properties fo:min-height="0mm"
+ fo:margin-bottom="2mm"/></style:header-style></style:page-layout>
+</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1">
+<style:header><text:p text:style-name="P1">页眉文字</text:p></style:header></style:master-page>
+</office:master-styles>
+<office:body><office:text>
+<draw:frame draw:style-name="fr1" draw:name="Box1" text:anchor-type="page"
+ text:anchor-page-number="1" svg:x="300pt" svg:y="300pt" svg:width="150pt" svg:height="24pt"
+ draw:z-index="0"><draw:text-box><text:p text:style-name="P1">《姓名》</text:p></draw:text-box>
+</draw:frame>
+<draw:frame draw:style-name="fr1" draw:name="Picture1" text:anchor-type="page"
+ text:anchor-page-number="1" svg:x="500pt" svg:y="80pt" svg:width="40pt" svg:height="40pt"
+ draw:z-index="1"><draw:image><office:binary-data>iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAAFklEQVR4nGNQcDhAEmIY1TCqYfhqAAB82CAQn+nUEAAAAABJRU5ErkJggg==</office:binary-data></draw:image>
+</draw:frame>
+<draw:custom-shape draw:style-name="gr1" text:anchor-type="page" text:anchor-page-number="1"
+ svg:x="400pt" svg:y="200pt" svg:width="120pt" svg:height="40pt" draw:z-index="2">
+<text:p text:style-name="P1">形状文字</text:p><draw:enhanced-geometry
+ svg:viewBox="0 0 21600 21600" draw:type="rectangle"
+ draw:enhanced-path="M 0 0 L 21600 0 21600 21600 0 21600 0 0 Z N"/></draw:custom-shape>
+<text:p text:style-name="P1">正文固定文字：兹证明</text:p>
+<table:table table:name="Table1"><table:table-column table:number-columns-repeated="2"/>
+<table:table-row><table:table-cell><text:p text:style-name="P1">表格甲</text:p></table:table-cell>
+<table:table-cell><text:p text:style-name="P1">表格乙</text:p></table:table-cell></table:table-row>
+</table:table>
+</office:text></office:body></office:document>
+)";
 }
 
 } // namespace
@@ -109,7 +168,8 @@ class MailMergeTest : public QObject {
     // Merges records first..last of the workbook into the template, saves the result as .doc
     // and reads the saved document's pages back. `pageCount` counts the merged document's pages
     // before it is saved.
-    PdfText merge(const QString& templatePath, int first, int last, int* pageCount) {
+    PdfText merge(const QString& templatePath, int first, int last, int* pageCount,
+                  bool shrink = false, QList<office::MergeOverflow>* overflows = nullptr) {
         auto mainDocument = m_word->DocumentsAdd(templatePath);
         for (const QString& field : FieldNames) {
             const QString placeholder = QStringLiteral("《") + field + QStringLiteral("》");
@@ -120,7 +180,10 @@ class MailMergeTest : public QObject {
         }
         office::MailMerge& merge = mainDocument->Merge();
         merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
+        merge.SetShrinkToFit(shrink);
         auto merged = merge.Execute(first, last);
+        if (overflows)
+            *overflows = merge.Overflows();
         *pageCount = merged->PageCount();
         const QString output = templatePath + QStringLiteral(".merged.doc");
         merged->SaveAs(output);
@@ -296,6 +359,126 @@ private slots:
             const auto name = merged.inkWithin(nameBox.adjusted(-2, -2, 2, 2));
             QVERIFY(name);
             QVERIFY(name->height() > name->width()); // a column, not a line
+        }
+    }
+
+    // A value wider than its box keeps to its one line and is reported; with shrinking allowed
+    // it is set smaller until it fits. A box reaching past the page's right edge (666 pt)
+    // keeps its width: its text stays on one line at the box's place.
+    void valuesKeepToTheirLine_data() {
+        QTest::addColumn<bool>("shrink");
+        QTest::newRow("reported") << false;
+        QTest::newRow("shrunk") << true;
+    }
+    void valuesKeepToTheirLine() {
+        QFETCH(bool, shrink);
+        const QRectF nameBox(100, 60, 40, 40); // 欧阳娜娜 in 14 points is 56 points wide
+        const QRectF fixedBox(600, 300, 120, 40);
+        const QString templatePath = makeTemplate(
+            QStringLiteral("oneline%1").arg(shrink),
+            {{
+                {nameBox.x(), nameBox.y(), nameBox.width(), nameBox.height(), A::Left,
+                 QStringLiteral("《姓名》")},
+                {fixedBox.x(), fixedBox.y(), fixedBox.width(), fixedBox.height(), A::Left,
+                 QStringLiteral("学校名称甲乙丙丁")},
+            }});
+        int pages = 0;
+        QList<office::MergeOverflow> overflows;
+        const PdfText merged = merge(templatePath, 1, 3, &pages, shrink, &overflows);
+        QCOMPARE(pages, 3);
+        if (shrink)
+            QCOMPARE(overflows, QList<office::MergeOverflow>{});
+        else
+            QCOMPARE(overflows, (QList<office::MergeOverflow>{
+                                    {1, QStringLiteral("姓名"), 3, Names[2]}}));
+
+        const PdfPage& page = merged.pages.value(2);
+        const auto name = placeOf(page, Names[2]);
+        QVERIFY2(name, qPrintable(page.allText().join(u' ')));
+        QVERIFY(near(name->left, nameBox.left()) && near(name->top, nameBox.top()));
+        if (shrink)
+            QVERIFY2(name->right <= nameBox.right() + Tolerance,
+                     qPrintable(QString::number(name->right)));
+        else
+            QVERIFY2(name->right > nameBox.right() + 10, qPrintable(QString::number(name->right)));
+        // Past the edge: the line starts at the box and nothing goes onto a line below.
+        bool starts = false;
+        for (const PdfWord& word : page.words) {
+            if (word.xMin < fixedBox.left() - 2 || word.yMin < fixedBox.top() - 2 ||
+                word.yMin > fixedBox.bottom())
+                continue;
+            QVERIFY2(near(word.yMin, fixedBox.top()),
+                     qPrintable(QStringLiteral("%1 at %2,%3").arg(word.text).arg(word.xMin).arg(word.yMin)));
+            starts = starts || near(word.xMin, fixedBox.left());
+        }
+        QVERIFY2(starts, qPrintable(page.allText().join(u' ')));
+    }
+
+    // Everything on the template's page besides its boxes is on every merged page, where it
+    // stands on the template: the header, body text and a table, a drawn shape with its text
+    // and a picture.
+    void theWholeTemplatePageIsOnEveryPage() {
+        const QString flat = path(QStringLiteral("whole.fodt"));
+        QFile file(flat);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(wholeTemplateFlatOdt());
+        file.close();
+        const QString templatePath = path(QStringLiteral("whole.doc"));
+        {
+            auto document = m_word->DocumentsOpen(flat);
+            document->SaveAs(templatePath);
+            document->Close(false);
+        }
+        const PdfText reference = pdfOf(templatePath);
+        QCOMPARE(reference.pages.size(), 1);
+        int pages = 0;
+        const PdfText merged = merge(templatePath, 1, 3, &pages);
+        QCOMPARE(pages, 3);
+        QCOMPARE(merged.pages.size(), 3);
+        const QStringList fixed{QStringLiteral("页眉文字"), QStringLiteral("正文固定文字：兹证明"),
+                                QStringLiteral("表格甲"), QStringLiteral("表格乙"),
+                                QStringLiteral("形状文字")};
+        const auto nameBox = placeOf(reference.pages[0], QStringLiteral("《姓名》"));
+        QVERIFY(nameBox);
+        for (int k = 0; k < 3; ++k) {
+            const PdfPage& page = merged.pages[k];
+            for (const QString& text : fixed) {
+                const auto expected = placeOf(reference.pages[0], text);
+                const auto shown = placeOf(page, text);
+                QVERIFY2(expected && shown,
+                         qPrintable(text + u' ' + page.allText().join(u' ')));
+                QVERIFY2(near(shown->left, expected->left) && near(shown->top, expected->top),
+                         qPrintable(QStringLiteral("page %1, %2: %3,%4 for %5,%6")
+                                        .arg(k + 1)
+                                        .arg(text)
+                                        .arg(shown->left)
+                                        .arg(shown->top)
+                                        .arg(expected->left)
+                                        .arg(expected->top)));
+            }
+            const auto name = placeOf(page, Names[k]);
+            QVERIFY(name);
+            QVERIFY(near(name->left, nameBox->left) && near(name->top, nameBox->top));
+        }
+        // The picture on each page, at its place.
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"),
+                     {QStringLiteral("-list"), templatePath + QStringLiteral(".merged.doc.pdf")});
+        QVERIFY(images.waitForFinished(60000));
+        QSet<int> pagesWithPicture;
+        for (const QString& line : QString::fromUtf8(images.readAllStandardOutput()).split(u'\n').mid(2))
+            if (!line.trimmed().isEmpty())
+                pagesWithPicture.insert(line.simplified().section(u' ', 0, 0).toInt());
+        QCOMPARE(pagesWithPicture, (QSet<int>{1, 2, 3}));
+        const PageInk templateInk = PageInk::render(templatePath + QStringLiteral(".pdf"), 1);
+        const QRectF pictureArea(495, 75, 50, 50);
+        const auto picture = templateInk.inkWithin(pictureArea);
+        QVERIFY(picture);
+        for (int k = 1; k <= 3; ++k) {
+            const auto shown = PageInk::render(templatePath + QStringLiteral(".merged.doc.pdf"), k)
+                                   .inkWithin(pictureArea);
+            QVERIFY(shown);
+            QVERIFY(near(shown->left(), picture->left()) && near(shown->top(), picture->top()));
         }
     }
 

@@ -1,4 +1,5 @@
 #include "merge/MergeDocumentWriter.h"
+#include "merge/MergeFit.h"
 #include "merge/MergeLayout.h"
 #include "merge/MergeRecords.h"
 
@@ -186,6 +187,70 @@ private slots:
         QVERIFY(xml.contains(QStringLiteral("style:name=\"R%1\"").arg(full)));
         QVERIFY(xml.contains(
             QStringLiteral("style:name=\"R%1\"").arg(full - MergeLayoutPlanner::SpacerHeight)));
+    }
+
+    // Values against a box 2000 twips long, each character 200 twips at 10 points: what fits,
+    // what shrinks (in half points, down to 70 %) and what is reported.
+    void valuesWiderThanTheirBoxes_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("shrink");
+        QTest::addColumn<double>("scale"); // 1: as designed
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("fits") << QStringLiteral("一二三四五六七八九十") << false << 1.0 << false;
+        QTest::newRow("too wide") << QStringLiteral("一二三四五六七八九十壹") << false << 1.0 << true;
+        QTest::newRow("shrinks to 9 pt")
+            << QStringLiteral("一二三四五六七八九十壹") << true << 0.9 << false;
+        QTest::newRow("shrinks to 7 pt")
+            << QStringLiteral("一二三四五六七八九十壹贰叁肆") << true << 0.7 << false;
+        QTest::newRow("too wide even at 70 %")
+            << QStringLiteral("一二三四五六七八九十壹贰叁肆伍") << true << 0.7 << true;
+        QTest::newRow("past the page: the line keeps the box's length")
+            << QStringLiteral("一二三四五六七八九十壹贰") << false << 1.0 << false;
+    }
+    void valuesWiderThanTheirBoxes() {
+        QFETCH(QString, value);
+        QFETCH(bool, shrink);
+        QFETCH(double, scale);
+        QFETCH(bool, reported);
+        MergeTemplate mergeTemplate;
+        mergeTemplate.page = certificatePage();
+        MergeBox fixed;
+        fixed.rect = MergeRect{1134, 500, 100, 450};
+        fixed.paragraphs = {MergeParagraph{QStringLiteral("证书编号很长很长"), {}}};
+        MergeBox box;
+        box.rect = MergeRect{1134, 1134, 2000, 450};
+        MergeTextFormat format;
+        format.fontSize = format.fontSizeAsian = 10;
+        if (QByteArray(QTest::currentDataTag()).startsWith("past the page"))
+            format.indentEnd = -400; // the box was cut 400 twips short at the page's edge
+        box.paragraphs = {MergeParagraph{QStringLiteral("x"), format}};
+        box.fieldName = QStringLiteral("姓名");
+        mergeTemplate.boxes = {fixed, box};
+        const MergeRecords records =
+            MergeRecords::fromCsv(QStringLiteral("姓名\n\n%1\n").arg(value).toUtf8());
+        const auto measure = [](const MergeTextFormat& f, const QString& text) {
+            return text.size() * 200.0 * f.fontSizeAsian / 10;
+        };
+        const MergeFit fit = MergeFit::check(mergeTemplate, records, 1, 2, shrink, measure);
+        QCOMPARE(fit.scale(1, 2), scale);
+        QCOMPARE(fit.scale(1, 1), 1.0); // an empty value
+        QCOMPARE(fit.overflows.size(), reported ? 1 : 0);
+        if (reported) {
+            QCOMPARE(fit.overflows.first().box, 1);
+            QCOMPARE(fit.overflows.first().record, 2);
+            QCOMPARE(fit.overflows.first().value, value);
+        }
+        // The merged value keeps to one line: its line runs on past the box's end, and a
+        // shrunk value is set in its smaller size.
+        const MergeLayout layout = MergeLayoutPlanner::plan(
+            certificatePage(), 1, {at(1134, 500, 100, 450), at(1134, 1134, 2000, 450)}, false);
+        const QString xml = QString::fromUtf8(
+            MergeDocumentWriter::write(mergeTemplate, layout, records, 1, 2, &fit));
+        const QString runOn = QString::number((format.indentEnd - 13323 - 9298) / 20.0, 'f', 2);
+        QVERIFY2(xml.contains(QStringLiteral("fo:margin-right=\"%1pt\"").arg(runOn)), qPrintable(runOn));
+        QCOMPARE(xml.contains(QStringLiteral("fo:font-size=\"%1pt\"")
+                                  .arg(QString::number(10 * scale, 'f', 2))),
+                 true);
     }
 
     void recordsAreTheSheetsText_data() {

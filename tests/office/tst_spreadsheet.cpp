@@ -240,6 +240,10 @@ void SpreadsheetTest::rowHeightsPageBreaksAndPageSetupSurviveXls() {
     m_sheet->ResetAllPageBreaks();
     m_sheet->AddRowPageBreak(22);
     m_sheet->AddRowPageBreak(42);
+    // A new sheet's footer stands 2 cm from the edge, as far as the bottom margin set below.
+    const double footerBefore = m_sheet->PageSetup().footerMargin;
+    QVERIFY2(qAbs(footerBefore - m_app->CentimetersToPoints(2)) < 0.1,
+             qPrintable(QString::number(footerBefore)));
     const double twoCm = m_app->CentimetersToPoints(2);
     office::WorksheetPageSetup setup;
     setup.leftMargin = setup.rightMargin = setup.topMargin = setup.bottomMargin = twoCm;
@@ -260,6 +264,8 @@ void SpreadsheetTest::rowHeightsPageBreaksAndPageSetupSurviveXls() {
         QVERIFY2(qAbs(margin - twoCm) < 0.1, qPrintable(QString::number(margin)));
     QVERIFY2(qAbs(read.headerMargin - setup.headerMargin) < 0.1,
              qPrintable(QString::number(read.headerMargin)));
+    QVERIFY2(qAbs(read.footerMargin - footerBefore) < 0.1,
+             qPrintable(QString::number(read.footerMargin)));
     QVERIFY(read.centerHorizontally);
     // Page setup belongs to one sheet.
     QVERIFY(!m_workbook->Worksheets(kStatsSheet)->PageSetup().centerHorizontally);

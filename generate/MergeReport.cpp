@@ -1,0 +1,44 @@
+#include "generate/MergeReport.h"
+
+#include <QRegularExpression>
+
+QString MergeReport::text() const {
+    QStringList lines;
+    if (!unknownPlaceholders.isEmpty()) {
+        QStringList quoted;
+        for (const QString& name : unknownPlaceholders)
+            quoted << QStringLiteral("《") + name + QStringLiteral("》");
+        lines << QStringLiteral("模板中的%1在“打印”表中没有对应的列，已按原文打印。")
+                     .arg(quoted.join(QStringLiteral("、")));
+    }
+    if (!overflows.isEmpty()) {
+        lines << QStringLiteral("以下%1处内容比所在文本框宽，打印不全：").arg(overflows.size());
+        for (qsizetype i = 0; i < overflows.size() && i < ListedOverflows; ++i) {
+            const office::MergeOverflow& o = overflows[i];
+            lines << QStringLiteral("文本框%1《%2》，第%3条记录：%4")
+                         .arg(o.box)
+                         .arg(o.fieldName)
+                         .arg(o.record)
+                         .arg(o.value);
+        }
+        if (overflows.size() > ListedOverflows)
+            lines << QStringLiteral("……另有%1处未列出。").arg(overflows.size() - ListedOverflows);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QStringList unknownPlaceholders(const QList<office::TextBoxInfo>& boxes,
+                                const QStringList& fieldNames) {
+    static const QRegularExpression placeholder(QStringLiteral("《([^《》]*)》"));
+    QStringList unknown;
+    for (const office::TextBoxInfo& box : boxes) {
+        if (box.isField)
+            continue;
+        for (const QRegularExpressionMatch& match : placeholder.globalMatch(box.text)) {
+            const QString name = match.captured(1);
+            if (!name.isEmpty() && !fieldNames.contains(name) && !unknown.contains(name))
+                unknown << name;
+        }
+    }
+    return unknown;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "office/WordProcessor.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What a merge could not print as the template means it, said once after the run's completion
+// message: placeholders that name no column of the print sheet (printed as they stand), and
+// values wider than their boxes (the first ListedOverflows of them, then how many more).
+struct MergeReport {
+    static constexpr int ListedOverflows = 20;
+
+    QStringList unknownPlaceholders; // the names, each once, in the order met
+    QList<office::MergeOverflow> overflows;
+
+    bool isEmpty() const { return unknownPlaceholders.isEmpty() && overflows.isEmpty(); }
+    // The message; empty when there is nothing to say.
+    QString text() const;
+};
+
+// The names between 《 and 》 in the boxes' texts that are not among fieldNames, each once.
+QStringList unknownPlaceholders(const QList<office::TextBoxInfo>& boxes,
+                                const QStringList& fieldNames);

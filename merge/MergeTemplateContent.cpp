@@ -1,0 +1,465 @@
+#include "merge/MergeTemplateContent.h"
+
+#include <QHash>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace office::lo {
+namespace {
+
+const QString Office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString Style = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString Text = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString Table = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString Draw = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
+const QString Fo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+
+QString points(int twips) {
+    return QString::number(twips / 20.0, 'f', 2) + QStringLiteral("pt");
+}
+
+// Attributes whose values name styles.
+bool namesStyle(QStringView localName) {
+    return localName.endsWith(u"style-name") || localName == u"page-layout-name" ||
+           localName == u"master-page-name" || localName == u"class-names";
+}
+
+bool isBackgroundAttribute(const QXmlStreamAttribute& a) {
+    const QStringView name = a.name();
+    return (a.namespaceUri() == Fo && name == u"background-color") ||
+           (a.namespaceUri() == Draw &&
+            (name.startsWith(u"fill") || name.startsWith(u"opacity") ||
+             name.startsWith(u"gradient") || name.startsWith(u"hatch")));
+}
+
+bool is(const QXmlStreamReader& r, const QString& ns, const char* name) {
+    return r.namespaceUri() == ns && r.name() == QLatin1String(name);
+}
+
+QString attribute(const QXmlStreamReader& r, const QString& ns, const char* name) {
+    return r.attributes().value(ns, QLatin1String(name)).toString();
+}
+
+} // namespace
+
+struct MergeTemplateContent::Marks {
+    QSet<int> boxes;        // the text frames the merge places itself
+    QSet<int> pageAnchored; // the other objects anchored to the page
+    QSet<int> skipped;      // declarations and forms of the body, which go nowhere
+};
+
+// The flat document read again, its start elements numbered in document order as the first
+// reading numbered them, and copied piece by piece into the merged document.
+class MergeTemplateContent::Copy {
+public:
+    Copy(const MergeTemplateContent& content, QXmlStreamWriter& xml)
+        : m_content(content), m_reader(content.m_flatOdf), m_xml(xml) {}
+
+    // Moves to the next start element; false at the end. Tracks the path of open elements.
+    bool nextStart() {
+        while (!m_reader.atEnd()) {
+            const auto token = m_reader.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                ++m_ordinal;
+                m_path.append(m_reader.name().toString());
+                return true;
+            }
+            if (token == QXmlStreamReader::EndElement)
+                m_path.removeLast();
+        }
+        return false;
+    }
+    // Passes over the rest of the current element, numbering what is in it.
+    void skip() {
+        for (int depth = 1; depth > 0 && !m_reader.atEnd();) {
+            const auto token = m_reader.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                ++m_ordinal;
+                ++depth;
+            } else if (token == QXmlStreamReader::EndElement) {
+                --depth;
+            }
+        }
+        m_path.removeLast();
+    }
+    const QXmlStreamReader& r() const { return m_reader; }
+    int ordinal() const { return m_ordinal; }
+    // The element's place: "document/automatic-styles/style".
+    const QStringList& path() const { return m_path; }
+
+    // Copies the current element with everything in it; leaves out the boxes and what goes
+    // elsewhere, and renames the template's automatic styles.
+    void copy(bool pageAnchored = false) {
+        const Marks& marks = *m_content.m_marks;
+        const bool pageRelative =
+            is(m_reader, Style, "style") &&
+            m_content.m_pageRelativeStyles.contains(attribute(m_reader, Style, "name"));
+        m_xml.writeStartElement(m_reader.namespaceUri().toString(), m_reader.name().toString());
+        writeAttributes(pageAnchored);
+        for (;;) {
+            const auto token = m_reader.readNext();
+            if (token == QXmlStreamReader::EndElement || m_reader.atEnd())
+                break;
+            if (token == QXmlStreamReader::Characters) {
+                m_xml.writeCharacters(m_reader.text().toString());
+                continue;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            ++m_ordinal;
+            m_path.append(m_reader.name().toString());
+            if (marks.boxes.contains(m_ordinal) || marks.pageAnchored.contains(m_ordinal) ||
+                marks.skipped.contains(m_ordinal)) {
+                skip();
+                continue;
+            }
+            if (pageRelative && is(m_reader, Style, "graphic-properties"))
+                m_measuredFromPage = true;
+            copy();
+            m_measuredFromPage = false;
+        }
+        m_xml.writeEndElement();
+        m_path.removeLast();
+    }
+
+private:
+    void writeAttributes(bool pageAnchored) {
+        const QSet<QString>& automatic = m_content.m_automaticStyles;
+        for (const QXmlStreamAttribute& a : m_reader.attributes()) {
+            QString value = a.value().toString();
+            const bool styleName =
+                namesStyle(a.name()) || (a.namespaceUri() == Style && a.name() == u"name");
+            if (styleName) {
+                QStringList names = value.split(u' ', Qt::SkipEmptyParts);
+                for (QString& name : names)
+                    if (automatic.contains(name))
+                        name.prepend(QLatin1String(StylePrefix));
+                value = names.join(u' ');
+            }
+            if (pageAnchored && a.namespaceUri() == Text && a.name() == u"anchor-type")
+                value = QStringLiteral("paragraph");
+            if (m_measuredFromPage && a.namespaceUri() == Style &&
+                (a.name() == u"vertical-rel" || a.name() == u"horizontal-rel"))
+                continue;
+            if (a.namespaceUri().isEmpty())
+                m_xml.writeAttribute(a.qualifiedName().toString(), value);
+            else
+                m_xml.writeAttribute(a.namespaceUri().toString(), a.name().toString(), value);
+        }
+        if (m_measuredFromPage) {
+            m_xml.writeAttribute(Style, QStringLiteral("vertical-rel"), QStringLiteral("page"));
+            m_xml.writeAttribute(Style, QStringLiteral("horizontal-rel"), QStringLiteral("page"));
+        }
+    }
+
+    const MergeTemplateContent& m_content;
+    QXmlStreamReader m_reader;
+    QXmlStreamWriter& m_xml;
+    int m_ordinal = 0;
+    QStringList m_path;
+    bool m_measuredFromPage = false;
+};
+
+MergeTemplateContent::MergeTemplateContent(const QByteArray& flatOdf,
+                                           const MergeTemplateGeometry& geometry)
+    : m_flatOdf(flatOdf), m_geometry(geometry), m_marks(std::make_shared<Marks>()) {
+    QXmlStreamReader r(flatOdf);
+    int ordinal = 0;
+    QStringList path;
+    int passOver = -1; // the depth of an element whose content does not count
+    int frameDepth = -1;
+    int frameOrdinal = 0;
+    QString frameAnchor;
+    QString frameStyle;
+    QString frameName;
+    QString master, layout;
+    QString firstMaster;
+    QHash<QString, QString> layoutOfMaster;
+    QSet<QString> mastersWithContent;
+    QSet<QString> layoutsWithBackground;
+    bool bodyContent = false;
+    auto inBody = [&] { return path.size() >= 3 && path[1] == u"body" && path[2] == u"text"; };
+    auto inHeaderOrFooter = [&] {
+        return path.size() >= 4 && path[1] == u"master-styles" &&
+               (path[3].startsWith(u"header") || path[3].startsWith(u"footer"));
+    };
+    // Pictures and shapes of the body go into the anchor paragraph, measured from the page as
+    // the template places them (a .doc brings them back anchored to characters with positions
+    // on the page); only those in the line of text stay where they are.
+    auto lift = [&](int ordinal, const QString& anchor, const QString& style) {
+        bodyContent = true;
+        if (anchor == u"as-char")
+            return;
+        m_marks->pageAnchored.insert(ordinal);
+        m_pageRelativeStyles.insert(style);
+    };
+    auto decideFrame = [&](bool textBox) {
+        if (textBox)
+            m_marks->boxes.insert(frameOrdinal);
+        else
+            lift(frameOrdinal, frameAnchor, frameStyle);
+        passOver = frameDepth;
+        frameDepth = -1;
+    };
+    while (!r.atEnd()) {
+        const auto token = r.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++ordinal;
+            path.append(r.name().toString());
+            const int depth = int(path.size());
+            if (passOver >= 0)
+                continue;
+            if (frameDepth >= 0 && depth == frameDepth + 1)
+                decideFrame(is(r, Draw, "text-box") &&
+                            (geometry.boxNames.isEmpty() || geometry.boxNames.contains(frameName)));
+            if (passOver >= 0)
+                continue;
+            if (depth == 1) {
+                for (const QXmlStreamNamespaceDeclaration& d : r.namespaceDeclarations())
+                    m_namespaces.append({d.prefix().toString(), d.namespaceUri().toString()});
+            } else if (depth == 3 && path[1] == u"automatic-styles") {
+                const QString name = attribute(r, Style, "name");
+                if (!name.isEmpty())
+                    m_automaticStyles.insert(name);
+                if (is(r, Style, "page-layout"))
+                    layout = name;
+            } else if (depth == 3 && path[1] == u"styles") {
+                const QString name = attribute(r, Style, "name");
+                if (!name.isEmpty())
+                    m_commonStyles.insert(name);
+            } else if (depth == 4 && path[1] == u"automatic-styles" &&
+                       is(r, Style, "page-layout-properties")) {
+                // White paper is no background: a .doc brings it back as a white fill.
+                const QXmlStreamAttributes a = r.attributes();
+                const QStringView fill = a.value(Draw, QStringLiteral("fill"));
+                const QStringView colour = a.value(Fo, QStringLiteral("background-color"));
+                const bool white = a.value(Draw, QStringLiteral("fill-color")) == u"#ffffff";
+                if ((fill == u"solid" && !white) || fill == u"bitmap" || fill == u"gradient" ||
+                    fill == u"hatch" ||
+                    (!colour.isEmpty() && colour != u"transparent" && colour != u"#ffffff"))
+                    layoutsWithBackground.insert(layout);
+            } else if (depth == 5 && path[1] == u"automatic-styles" &&
+                       is(r, Style, "background-image") && !r.attributes().isEmpty()) {
+                layoutsWithBackground.insert(layout);
+            } else if (depth == 3 && path[1] == u"master-styles" && is(r, Style, "master-page")) {
+                master = attribute(r, Style, "name");
+                layoutOfMaster.insert(master, attribute(r, Style, "page-layout-name"));
+                if (firstMaster.isEmpty())
+                    firstMaster = master;
+                if (m_masterPage.isEmpty() &&
+                    (master == geometry.pageStyle ||
+                     attribute(r, Style, "display-name") == geometry.pageStyle))
+                    m_masterPage = master;
+            } else if (inHeaderOrFooter() && depth >= 5 &&
+                       (r.namespaceUri() == Draw || r.namespaceUri() == Table)) {
+                mastersWithContent.insert(master);
+            } else if (inBody() && depth == 4 &&
+                       (is(r, Text, "sequence-decls") || r.namespaceUri() == Office ||
+                        is(r, Text, "variable-decls") || is(r, Text, "user-field-decls"))) {
+                m_marks->skipped.insert(ordinal);
+                passOver = depth;
+            } else if (inBody() && is(r, Draw, "frame")) {
+                frameDepth = depth;
+                frameOrdinal = ordinal;
+                frameAnchor = attribute(r, Text, "anchor-type");
+                frameName = attribute(r, Draw, "name");
+                frameStyle = attribute(r, Draw, "style-name");
+            } else if (inBody() && depth >= 4 && is(r, Table, "table")) {
+                bodyContent = true;
+                passOver = depth;
+            } else if (inBody() && depth >= 4 && r.namespaceUri() == Draw) {
+                lift(ordinal, attribute(r, Text, "anchor-type"), attribute(r, Draw, "style-name"));
+                passOver = depth;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            const int depth = int(path.size());
+            if (frameDepth == depth) {
+                decideFrame(false); // a frame with nothing in it
+                passOver = -1;
+            }
+            if (passOver == depth)
+                passOver = -1;
+            path.removeLast();
+        } else if (token == QXmlStreamReader::Characters && !r.isWhitespace() && passOver < 0) {
+            if (inBody())
+                bodyContent = true;
+            else if (inHeaderOrFooter())
+                mastersWithContent.insert(master);
+        }
+    }
+    if (m_masterPage.isEmpty())
+        m_masterPage = layoutOfMaster.contains(QStringLiteral("Standard"))
+                           ? QStringLiteral("Standard")
+                           : firstMaster;
+    m_pageLayout = layoutOfMaster.value(m_masterPage);
+    m_hasBody = bodyContent;
+    m_hasHeaderOrFooter = mastersWithContent.contains(m_masterPage);
+    m_hasBackground = layoutsWithBackground.contains(m_pageLayout);
+    m_empty = r.hasError() || !(m_hasBody || m_hasHeaderOrFooter || m_hasBackground);
+}
+
+void MergeTemplateContent::writeFontFaces(QXmlStreamWriter& xml, const QSet<QString>& taken) const {
+    if (m_empty)
+        return;
+    Copy copy(*this, xml);
+    while (copy.nextStart())
+        if (copy.path().size() == 3 && copy.path()[1] == u"font-face-decls") {
+            if (taken.contains(attribute(copy.r(), Style, "name")))
+                copy.skip();
+            else
+                copy.copy();
+        }
+}
+
+void MergeTemplateContent::writeCommonStyles(QXmlStreamWriter& xml) const {
+    if (m_empty)
+        return;
+    Copy copy(*this, xml);
+    while (copy.nextStart())
+        if (copy.path().size() == 3 && copy.path()[1] == u"styles")
+            copy.copy();
+}
+
+void MergeTemplateContent::writeAutomaticStyles(QXmlStreamWriter& xml) const {
+    if (m_empty)
+        return;
+    Copy copy(*this, xml);
+    while (copy.nextStart())
+        if (copy.path().size() == 3 && copy.path()[1] == u"automatic-styles") {
+            if (is(copy.r(), Style, "page-layout"))
+                copy.skip();
+            else
+                copy.copy();
+        }
+}
+
+void MergeTemplateContent::writePageBackground(QXmlStreamWriter& xml) const {
+    if (m_empty || !m_hasBackground)
+        return;
+    QXmlStreamReader r(m_flatOdf);
+    bool inLayout = false;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (is(r, Style, "page-layout"))
+            inLayout = attribute(r, Style, "name") == m_pageLayout;
+        else if (inLayout && is(r, Style, "page-layout-properties")) {
+            for (const QXmlStreamAttribute& a : r.attributes())
+                if (isBackgroundAttribute(a))
+                    xml.writeAttribute(a.namespaceUri().toString(), a.name().toString(),
+                                       a.value().toString());
+            return;
+        }
+    }
+}
+
+void MergeTemplateContent::writeBackgroundElements(QXmlStreamWriter& xml) const {
+    if (m_empty || !m_hasBackground)
+        return;
+    Copy copy(*this, xml);
+    bool inLayout = false;
+    while (copy.nextStart()) {
+        if (is(copy.r(), Style, "page-layout"))
+            inLayout = attribute(copy.r(), Style, "name") == m_pageLayout;
+        else if (inLayout && copy.path().size() == 5 && is(copy.r(), Style, "background-image"))
+            copy.copy();
+    }
+}
+
+void MergeTemplateContent::writeFrameStyle(QXmlStreamWriter& xml) {
+    xml.writeStartElement(QStringLiteral("style:style"));
+    xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("FT"));
+    xml.writeAttribute(QStringLiteral("style:family"), QStringLiteral("graphic"));
+    xml.writeAttribute(QStringLiteral("style:parent-style-name"), QStringLiteral("Frame"));
+    xml.writeStartElement(QStringLiteral("style:graphic-properties"));
+    xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
+    xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
+    for (const char* side :
+         {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
+        xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
+    xml.writeAttribute(QStringLiteral("style:wrap"), QStringLiteral("run-through"));
+    xml.writeAttribute(QStringLiteral("style:run-through"), QStringLiteral("background"));
+    xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("from-top"));
+    xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("page"));
+    xml.writeAttribute(QStringLiteral("style:horizontal-pos"), QStringLiteral("from-left"));
+    xml.writeAttribute(QStringLiteral("style:horizontal-rel"), QStringLiteral("page"));
+    xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
+    if (m_empty || (!m_hasBody && !m_hasHeaderOrFooter))
+        return;
+    const MergePageFrame& page = m_geometry.page;
+    const int width = page.width - page.leftMargin - page.rightMargin;
+    int z = 0;
+    auto startFrame = [&](const QString& name, int top) {
+        xml.writeStartElement(QStringLiteral("draw:frame"));
+        xml.writeAttribute(QStringLiteral("draw:style-name"), QStringLiteral("FT"));
+        xml.writeAttribute(QStringLiteral("draw:name"), name);
+        xml.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("paragraph"));
+        xml.writeAttribute(QStringLiteral("svg:x"), points(page.leftMargin));
+        xml.writeAttribute(QStringLiteral("svg:y"), points(top));
+        xml.writeAttribute(QStringLiteral("svg:width"), points(width));
+        xml.writeAttribute(QStringLiteral("draw:z-index"), QString::number(z++));
+        xml.writeStartElement(QStringLiteral("draw:text-box"));
+        xml.writeAttribute(QStringLiteral("fo:min-height"), points(20));
+    };
+
+    xml.writeStartElement(QStringLiteral("text:p"));
+    xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("SH"));
+    // The page's own objects, where they stand on it.
+    {
+        Copy copy(*this, xml);
+        while (copy.nextStart())
+            if (m_marks->pageAnchored.contains(copy.ordinal()))
+                copy.copy(true);
+    }
+    if (m_hasBody) {
+        startFrame(QStringLiteral("TemplateBody"), m_geometry.bodyTop);
+        Copy copy(*this, xml);
+        while (copy.nextStart()) {
+            const QStringList& path = copy.path();
+            if (path.size() != 4 || path[1] != u"body" || path[2] != u"text")
+                continue;
+            if (m_marks->boxes.contains(copy.ordinal()) ||
+                m_marks->pageAnchored.contains(copy.ordinal()) ||
+                m_marks->skipped.contains(copy.ordinal()))
+                copy.skip();
+            else
+                copy.copy();
+        }
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    if (m_hasHeaderOrFooter) {
+        for (const char* part : {"header", "footer"}) {
+            const bool header = part[0] == 'h';
+            Copy copy(*this, xml);
+            bool inMaster = false;
+            bool started = false;
+            while (copy.nextStart()) {
+                const QStringList& path = copy.path();
+                if (path.size() == 3 && is(copy.r(), Style, "master-page"))
+                    inMaster = attribute(copy.r(), Style, "name") == m_masterPage;
+                if (!inMaster || path.size() != 5 || path[3] != QLatin1String(part))
+                    continue;
+                if (!started) {
+                    startFrame(header ? QStringLiteral("TemplateHeader")
+                                      : QStringLiteral("TemplateFooter"),
+                               header ? m_geometry.headerTop : m_geometry.footerTop);
+                    started = true;
+                }
+                copy.copy();
+            }
+            if (started) {
+                xml.writeEndElement();
+                xml.writeEndElement();
+            }
+        }
+    }
+    xml.writeEndElement();
+}
+
+} // namespace office::lo

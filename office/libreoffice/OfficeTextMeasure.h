@@ -1,0 +1,36 @@
+#pragma once
+
+#include "merge/MergeTemplate.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace office::lo {
+
+class LibreOfficeSession;
+
+// Text widths as the office lays text out: each character's advance in the face the office
+// gives it (the Asian face for Chinese characters, the Western one for the rest), taken from
+// the office's own font engine, so that its font replacements and glyph fallback count too.
+// The advances of a face are asked for once per set of new characters.
+class OfficeTextMeasure {
+public:
+    explicit OfficeTextMeasure(std::shared_ptr<LibreOfficeSession> session);
+    ~OfficeTextMeasure();
+
+    // Width of `text` on one line in format `f`, in twips.
+    double width(const MergeTextFormat& f, const QString& text);
+
+    // Characters set in the Asian face.
+    static bool isAsian(char32_t c);
+
+private:
+    struct Face;
+    Face& face(const QString& name, bool bold, bool italic);
+
+    std::shared_ptr<LibreOfficeSession> m_session;
+    QHash<QString, std::shared_ptr<Face>> m_faces;
+};
+
+} // namespace office::lo

@@ -1,0 +1,71 @@
+#include "generate/MergeReport.h"
+
+#include <QTest>
+
+class TestMergeReport : public QObject {
+    Q_OBJECT
+private slots:
+    void unknownPlaceholders_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList fields{QStringLiteral("姓名"), QStringLiteral("编号")};
+        QTest::newRow("known, whole or within text")
+            << QStringList{"《姓名》", "证书编号《编号》"} << QStringList{};
+        QTest::newRow("unknown, each once")
+            << QStringList{"《校长名》", "校长：《校长名》", "《学号》《姓名》"}
+            << QStringList{"校长名", "学号"};
+        QTest::newRow("no placeholder") << QStringList{"毕业证书", "《》", "《未闭合"}
+                                        << QStringList{};
+    }
+    void unknownPlaceholders() {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, expected);
+        QList<office::TextBoxInfo> boxes;
+        for (const QString& text : texts) {
+            office::TextBoxInfo box;
+            box.text = text;
+            boxes << box;
+        }
+        QCOMPARE(::unknownPlaceholders(boxes, {QStringLiteral("姓名"), QStringLiteral("编号")}),
+                 expected);
+    }
+
+    void text_data() {
+        QTest::addColumn<QStringList>("unknown");
+        QTest::addColumn<int>("overflows");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("nothing to say") << QStringList{} << 0 << QStringList{};
+        QTest::newRow("unknown placeholders")
+            << QStringList{"校长名", "学号"} << 0
+            << QStringList{"模板中的《校长名》、《学号》在“打印”表中没有对应的列，已按原文打印。"};
+        QTest::newRow("two values too wide")
+            << QStringList{} << 2
+            << QStringList{"以下2处内容比所在文本框宽，打印不全：",
+                           "文本框3《姓名》，第1条记录：值1", "文本框3《姓名》，第2条记录：值2"};
+        QTest::newRow("the first 20, then a count") << QStringList{"校长名"} << 23 << QStringList{};
+    }
+    void text() {
+        QFETCH(QStringList, unknown);
+        QFETCH(int, overflows);
+        QFETCH(QStringList, lines);
+        MergeReport report;
+        report.unknownPlaceholders = unknown;
+        for (int i = 1; i <= overflows; ++i)
+            report.overflows << office::MergeOverflow{3, QStringLiteral("姓名"), i,
+                                                      QStringLiteral("值%1").arg(i)};
+        const QStringList said = report.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        if (overflows <= MergeReport::ListedOverflows) {
+            QCOMPARE(said, lines);
+            QCOMPARE(report.isEmpty(), lines.isEmpty());
+            return;
+        }
+        QCOMPARE(said.size(), 1 + 1 + MergeReport::ListedOverflows + 1);
+        QVERIFY(said[1].startsWith(QStringLiteral("以下23处")));
+        QCOMPARE(said[2 + MergeReport::ListedOverflows - 1],
+                 QStringLiteral("文本框3《姓名》，第20条记录：值20"));
+        QCOMPARE(said.last(), QStringLiteral("……另有3处未列出。"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMergeReport)
+#include "tst_mergereport.moc"
