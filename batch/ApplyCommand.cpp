@@ -84,7 +84,7 @@ int ApplyCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
 
     SharedRegex regex;
     ApplyHooks hooks;
-    // The window's checks before Apply starts anything: the offset, then the box count.
+    // The window's checks before Apply starts anything: the offset, the page size, the box count.
     hooks.inputCheckPass = [&] {
         const OffsetCheck check = checkOffset(regex, design.offset);
         design.offset = check.normalised;
@@ -92,7 +92,9 @@ int ApplyCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
             dialogs.message(OffsetRefusedMessage);
             return false;
         }
-        if (const QString refusal = boxCountRefusal(regex, design.boxCount); !refusal.isEmpty()) {
+        if (const QString refusal = designFieldsRefusal(regex, design.pageWidth, design.pageHeight,
+                                                        design.boxCount);
+            !refusal.isEmpty()) {
             dialogs.message(refusal);
             return false;
         }
