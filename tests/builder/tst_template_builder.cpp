@@ -141,6 +141,7 @@ private slots:
     void buildReplacesEarlierTemplate();
     void insertInFrontOfExistingDocument();
     void insertCancelledWritesOnlyTheSettings();
+    void dismissedQuestionWritesNothing();
     void refusedCheckStopsBeforeAnything();
     void failureAfterTheSaveIsReported();
 
@@ -381,7 +382,7 @@ void TemplateBuilderTest::insertInFrontOfExistingDocument() {
         {box(2607, 400, 2400, 450, QStringLiteral("NewDesignA"), FieldBox::AlignLeft),
          box(5800, 1400, 2400, 450, QStringLiteral("NewDesignB"), FieldBox::AlignCentre)});
     ScriptedDialogs dialogs;
-    dialogs.yesNoAnswers << true;
+    dialogs.yesNoAnswers << Dialogs::Answer::Yes;
     dialogs.fileAnswers << existing;
     QCOMPARE(apply(design, dialogs), TemplateBuilder::Outcome::Built);
     QCOMPARE(dialogs.shown.size(), 3);
@@ -417,12 +418,30 @@ void TemplateBuilderTest::insertInFrontOfExistingDocument() {
 
 void TemplateBuilderTest::insertCancelledWritesOnlyTheSettings() {
     ScriptedDialogs dialogs;
-    dialogs.yesNoAnswers << true;
+    dialogs.yesNoAnswers << Dialogs::Answer::Yes;
     QCOMPARE(apply(TemplateDesign::initial(), dialogs), TemplateBuilder::Outcome::Cancelled);
     QCOMPARE(m_host->wordProcessorsStarted, 1);
     QVERIFY(dialogs.messages().isEmpty());
     QCOMPARE(m_appFolder.entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("options.txt")});
+}
+
+void TemplateBuilderTest::dismissedQuestionWritesNothing() {
+    const QString earlier = templatePath();
+    {
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the earlier template");
+    }
+    ScriptedDialogs dialogs;
+    dialogs.yesNoAnswers << Dialogs::Answer::Dismissed;
+    QCOMPARE(apply(TemplateDesign::initial(), dialogs), TemplateBuilder::Outcome::Cancelled);
+    QCOMPARE(dialogs.shown.size(), 1); // the question, then nothing more
+    QCOMPARE(m_appFolder.entryList(QDir::Files | QDir::Hidden),
+             QStringList{TemplateDocumentName});
+    QFile file(earlier);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the earlier template"));
 }
 
 void TemplateBuilderTest::refusedCheckStopsBeforeAnything() {
