@@ -1,10 +1,14 @@
+#include "app/InterruptCleanup.h"
 #include "app/MainModule.h"
+#include "app/PrivateTempFolder.h"
 #include "app/QtDialogs.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    InterruptCleanup::install();
+    PrivateTempFolder::sweepAbandoned();
     QApplication app(argc, argv);
     QtDialogs dialogs;
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();

@@ -1,3 +1,5 @@
+#include "app/InterruptCleanup.h"
+#include "app/PrivateTempFolder.h"
 #include "batch/BatchCommand.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,10 @@ void printUsage(QTextStream& err, const std::vector<std::unique_ptr<BatchCommand
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before any thread starts: an interrupted run ends its office and removes its temporary
+    // files; those of a run that was killed are swept here.
+    InterruptCleanup::install();
+    PrivateTempFolder::sweepAbandoned();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -104,7 +104,10 @@ TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
         // Never a page of no size or a box out of all measure, whatever the design held.
         for (const QString& side : {design.pageWidth, design.pageHeight}) {
             const std::optional<double> millimetres = readNumber(side);
-            if (!millimetres || *millimetres <= 0) {
+            if (!millimetres)
+                throw office::OfficeError(office::FailureNumber::TypeMismatch,
+                                          QStringLiteral("类型不匹配"));
+            if (*millimetres <= 0) {
                 const SettingsFileError invalid = SettingsFileError::invalidPropertyValue();
                 throw office::OfficeError(invalid.number, invalid.description);
             }

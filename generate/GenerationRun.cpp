@@ -1,8 +1,12 @@
 #include "generate/GenerationRun.h"
 
 #include "app/Dialogs.h"
+#include "app/FolderRunLock.h"
+#include "app/SafeFileWriter.h"
+#include "generate/ClassPrompt.h"
 #include "generate/MergeStage.h"
 #include "generate/RunWindow.h"
+#include "office/OfficeError.h"
 #include "office/OfficeHost.h"
 
 #include <QFileInfo>
@@ -32,7 +36,40 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
         return false;
     }
 
+    // One run at a time on a program folder: another run's saved workbook must never become
+    // this run's records.
+    FolderRunLock lock(request.appFolder);
+    if (lock.tryAcquire() == FolderRunLock::Result::HeldByAnother) {
+        m_dialogs.message(FolderRunLock::heldByAnotherText(request.appFolder),
+                          Dialogs::Icon::Information);
+        return false;
+    }
+    // What a killed run of ours left beside the files it was writing.
+    SafeFileWriter::sweepAbandoned(request.appFolder);
+    SafeFileWriter::sweepAbandoned(request.outputFolder);
+
     window.setCaption(window.caption() + BusyCaptionSuffix);
+
+    // An output folder that takes no file fails the run at once, before any office work.
+    say(QStringLiteral("检查输出文件夹 ") + request.outputFolder);
+    const bool outputWritable = m_failure.step([&] {
+        if (const auto failure = SafeFileWriter::checkWritableFolder(request.outputFolder))
+            throw office::OfficeError(failure->number, failure->description);
+    });
+    if (outputWritable && !work(request, window))
+        return true; // cancelled: the window stays
+
+    m_dialogs.message(RunCompletedMessage, Dialogs::Icon::Information);
+    window.closeWindow();
+    m_failure.reportIfAny(m_dialogs);
+    return true;
+}
+
+bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
+    auto say = [&](const QString& line) {
+        if (m_progress)
+            m_progress(line);
+    };
 
     std::unique_ptr<office::WordProcessorApp> word;
     say(QStringLiteral("启动文字处理程序"));
@@ -49,6 +86,19 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     m_handover =
         PrepareDataWorkbook(workbook.get(), request.graduationMode, m_graduation, sheets, m_failure);
 
+    if (m_handover.cancelled) {
+        m_failure.step([&] { required(word).Quit(); });
+        word.reset();
+        sheets = DataWorkbookSheets{};
+        workbook.reset();
+        // Nothing was written; the window stays, ready for another Create.
+        window.setCaption(window.caption().chopped(BusyCaptionSuffix.size()));
+        m_dialogs.message(graduation::ClassSelectionCancelled::message(),
+                          Dialogs::Icon::Information);
+        m_failure.reportIfAny(m_dialogs);
+        return false;
+    }
+
     if (m_handover.lastRow > 1) {
         say(QStringLiteral("合并 %1 条记录").arg(m_handover.recordCount()));
         MergeToDocuments(m_handover, word.get(), request.templatePath, request.workbookPath,
@@ -59,9 +109,5 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     word.reset();
     sheets = DataWorkbookSheets{};
     workbook.reset();
-
-    m_dialogs.message(RunCompletedMessage, Dialogs::Icon::Information);
-    window.closeWindow();
-    m_failure.reportIfAny(m_dialogs);
     return true;
 }

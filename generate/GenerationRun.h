@@ -38,13 +38,17 @@ public:
         m_progress = std::move(progress);
     }
 
-    // Returns false when the file check stopped the run before any office work.
+    // Returns false when the run was stopped before any office work: a file is missing, or
+    // another run holds the program folder.
     bool run(const GenerationRequest& request, RunWindow& window);
 
     const PendingFailure& failure() const { return m_failure; }
     const WorkbookHandover& handover() const { return m_handover; }
 
 private:
+    // The office stages; false when the user cancelled the class prompt.
+    bool work(const GenerationRequest& request, RunWindow& window);
+
     Dialogs& m_dialogs;
     office::OfficeHost& m_office;
     office::SpreadsheetApp* m_spreadsheet;

@@ -1,6 +1,8 @@
 #include "office/libreoffice/LibreOfficeMailMerge.h"
 #include "office/libreoffice/UnoProperty.h"
 
+#include "app/PrivateTempFolder.h"
+#include "app/SafeFileWriter.h"
 #include "office/OfficeError.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
@@ -11,6 +13,7 @@
 #include "office/libreoffice/MergeTemplateReader.h"
 #include "office/libreoffice/UnoStrings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -125,15 +128,21 @@ public:
             mergeTemplate.page, mergeTemplate.pageCount, placements, vertical);
         const QByteArray document =
             MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first, last);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("merge.fodt"));
-        QFile file(path);
-        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) ||
-            file.write(document) != document.size())
-            throw OfficeError(
-                FailureNumber::CannotSave,
-                QStringLiteral("the merged document could not be written to %1").arg(path));
-        file.close();
+        // The records are personal data: they go only into our private folder, and the file is
+        // gone once the office has read it.
+        const QString folder = PrivateTempFolder::path();
+        if (folder.isEmpty())
+            throw OfficeError(FailureNumber::CannotSave,
+                              QStringLiteral("无法建立临时文件夹（%1）").arg(QDir::tempPath()));
+        const QString path = QDir(folder).filePath(QStringLiteral("merge-%1.fodt").arg(++m_written));
+        const struct RemoveWhenDone {
+            QString path;
+            ~RemoveWhenDone() { QFile::remove(path); }
+        } removeWhenDone{path};
+        if (const auto failure = SafeFileWriter::write(path, document))
+            throw OfficeError(failure->number,
+                              failure->description + QStringLiteral("（") + path +
+                                  QStringLiteral("）"));
         trace("write", timer);
 
         // A new, untitled document made from the written one, as the word processor's merge
@@ -174,6 +183,7 @@ private:
     std::shared_ptr<LibreOfficeSession> m_session;
     Reference<lang::XComponent> m_mainDocument;
     std::optional<MergeRecords> m_records;
+    int m_written = 0;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "office/libreoffice/LibreOfficeSpreadsheetApp.h"
 
+#include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
 
@@ -41,7 +42,9 @@ double LibreOfficeSpreadsheetApp::CentimetersToPoints(double centimetres) {
 }
 
 std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksOpen(const QString& path) {
-    return adopt(path, QFileInfo(path).absoluteFilePath());
+    if (!QFileInfo(path).isFile())
+        return adopt(path, QFileInfo(path).absoluteFilePath()); // reports the missing file
+    return adopt(path, QFileInfo(path).absoluteFilePath(), ImportFilter::forWorkbook(path));
 }
 
 std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksAdd() {
@@ -49,9 +52,19 @@ std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksAdd() {
 }
 
 std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::adopt(const QString& url,
-                                                           const QString& path) {
+                                                           const QString& path,
+                                                           const QString& filter) {
     LibreOfficeSession& office = session();
-    const uno::Reference<lang::XComponent> component = office.load(url);
+    uno::Reference<lang::XComponent> component;
+    try {
+        component = office.load(url, filter);
+    } catch (const OfficeError& failure) {
+        // A file that the filter its name calls for does not read is refused as what it is.
+        if (filter.isEmpty() || failure.number() == FailureNumber::ServerUnavailable)
+            throw;
+        throw OfficeError(FailureNumber::ApplicationDefined,
+                          ImportFilter::unreadableWorkbookText(path));
+    }
     auto document = std::make_shared<OpenCalcDocument>();
     document->session = m_session;
     document->path = path;
