@@ -318,7 +318,11 @@ SettingsLoad SettingsFile::read(const QString& path, TemplateDesign& design) {
             return load;
         }
     } // the file is closed before anything is applied
+    return parse(content, design);
+}
 
+SettingsLoad SettingsFile::parse(const QByteArray& content, TemplateDesign& design) {
+    SettingsLoad load;
     const QStringList lines = splitLines(decode(content));
     // Line 1 is the marker, skipped whatever it holds.
     if (lines.size() < 2) {

@@ -74,12 +74,26 @@ bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
     std::unique_ptr<office::WordProcessorApp> word;
     say(QStringLiteral("启动文字处理程序"));
     m_failure.step([&] { word = m_office.CreateWordProcessorApp(); });
+    // A template that is no document stops the run before the workbook is touched.
+    if (word && !m_failure.step([&] { word->CheckDocumentFile(request.templatePath); })) {
+        PendingFailure ignored;
+        ignored.step([&] { word->Quit(); });
+        return true;
+    }
     m_failure.step([&] { required(m_spreadsheet).SetScreenUpdating(false); });
     m_failure.step([&] { required(m_spreadsheet).SetVisible(false); });
 
     std::unique_ptr<office::Workbook> workbook;
     say(QStringLiteral("打开 ") + request.workbookPath);
-    m_failure.step([&] { workbook = required(m_spreadsheet).WorkbooksOpen(request.workbookPath); });
+    const bool opened = m_failure.step(
+        [&] { workbook = required(m_spreadsheet).WorkbooksOpen(request.workbookPath); });
+    if (!opened && m_spreadsheet) {
+        // A workbook the office refused (not a workbook, damaged, not readable) ends the office
+        // work here, so the report names it rather than the steps that would fail after it.
+        PendingFailure ignored;
+        ignored.step([&] { required(word).Quit(); });
+        return true;
+    }
 
     DataWorkbookSheets sheets;
     say(QStringLiteral("准备数据工作簿"));

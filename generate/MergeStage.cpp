@@ -38,7 +38,8 @@ void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp
     failure.step([&] { required(word).SetVisible(false); });
 
     std::shared_ptr<office::Document> mainDocument;
-    failure.step([&] { mainDocument = required(word).DocumentsAdd(templatePath); });
+    if (!failure.step([&] { mainDocument = required(word).DocumentsAdd(templatePath); }) && word)
+        return; // a template that is no document: reported as such, nothing written
     failure.step([&] { required(mainDocument).Merge().OpenDataSource(workbookPath, PrintSheetQuery); });
     failure.step([&] { ConvertPlaceholders(required(mainDocument), handover.mergeFieldNames); });
     failure.step([&] {

@@ -151,6 +151,9 @@ public:
         bool floating = false;
         for (const MergeTemplatePage& page : layout.pages)
             floating = floating || !page.floatingBoxes.isEmpty();
+        // Loading grows with the frames of the merged pages: the call limit grows with them.
+        const OfficeCallScope scaled(
+            officeCallLimitFor(qint64(last - first + 1) * qMax<qsizetype>(1, placements.size())));
         const Reference<lang::XComponent> result = guarded(FailureNumber::CommandFailed, [&] {
             uno::Sequence<beans::PropertyValue> args(3);
             args[0] = property("Hidden", Any(true));

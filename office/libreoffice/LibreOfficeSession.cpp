@@ -73,7 +73,16 @@ bool isUrl(const QString& text) {
 } // namespace
 
 std::chrono::milliseconds officeCallLimit() {
-    return limitFromEnvironment("STENCILRY_OFFICE_CALL_TIMEOUT", std::chrono::seconds(600));
+    return limitFromEnvironment("STENCILRY_OFFICE_CALL_TIMEOUT", std::chrono::seconds(120));
+}
+
+std::chrono::milliseconds officeCallLimitFor(qint64 items) {
+    // A document of 24,000 frames took up to two minutes to load here; ten times that pace.
+    return officeCallLimit() + std::chrono::milliseconds(50 * std::max<qint64>(items, 0));
+}
+
+std::chrono::milliseconds officeStallLimit() {
+    return limitFromEnvironment("STENCILRY_OFFICE_STALL_TIMEOUT", std::chrono::seconds(60));
 }
 
 OfficeCallScope::OfficeCallScope() {

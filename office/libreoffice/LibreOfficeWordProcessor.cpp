@@ -91,6 +91,11 @@ public:
         return track(loadedAs(filter, path, [&] { return office.load(path, filter); }));
     }
 
+    void CheckDocumentFile(const QString& path) override {
+        if (QFileInfo(path).isFile())
+            ImportFilter::forDocument(path);
+    }
+
     void CloseAllDocuments(bool saveChanges) override {
         session();
         std::vector<std::shared_ptr<Document>> documents;

@@ -82,9 +82,13 @@ private slots:
     void interruptedRunLeavesNothing_data();
     void interruptedRunLeavesNothing();
     void killedRunIsSweptAtTheNextStart();
+    void stoppedOfficeEndsTheRunSoon();
 
 private:
-    QProcess* startBatch(const QStringList& arguments);
+    QProcess* startBatch(const QStringList& arguments,
+                         const QProcessEnvironment& extra = QProcessEnvironment());
+    // Waits until the run has begun merging; its standard error so far.
+    QString waitForMerge(QProcess& batch);
     int finish(QProcess& batch, QString* output);
     void checkNothingLeft();
 
@@ -152,9 +156,23 @@ void FaultsTest::cleanup() {
     m_batch.reset();
 }
 
-QProcess* FaultsTest::startBatch(const QStringList& arguments) {
+QString FaultsTest::waitForMerge(QProcess& batch) {
+    QElapsedTimer timer;
+    timer.start();
+    QString progress;
+    while (!progress.contains(QStringLiteral("合并记录")) && timer.elapsed() < 120000 &&
+           batch.state() != QProcess::NotRunning) {
+        batch.waitForReadyRead(100);
+        progress += QString::fromUtf8(batch.readAllStandardError());
+    }
+    return progress;
+}
+
+QProcess* FaultsTest::startBatch(const QStringList& arguments, const QProcessEnvironment& extra) {
     m_batch = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : extra.keys())
+        environment.insert(name, extra.value(name));
     environment.insert(QStringLiteral("TMPDIR"), m_temp);
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_cache);
     m_batch->setProcessEnvironment(environment);
@@ -357,17 +375,48 @@ void FaultsTest::killedRunIsSweptAtTheNextStart() {
         progress += QString::fromUtf8(batch->readAllStandardError());
     }
     QVERIFY2(progress.contains(QStringLiteral("合并记录")), qPrintable(progress));
-    QTest::qWait(1000);
+    // Killed once the merged records lie in its private folder.
+    timer.restart();
+    while (entries(m_temp).isEmpty() && timer.elapsed() < 60000)
+        QTest::qWait(50);
+    const qint64 pid = batch->processId();
     batch->kill(); // SIGKILL: nothing of ours runs any more
     QVERIFY(batch->waitForFinished(10000));
     const QStringList left = entries(m_temp);
     QVERIFY2(!left.isEmpty(), "the killed run left its private folder");
     for (const QString& name : left)
-        QVERIFY(name.startsWith(QStringLiteral("stencilry-%1-").arg(batch->processId())));
+        QVERIFY2(name.startsWith(QStringLiteral("stencilry-%1-").arg(pid)),
+                 qPrintable(name));
 
     // Any next start of the tool sweeps it.
     QString said;
     QCOMPARE(finish(*startBatch({}), &said), 2);
+    checkNothingLeft();
+}
+
+// A stopped office makes no progress: the run says that it waits, and the office is ended long
+// before the call limit, the run reporting the failure.
+void FaultsTest::stoppedOfficeEndsTheRunSoon() {
+    QFile::remove(m_app.filePath(WorkbookName));
+    QVERIFY(QFile::copy(m_bigWorkbook, m_app.filePath(WorkbookName)));
+    QProcessEnvironment stall;
+    stall.insert(QStringLiteral("STENCILRY_OFFICE_STALL_TIMEOUT"), QStringLiteral("12"));
+    QProcess* batch = startBatch({QStringLiteral("create"), QStringLiteral("--app-folder"),
+                                  m_app.path(), QStringLiteral("--out"), m_out.path()},
+                                 stall);
+    QString said = waitForMerge(*batch);
+    QVERIFY2(said.contains(QStringLiteral("合并记录")), qPrintable(said));
+    const QList<qint64> offices = officesNaming(m_cache);
+    QCOMPARE(offices.size(), 1);
+    ::kill(pid_t(offices.first()), SIGSTOP);
+    QElapsedTimer timer;
+    timer.start();
+    const int exitCode = finish(*batch, &said);
+    said = QString::fromUtf8(batch->readAllStandardOutput()) + said;
+    QVERIFY2(exitCode == 1, qPrintable(said));
+    QVERIFY2(timer.elapsed() < 60000, "a stopped office must not hold the run for long");
+    QVERIFY2(said.contains(QStringLiteral("仍在等待办公软件")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("462-")), qPrintable(said));
     checkNothingLeft();
 }
 
