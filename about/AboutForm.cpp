@@ -1,6 +1,6 @@
 #include "about/AboutForm.h"
 
-#include "about/AboutTexts.h"
+#include "base/AboutTexts.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/Form1.h"
 
 #include "about/AboutForm.h"
-#include "app/DocumentPaths.h"
-#include "app/MainModule.h"
+#include "app/ChooseFolder.h"
+#include "base/DocumentPaths.h"
 #include "designer/Form2.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GenerationRun.h"
@@ -101,8 +101,8 @@ void Form1::cmdAbout_Click() {
 }
 
 void Form1::cmdBrowse_Click() {
-    m_outputFolder = MainModule::ChooseFolder(m_context.dialogs);
-    if (m_outputFolder != MainModule::FolderCancelled) {
+    m_outputFolder = ChooseFolder(m_context.dialogs);
+    if (m_outputFolder != FolderCancelled) {
         Text1->setText(m_outputFolder);
         cmdCreate->setEnabled(true);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppContext.h"
+#include "base/AppContext.h"
 #include "generate/NumeralTable.h"
 #include "generate/RunWindow.h"
 

@@ -1,14 +1,13 @@
 #include "app/MainModule.h"
 
-#include "app/Dialogs.h"
-#include "app/DocumentPaths.h"
-#include "app/InstanceLock.h"
-#include "app/PendingFailure.h"
-#include "app/SharedRegex.h"
-#include "office/OfficeError.h"
+#include "base/Dialogs.h"
+#include "base/DocumentPaths.h"
+#include "base/InstanceLock.h"
+#include "base/PendingFailure.h"
+#include "base/SharedRegex.h"
+#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 
-#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -58,9 +57,4 @@ void MainModule::Main() {
         }
         spreadsheet.reset();
     }
-}
-
-QString MainModule::ChooseFolder(Dialogs& dialogs) {
-    const QString folder = dialogs.chooseFolder(QStringLiteral("请选择文件夹："));
-    return folder.isEmpty() ? FolderCancelled : QDir::toNativeSeparators(folder);
 }

@@ -20,10 +20,6 @@ public:
     // The start-up sequence; returns when the program is to end.
     void Main();
 
-    // The folder picker with its prompt; FolderCancelled when the user cancels.
-    static QString ChooseFolder(Dialogs& dialogs);
-    static inline const QString FolderCancelled = QStringLiteral("1");
-
     static inline const QString NoOfficeMessage =
         QStringLiteral("请先安装WPS Office或MS Office软件!");
     static inline const QString AlreadyRunningMessage = QStringLiteral("程序已经运行!");

@@ -1,6 +1,6 @@
-#include "app/InterruptCleanup.h"
+#include "base/InterruptCleanup.h"
 #include "app/MainModule.h"
-#include "app/PrivateTempFolder.h"
+#include "base/PrivateTempFolder.h"
 #include "app/QtDialogs.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 

@@ -1,6 +1,6 @@
 #include "batch/ApplyCommand.h"
 
-#include "app/SharedRegex.h"
+#include "base/SharedRegex.h"
 #include "batch/BatchOptions.h"
 #include "batch/ConsoleDialogs.h"
 #include "builder/TemplateBuilder.h"
@@ -9,7 +9,7 @@
 #include "design/SettingsLocation.h"
 #include "design/SettingsStore.h"
 #include "design/TemplateDesign.h"
-#include "designer/OffsetCheck.h"
+#include "design/OffsetCheck.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 

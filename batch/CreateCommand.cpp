@@ -1,7 +1,7 @@
 #include "batch/CreateCommand.h"
 
-#include "app/DocumentPaths.h"
-#include "app/PendingFailure.h"
+#include "base/DocumentPaths.h"
+#include "base/PendingFailure.h"
 #include "batch/ConsoleDialogs.h"
 #include "batch/CreateOptions.h"
 #include "batch/HeadlessRunWindow.h"
@@ -11,7 +11,7 @@
 #include "generate/GraduationPreparation.h"
 #include "generate/MergeBatch.h"
 #include "generate/NumeralTable.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 

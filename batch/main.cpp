@@ -1,5 +1,5 @@
-#include "app/InterruptCleanup.h"
-#include "app/PrivateTempFolder.h"
+#include "base/InterruptCleanup.h"
+#include "base/PrivateTempFolder.h"
 #include "batch/BatchCommand.h"
 
 #include <QCoreApplication>

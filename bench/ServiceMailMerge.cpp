@@ -1,7 +1,7 @@
 #include "ServiceMailMerge.h"
 
 #include "MergeBenchFixture.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoStrings.h"

@@ -3,10 +3,10 @@
 // against the same stage going cell by cell through the same office layer.
 #include "CellByCellWorksheet.h"
 
-#include "app/PendingFailure.h"
+#include "base/PendingFailure.h"
 #include "generate/FixedClassPrompt.h"
 #include "generate/GraduationPreparation.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QCoreApplication>

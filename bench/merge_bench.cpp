@@ -8,7 +8,7 @@
 #include "MergeBenchFixture.h"
 #include "ServiceMailMerge.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QCommandLineParser>

@@ -1,12 +1,12 @@
 #include "builder/TemplateBuilder.h"
 
-#include "app/Dialogs.h"
-#include "app/PendingFailure.h"
+#include "base/Dialogs.h"
+#include "base/PendingFailure.h"
 #include "builder/TemplateGeometry.h"
 #include "design/DecimalText.h"
 #include "design/SettingsFileError.h"
 #include "design/TemplateDesign.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "design/DesignChecks.h"
 
-#include "app/SharedRegex.h"
+#include "base/SharedRegex.h"
 
 bool matchesWhole(SharedRegex& regex, const QString& pattern, const QString& text) {
     regex.setPattern(pattern);

@@ -1,6 +1,6 @@
 #include "design/SettingsFile.h"
 
-#include "app/SafeFileWriter.h"
+#include "base/SafeFileWriter.h"
 #include "design/DecimalText.h"
 #include "design/DesignSnapshot.h"
 #include "design/TemplateDesign.h"

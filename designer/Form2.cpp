@@ -1,7 +1,7 @@
 #include "designer/Form2.h"
 
-#include "app/Dialogs.h"
-#include "app/SharedRegex.h"
+#include "base/Dialogs.h"
+#include "base/SharedRegex.h"
 #include "builder/TemplateBuilder.h"
 #include "design/DecimalText.h"
 #include "design/DesignChecks.h"
@@ -11,8 +11,8 @@
 #include "design/SettingsStore.h"
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
-#include "designer/OffsetCheck.h"
-#include "designer/NoScope.h"
+#include "design/OffsetCheck.h"
+#include "design/NoScope.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/AppContext.h"
+#include "base/AppContext.h"
 #include "design/DesignSnapshot.h"
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
-#include "designer/BatchEdits.h"
+#include "design/BatchEdits.h"
 
 #include <QDialog>
 #include <QImage>

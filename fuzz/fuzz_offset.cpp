@@ -1,6 +1,6 @@
 // The offset check: an accepted offset always gives its x and y, each within -99..99.
-#include "app/SharedRegex.h"
-#include "designer/OffsetCheck.h"
+#include "base/SharedRegex.h"
+#include "design/OffsetCheck.h"
 
 #include <cstdint>
 #include <cstdlib>

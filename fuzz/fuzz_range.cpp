@@ -1,6 +1,6 @@
-// The range parser: any text and box count give distinct ascending slots among the boxes in use.
-#include "app/SharedRegex.h"
-#include "designer/NoScope.h"
+// The range parser: any text and box count give distinct ascending picked among the boxes in use.
+#include "base/SharedRegex.h"
+#include "design/NoScope.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString range = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     SharedRegex regex;
     const QString result = NoScope(regex, range, count);
-    const QList<int> slots = scopeSlots(result);
+    const QList<int> picked = scopeSlots(result);
     const int inUse = boxesInUse(count);
-    for (qsizetype i = 0; i < slots.size(); ++i) {
-        if (slots[i] < 0 || slots[i] >= inUse)
+    for (qsizetype i = 0; i < picked.size(); ++i) {
+        if (picked[i] < 0 || picked[i] >= inUse)
             std::abort();
-        if (i > 0 && slots[i] <= slots[i - 1])
+        if (i > 0 && picked[i] <= picked[i - 1])
             std::abort();
     }
-    if (result.isEmpty() != slots.isEmpty())
+    if (result.isEmpty() != picked.isEmpty())
         std::abort();
     return 0;
 }

@@ -1,10 +1,10 @@
 #include "generate/AttachmentPreparation.h"
 
-#include "app/PendingFailure.h"
+#include "base/PendingFailure.h"
 #include "generate/CellValues.h"
 #include "generate/GraduateDetails.h"
 #include "generate/NameSpacing.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 
 namespace graduation {
 namespace {

@@ -1,8 +1,8 @@
 #include "generate/DataWorkbookStage.h"
 
-#include "app/PendingFailure.h"
+#include "base/PendingFailure.h"
 #include "generate/ClassPrompt.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/Spreadsheet.h"
 
 void throwObjectRequired() {

@@ -1,6 +1,6 @@
 #include "generate/DialogsClassPrompt.h"
 
-#include "app/Dialogs.h"
+#include "base/Dialogs.h"
 
 namespace graduation {
 

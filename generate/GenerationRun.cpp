@@ -1,12 +1,12 @@
 #include "generate/GenerationRun.h"
 
-#include "app/Dialogs.h"
-#include "app/FolderRunLock.h"
-#include "app/SafeFileWriter.h"
+#include "base/Dialogs.h"
+#include "base/FolderRunLock.h"
+#include "base/SafeFileWriter.h"
 #include "generate/ClassPrompt.h"
 #include "generate/MergeStage.h"
 #include "generate/RunWindow.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PendingFailure.h"
+#include "base/PendingFailure.h"
 #include "generate/DataWorkbookStage.h"
 
 #include <QString>

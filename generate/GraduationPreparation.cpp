@@ -1,12 +1,12 @@
 #include "generate/GraduationPreparation.h"
 
-#include "app/PendingFailure.h"
+#include "base/PendingFailure.h"
 #include "generate/AttachmentPreparation.h"
 #include "generate/CellValues.h"
 #include "generate/ClassBatchPlan.h"
 #include "generate/ClassPrompt.h"
 #include "generate/PrintSheetLayout.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 
 namespace graduation {
 namespace {

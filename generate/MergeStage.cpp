@@ -1,6 +1,6 @@
 #include "generate/MergeStage.h"
 
-#include "app/PendingFailure.h"
+#include "base/PendingFailure.h"
 #include "generate/DataWorkbookStage.h"
 #include "generate/MergeBatch.h"
 #include "office/WordProcessor.h"

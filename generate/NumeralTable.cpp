@@ -1,6 +1,6 @@
 #include "generate/NumeralTable.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 
 namespace graduation {
 

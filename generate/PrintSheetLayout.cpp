@@ -2,7 +2,7 @@
 
 #include "generate/CellValues.h"
 #include "generate/PageSplitPlan.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 
 namespace graduation {
 namespace {

@@ -5,14 +5,14 @@
 //
 //   stencilry_make_samples [OUTPUT_FOLDER]      (default: the samples folder of the sources)
 
-#include "app/ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
 #include "builder/TemplateBuilder.h"
 #include "design/SettingsFile.h"
 #include "design/TemplateDesign.h"
 #include "generate/GraduateDetails.h"
 #include "generate/NameSpacing.h"
 #include "generate/NumeralTable.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 #include "samples/SampleRoster.h"

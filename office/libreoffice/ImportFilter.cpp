@@ -1,6 +1,6 @@
 #include "office/libreoffice/ImportFilter.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 
 #include <QDir>
 #include <QFile>

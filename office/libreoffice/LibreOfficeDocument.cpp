@@ -1,7 +1,8 @@
 #include "office/libreoffice/LibreOfficeDocument.h"
-#include "office/libreoffice/UnoUnits.h"
+#include "base/OfficeUnits.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
+#include "merge/PageCut.h"
 #include "office/libreoffice/LibreOfficeMailMerge.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoStrings.h"
@@ -138,34 +139,6 @@ Reference<beans::XPropertySet> firstPageStyle(const Reference<lang::XComponent>&
     Reference<container::XNameAccess> pageStyles(
         supplier->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
     return Reference<beans::XPropertySet>(pageStyles->getByName(name), UNO_QUERY_THROW);
-}
-
-// Where a box's text is held in place along one axis: its start, its centre or its end.
-enum class TextAnchor { Start, Centre, End };
-
-// Writer keeps text frames inside the page: a frame that reaches past an edge is pushed back
-// onto the page, and its text moves with it. The word processor leaves such a box where it is
-// and only the part on the page prints. So a box is cut to the page around the point that holds
-// its text, which then stands where it would have stood: the start of left-aligned text, the
-// centre of centred text, the end of right-aligned text. (A start or end that lies off the page
-// itself cannot be kept.) Lengths in 1/100 mm; `start` and `length` are changed in place.
-void cutToPage(sal_Int32& start, sal_Int32& length, sal_Int32 pageLength, TextAnchor anchor) {
-    const sal_Int32 end = start + length;
-    if (start >= 0 && end <= pageLength)
-        return;
-    sal_Int32 newStart = std::max<sal_Int32>(start, 0);
-    sal_Int32 newEnd = std::min(end, pageLength);
-    const double centre = (start + end) / 2.0;
-    if (anchor == TextAnchor::Centre && centre > 0 && centre < pageLength) {
-        const double half = std::min({centre, pageLength - centre, length / 2.0});
-        newStart = sal_Int32(std::ceil(centre - half));
-        newEnd = sal_Int32(std::floor(centre + half));
-    }
-    // A box wholly off the page is left for Writer to place.
-    if (newEnd - newStart < 1)
-        return;
-    start = newStart;
-    length = newEnd - newStart;
 }
 
 TextAnchor anchorOf(ParagraphAlignment alignment) {

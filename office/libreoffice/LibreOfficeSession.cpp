@@ -1,9 +1,9 @@
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoProperty.h"
 
-#include "app/FileFailure.h"
-#include "app/InterruptCleanup.h"
-#include "app/SafeFileWriter.h"
+#include "base/FileFailure.h"
+#include "base/InterruptCleanup.h"
+#include "base/SafeFileWriter.h"
 #include "office/libreoffice/OfficeCallWatchdog.h"
 #include "office/libreoffice/OfficeProcess.h"
 #include "office/libreoffice/UnoStrings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 
 #include <QString>
 #include <com/sun/star/frame/XDesktop2.hpp>

@@ -1,7 +1,7 @@
 #include "office/libreoffice/LibreOfficeWordProcessor.h"
 #include "office/libreoffice/UnoProperty.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"

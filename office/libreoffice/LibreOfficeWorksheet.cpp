@@ -1,5 +1,5 @@
 #include "office/libreoffice/LibreOfficeWorksheet.h"
-#include "office/libreoffice/UnoUnits.h"
+#include "base/OfficeUnits.h"
 #include "office/libreoffice/UnoProperty.h"
 
 #include "office/libreoffice/LibreOfficeSession.h"

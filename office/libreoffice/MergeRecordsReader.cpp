@@ -1,7 +1,7 @@
 #include "office/libreoffice/MergeRecordsReader.h"
 #include "office/libreoffice/UnoProperty.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoStrings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/libreoffice/MergeRecords.h"
+#include "merge/MergeRecords.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "office/libreoffice/MergeResultDocument.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>

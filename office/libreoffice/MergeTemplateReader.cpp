@@ -1,7 +1,7 @@
 #include "office/libreoffice/MergeTemplateReader.h"
 
 #include "office/libreoffice/UnoStrings.h"
-#include "office/libreoffice/UnoUnits.h"
+#include "base/OfficeUnits.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontUnderline.hpp>

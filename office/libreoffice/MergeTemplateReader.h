@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/libreoffice/MergeTemplate.h"
+#include "merge/MergeTemplate.h"
 
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/uno/Reference.hxx>

@@ -1,8 +1,8 @@
 #include "office/libreoffice/OfficeProcess.h"
 
-#include "app/InterruptCleanup.h"
+#include "base/InterruptCleanup.h"
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #include "about/AboutForm.h"
-#include "about/AboutTexts.h"
-#include "app/AppContext.h"
-#include "app/ScriptedDialogs.h"
-#include "app/SharedRegex.h"
-#include "office/OfficeError.h"
+#include "base/AboutTexts.h"
+#include "base/AppContext.h"
+#include "base/ScriptedDialogs.h"
+#include "base/SharedRegex.h"
 #include "office/OfficeHost.h"
+#include "UnusedOffice.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -14,19 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-// The about box does no office work; any call here is a fault of the box.
-class UnusedOffice : public office::OfficeHost {
-public:
-    std::unique_ptr<office::SpreadsheetApp> CreateSpreadsheetApp() override { throw unused(); }
-    std::unique_ptr<office::WordProcessorApp> CreateWordProcessorApp() override { throw unused(); }
-
-private:
-    static office::OfficeError unused() {
-        return office::OfficeError(office::FailureNumber::ApplicationDefined,
-                                   QStringLiteral("the about box started an office application"));
-    }
-};
 
 QRect twips(int left, int top, int width, int height) {
     return QRect(left / 15, top / 15, width / 15, height / 15);

@@ -1,6 +1,6 @@
 // Takes the single-instance lock in a process of its own.
 // Usage: app_lock_holder <lock file> hold|crash|crash-with-child
-#include "app/InstanceLock.h"
+#include "base/InstanceLock.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // Create pressed in the main window runs the whole generation on the sample files.
 #include "app/Form1.h"
-#include "app/ScriptedDialogs.h"
-#include "app/SharedRegex.h"
+#include "base/ScriptedDialogs.h"
+#include "base/SharedRegex.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 

@@ -1,8 +1,8 @@
 #include "app/Form1.h"
 #include "app/MainModule.h"
 #include "app/QtDialogs.h"
-#include "app/ScriptedDialogs.h"
-#include "app/SharedRegex.h"
+#include "base/ScriptedDialogs.h"
+#include "base/SharedRegex.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "LockHolder.h"
 
-#include "app/InstanceLock.h"
-#include "app/PendingFailure.h"
-#include "app/ScriptedDialogs.h"
+#include "base/InstanceLock.h"
+#include "base/PendingFailure.h"
+#include "base/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 #include <QTest>

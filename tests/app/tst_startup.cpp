@@ -2,7 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/MainModule.h"
-#include "app/ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QDir>

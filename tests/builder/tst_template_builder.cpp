@@ -1,9 +1,9 @@
-#include "app/ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
 #include "builder/TemplateBuilder.h"
 #include "builder/TemplateGeometry.h"
 #include "design/SettingsFile.h"
 #include "design/TemplateDesign.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 

@@ -1,4 +1,4 @@
-#include "app/SharedRegex.h"
+#include "base/SharedRegex.h"
 #include "design/DecimalText.h"
 #include "design/DesignChecks.h"
 #include "design/Fonts.h"

@@ -1,8 +1,8 @@
-#include "app/SharedRegex.h"
+#include "base/SharedRegex.h"
 #include "design/TemplateDesign.h"
-#include "designer/BatchEdits.h"
-#include "designer/OffsetCheck.h"
-#include "designer/NoScope.h"
+#include "design/BatchEdits.h"
+#include "design/OffsetCheck.h"
+#include "design/NoScope.h"
 
 #include <QtTest>
 

@@ -1,14 +1,15 @@
 // The designer window driven as a user drives it: fields left, boxes dragged with the mouse,
 // buttons clicked, dialogs answered by the scripted dialogs.
 
-#include "app/AppContext.h"
-#include "app/ScriptedDialogs.h"
-#include "app/SharedRegex.h"
+#include "base/AppContext.h"
+#include "base/ScriptedDialogs.h"
+#include "base/SharedRegex.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
 #include "designer/BoxEdit.h"
 #include "designer/Form2.h"
 #include "office/OfficeHost.h"
+#include "UnusedOffice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,21 +29,8 @@
 #include <QtTest>
 
 #include <memory>
-#include <stdexcept>
 
 namespace {
-
-// The window reaches the office only from Apply, which these tests do not build; the context
-// still needs a host to refer to.
-class UnusedOffice : public office::OfficeHost {
-public:
-    std::unique_ptr<office::SpreadsheetApp> CreateSpreadsheetApp() override {
-        throw std::logic_error("the designer window does not start a spreadsheet");
-    }
-    std::unique_ptr<office::WordProcessorApp> CreateWordProcessorApp() override {
-        throw std::logic_error("the designer window does not start a word processor here");
-    }
-};
 
 constexpr int TwipsPerPixel = 15;
 

@@ -1,4 +1,4 @@
-#include "app/FolderRunLock.h"
+#include "base/FolderRunLock.h"
 #include "builder/TemplateBuilder.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"

@@ -1,7 +1,7 @@
-#include "app/ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
 #include "generate/GenerationRun.h"
 #include "generate/RunWindow.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 

@@ -1,6 +1,6 @@
 // The rules of graduation-certificate mode that need no office: numerals, identity numbers,
 // name spacing, class selection, class batches and the print-sheet page split.
-#include "app/ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
 #include "generate/CellValues.h"
 #include "generate/ClassBatchPlan.h"
 #include "generate/ClassPrompt.h"
@@ -10,7 +10,7 @@
 #include "generate/NameSpacing.h"
 #include "generate/NumeralTable.h"
 #include "generate/PageSplitPlan.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 
 #include <QtTest>
 

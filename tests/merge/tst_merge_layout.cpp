@@ -1,6 +1,6 @@
-#include "office/libreoffice/MergeDocumentWriter.h"
-#include "office/libreoffice/MergeLayout.h"
-#include "office/libreoffice/MergeRecords.h"
+#include "merge/MergeDocumentWriter.h"
+#include "merge/MergeLayout.h"
+#include "merge/MergeRecords.h"
 
 #include <QTest>
 

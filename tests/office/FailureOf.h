@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 
 // Runs body and returns the number of the OfficeError it throws (0 when it throws none).
 template <class F> int failureOf(F&& body) {

@@ -1,6 +1,6 @@
 // The spreadsheet application over Calc, against the real LibreOffice: one office for all.
 #include "FailureOf.h"
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "office/OfficeError.h"
+#include "base/OfficeError.h"
 
 namespace office {
 

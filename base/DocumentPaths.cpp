@@ -1,4 +1,4 @@
-#include "app/DocumentPaths.h"
+#include "base/DocumentPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/FileFailure.h"
+#include "base/FileFailure.h"
 
 #include <QDir>
 

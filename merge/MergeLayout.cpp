@@ -1,4 +1,4 @@
-#include "office/libreoffice/MergeLayout.h"
+#include "merge/MergeLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "designer/OffsetCheck.h"
+#include "design/OffsetCheck.h"
 
-#include "app/SharedRegex.h"
+#include "base/SharedRegex.h"
 #include "design/DesignChecks.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "office/libreoffice/MergeLayout.h"
-#include "office/libreoffice/MergeRecords.h"
-#include "office/libreoffice/MergeTemplate.h"
+#include "merge/MergeLayout.h"
+#include "merge/MergeRecords.h"
+#include "merge/MergeTemplate.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "app/FolderRunLock.h"
+#include "base/FolderRunLock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/PrivateTempFolder.h"
+#include "base/PrivateTempFolder.h"
 
 #include <QDir>
 #include <QFile>

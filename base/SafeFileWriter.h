@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FileFailure.h"
+#include "base/FileFailure.h"
 
 #include <QByteArray>
 #include <QString>

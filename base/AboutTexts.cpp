@@ -1,4 +1,4 @@
-#include "about/AboutTexts.h"
+#include "base/AboutTexts.h"
 
 #include <QStringList>
 

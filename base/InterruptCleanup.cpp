@@ -1,6 +1,6 @@
-#include "app/InterruptCleanup.h"
+#include "base/InterruptCleanup.h"
 
-#include "app/PrivateTempFolder.h"
+#include "base/PrivateTempFolder.h"
 
 #include <map>
 #include <mutex>

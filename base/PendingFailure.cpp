@@ -1,7 +1,7 @@
-#include "app/PendingFailure.h"
+#include "base/PendingFailure.h"
 
-#include "app/Dialogs.h"
-#include "office/OfficeError.h"
+#include "base/Dialogs.h"
+#include "base/OfficeError.h"
 
 void PendingFailure::record(std::int32_t number, const QString& description) {
     m_number = number;

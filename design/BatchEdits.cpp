@@ -1,9 +1,9 @@
-#include "designer/BatchEdits.h"
+#include "design/BatchEdits.h"
 
 #include "design/DecimalText.h"
 #include "design/Fonts.h"
 #include "design/TemplateDesign.h"
-#include "designer/NoScope.h"
+#include "design/NoScope.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "app/SafeFileWriter.h"
+#include "base/SafeFileWriter.h"
 
-#include "app/InterruptCleanup.h"
+#include "base/InterruptCleanup.h"
 
 #include <QDir>
 #include <QFile>

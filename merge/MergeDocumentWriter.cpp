@@ -1,5 +1,5 @@
-#include "office/libreoffice/MergeDocumentWriter.h"
-#include "office/libreoffice/UnoUnits.h"
+#include "merge/MergeDocumentWriter.h"
+#include "base/OfficeUnits.h"
 
 #include <QBuffer>
 #include <QMap>

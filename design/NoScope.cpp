@@ -1,6 +1,6 @@
-#include "designer/NoScope.h"
+#include "design/NoScope.h"
 
-#include "app/SharedRegex.h"
+#include "base/SharedRegex.h"
 #include "design/DesignChecks.h"
 #include "design/DesignUnits.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "office/libreoffice/MergeLayout.h"
+#include "merge/MergeLayout.h"
 
 #include <QList>
 #include <QString>

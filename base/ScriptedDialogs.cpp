@@ -1,4 +1,4 @@
-#include "app/ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
 
 void ScriptedDialogs::message(const QString& text, Icon icon) {
     shown.append({Shown::Kind::Message, text, icon});

@@ -1,4 +1,4 @@
-#include "office/libreoffice/MergeRecords.h"
+#include "merge/MergeRecords.h"
 
 namespace office::lo {
 namespace {
