@@ -1,6 +1,7 @@
 #include "about/AboutForm.h"
 
 #include "base/AboutTexts.h"
+#include "base/ProgramFolder.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -105,7 +106,7 @@ AboutForm::AboutForm(const AppContext& context, QWidget* parent)
 }
 
 QString AboutForm::HelpFilePath() const {
-    return QDir(m_context.appFolder).filePath(QStringLiteral("Stencilry.chm"));
+    return ProgramFolder::helpFile(m_context.appFolder);
 }
 
 void AboutForm::showEvent(QShowEvent* event) {

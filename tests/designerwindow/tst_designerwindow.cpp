@@ -94,6 +94,7 @@ private slots:
     void cleanup();
 
     void initialState();
+    void printerOffsetsUnderTheOffset();
     void panelControls_data();
     void panelControls();
     void tabOrder();
@@ -903,6 +904,19 @@ void DesignerWindowTest::saveRefusesRefusedFields() {
     QVERIFY(!QFile::exists(m_elsewhere->filePath("other.txt")));
     QVERIFY(!QFile::exists(appFile("套打模板.doc")));
     QCOMPARE(window->currentSettings().folder, m_appFolder->path());
+}
+
+void DesignerWindowTest::printerOffsetsUnderTheOffset() {
+    auto plain = openDesigner();
+    QVERIFY(!plain->PrinterOffsets->isVisible());
+    plain.reset();
+    SettingsStore().setPrinterOffset(QStringLiteral("Office-HP"), QStringLiteral("1.5,-0.5"));
+    SettingsStore().setPrinterOffset(QStringLiteral("Tray2"), QStringLiteral("0,2"));
+    auto window = openDesigner();
+    QVERIFY(window->PrinterOffsets->isVisible());
+    QCOMPARE(window->PrinterOffsets->text(),
+             QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 0,2"));
+    QCOMPARE(window->PrinterOffsets->geometry(), pixelRect(120, 5250, 1695, 150));
 }
 
 void DesignerWindowTest::openingFallsBackToDefaultFile() {
