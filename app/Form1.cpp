@@ -132,7 +132,8 @@ void Form1::runGeneration() {
                  m_outputFolder, GraduationMode()},
                 *this);
     // The clerk's next step is the folder with the documents.
-    if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion)) {
+    if (pastFileCheck &&
+        m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
         if (m_openFolder)
             m_openFolder(m_outputFolder);
         else
