@@ -143,7 +143,8 @@ void Form1::runGeneration() {
                  m_outputFolder, GraduationMode(), shrinkToFitAction->isChecked()},
                 *this);
     // The clerk's next step is the folder with the documents.
-    if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion)) {
+    if (pastFileCheck &&
+        m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
         if (m_openFolder)
             m_openFolder(m_outputFolder);
         else

@@ -26,9 +26,20 @@ void QtDialogs::message(const QString& text, Icon icon) {
     box.exec();
 }
 
-bool QtDialogs::askYesNo(const QString& text) {
-    return QMessageBox::question(owner(), Title, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+Dialogs::Answer QtDialogs::askYesNo(const QString& text) {
+    QMessageBox box(QMessageBox::Question, Title, text, QMessageBox::Yes | QMessageBox::No,
+                    owner());
+    // Esc and the close button would otherwise press No; they press this unseen button instead.
+    QPushButton* dismiss = box.addButton(QMessageBox::Cancel);
+    dismiss->hide();
+    box.setEscapeButton(dismiss);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        return Answer::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No))
+        return Answer::No;
+    return Answer::Dismissed;
 }
 
 QString QtDialogs::input(const QString& prompt, const QString& defaultText) {

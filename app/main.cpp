@@ -1,12 +1,16 @@
 #include "app/ChineseTranslations.h"
 #include "app/MainModule.h"
 #include "app/QtDialogs.h"
+#include "base/InterruptCleanup.h"
+#include "base/PrivateTempFolder.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    InterruptCleanup::install();
+    PrivateTempFolder::sweepAbandoned();
     QApplication app(argc, argv);
     installChineseTranslations(app);
     // The name picks the user's data folder (~/.local/share/Stencilry) of an installed copy.

@@ -9,13 +9,16 @@
 class Dialogs {
 public:
     enum class Icon { None, Information, Question };
+    // The answer to a Yes/No question. Esc or the close button dismiss it: that cancels the
+    // action asked about and is never taken for No.
+    enum class Answer { Yes, No, Dismissed };
 
     virtual ~Dialogs() = default;
 
     // A message box with only an OK button.
     virtual void message(const QString& text, Icon icon = Icon::None) = 0;
-    // A message box with Yes and No buttons and the question icon; true for Yes.
-    virtual bool askYesNo(const QString& text) = 0;
+    // A message box with Yes and No buttons and the question icon.
+    virtual Answer askYesNo(const QString& text) = 0;
     // A modal input box; an empty text when cancelled, as the input box has always answered.
     virtual QString input(const QString& prompt, const QString& defaultText = QString()) = 0;
     // A message box with one button per caption, the question icon; the index of the button

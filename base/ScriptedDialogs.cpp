@@ -4,9 +4,9 @@ void ScriptedDialogs::message(const QString& text, Icon icon) {
     shown.append({Shown::Kind::Message, text, icon});
 }
 
-bool ScriptedDialogs::askYesNo(const QString& text) {
+Dialogs::Answer ScriptedDialogs::askYesNo(const QString& text) {
     shown.append({Shown::Kind::Question, text, Icon::Question});
-    return yesNoAnswers.isEmpty() ? false : yesNoAnswers.dequeue();
+    return yesNoAnswers.isEmpty() ? Answer::No : yesNoAnswers.dequeue();
 }
 
 QString ScriptedDialogs::input(const QString& prompt, const QString&) {

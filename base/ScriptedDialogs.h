@@ -8,7 +8,7 @@
 
 // Dialogs answered from a script, for tests and headless runs. Every box shown is recorded;
 // answers are taken in order from the queues, and an empty queue answers as a cancel (No for
-// questions).
+// questions; a dismissed question is answered only when scripted).
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -19,7 +19,7 @@ public:
     };
 
     void message(const QString& text, Icon icon = Icon::None) override;
-    bool askYesNo(const QString& text) override;
+    Answer askYesNo(const QString& text) override;
     QString input(const QString& prompt, const QString& defaultText = QString()) override;
     int askChoice(const QString& text, const QStringList& buttons) override;
     QString openFile(const QString& title, const QString& filter,
@@ -28,7 +28,7 @@ public:
                      const QString& startFolder = QString()) override;
     QString chooseFolder(const QString& prompt) override;
 
-    QQueue<bool> yesNoAnswers;
+    QQueue<Answer> yesNoAnswers;
     QQueue<int> choiceAnswers; // button indices; an empty queue answers the last button
     QQueue<QString> inputAnswers;
     QQueue<QString> fileAnswers; // open and save dialogs

@@ -81,7 +81,7 @@ int ApplyCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
 
     SharedRegex regex;
     ApplyHooks hooks;
-    // The window's checks before Apply starts anything: the offset, then the box count.
+    // The window's checks before Apply starts anything: the offset, the page size, the box count.
     hooks.inputCheckPass = [&] {
         const OffsetCheck check = checkOffset(regex, design.offset);
         design.offset = check.normalised;
@@ -89,7 +89,9 @@ int ApplyCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
             dialogs.message(OffsetRefusedMessage);
             return false;
         }
-        if (const QString refusal = boxCountRefusal(regex, design.boxCount); !refusal.isEmpty()) {
+        if (const QString refusal = designFieldsRefusal(regex, design.pageWidth, design.pageHeight,
+                                                        design.boxCount);
+            !refusal.isEmpty()) {
             dialogs.message(refusal);
             return false;
         }

@@ -31,10 +31,10 @@ void ConsoleDialogs::message(const QString& text, Icon) {
     print(text);
 }
 
-bool ConsoleDialogs::askYesNo(const QString& text) {
+Dialogs::Answer ConsoleDialogs::askYesNo(const QString& text) {
     const bool yes = m_yesNo.value(text, false);
     print(text + (yes ? QStringLiteral(" 是") : QStringLiteral(" 否")));
-    return yes;
+    return yes ? Answer::Yes : Answer::No;
 }
 
 QString ConsoleDialogs::input(const QString& prompt, const QString&) {

@@ -22,7 +22,7 @@ public:
     void answerFolder(const QString& prompt, const QString& folder);
 
     void message(const QString& text, Icon icon = Icon::None) override;
-    bool askYesNo(const QString& text) override;
+    Answer askYesNo(const QString& text) override;
     QString input(const QString& prompt, const QString& defaultText = QString()) override;
     int askChoice(const QString& text, const QStringList& buttons) override;
     QString openFile(const QString& title, const QString& filter,

@@ -25,6 +25,8 @@
 #include <QMap>
 #include <QTextStream>
 
+#include <cstdio>
+
 namespace {
 
 // What the program says when no office answers (the same words as at the window's start).
@@ -183,6 +185,15 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
 
     GenerationRun generation(dialogs, *office, spreadsheet.get());
     generation.setProgress([&err](const QString& line) { err << line << Qt::endl; });
+    // A long office call says every ten seconds that the run still waits on it.
+    office::setOfficeWaitReport([](int seconds) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("……仍在等待办公软件（%1 秒）").arg(seconds).toLocal8Bit().constData());
+        std::fflush(stderr);
+    });
+    const struct StopWaitReport {
+        ~StopWaitReport() { office::setOfficeWaitReport(nullptr); }
+    } stopWaitReport;
 
     const graduation::NumeralTable numerals;
     graduation::FixedClassPrompt prompt(options->classes);

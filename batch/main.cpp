@@ -1,3 +1,5 @@
+#include "base/InterruptCleanup.h"
+#include "base/PrivateTempFolder.h"
 #include "batch/BatchCommand.h"
 #include "batch/CommandHelp.h"
 #include "batch/CommandLineMessages.h"
@@ -117,6 +119,10 @@ int runCommand(BatchCommand& command, const QStringList& arguments, QTextStream&
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Before any thread starts: an interrupted run ends its office and removes its temporary
+    // files; those of a run that was killed are swept here.
+    InterruptCleanup::install();
+    PrivateTempFolder::sweepAbandoned();
     // No window is ever shown. Only print draws (the line-up sheet, which needs fonts): it gets
     // a GUI application on the offscreen platform, the other commands a plain one.
     std::unique_ptr<QCoreApplication> app;

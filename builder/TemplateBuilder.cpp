@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QList>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,14 @@ TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
         return Outcome::Failed;
     }
 
+    // Asked before anything is written: dismissing the question cancels the whole Apply.
+    const Dialogs::Answer answer = m_dialogs.askYesNo(InsertQuestion);
+    if (answer == Dialogs::Answer::Dismissed) {
+        quitQuietly(word);
+        return Outcome::Cancelled;
+    }
+    const bool insertInFront = answer == Dialogs::Answer::Yes;
+
     if (!hooks.saveDesign()) {
         quitQuietly(word);
         return Outcome::Failed;
@@ -92,6 +101,24 @@ TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
         for (int slot = 0; slot < *count; ++slot)
             boxes.append(textBoxDefinition(design.boxes[size_t(slot)], dx, dy,
                                            textOrientation(design.vertical)));
+        // Never a page of no size or a box out of all measure, whatever the design held.
+        for (const QString& side : {design.pageWidth, design.pageHeight}) {
+            const std::optional<double> millimetres = readNumber(side);
+            if (!millimetres)
+                throw office::OfficeError(office::FailureNumber::TypeMismatch,
+                                          QStringLiteral("类型不匹配"));
+            if (*millimetres <= 0) {
+                const SettingsFileError invalid = SettingsFileError::invalidPropertyValue();
+                throw office::OfficeError(invalid.number, invalid.description);
+            }
+        }
+        for (const office::TextBoxDefinition& box : boxes) {
+            if (!std::isfinite(box.left) || !std::isfinite(box.top) ||
+                !std::isfinite(box.width) || !std::isfinite(box.height)) {
+                const SettingsFileError overflow = SettingsFileError::overflow();
+                throw office::OfficeError(overflow.number, overflow.description);
+            }
+        }
     });
     if (!geometryOk) {
         quitQuietly(word);
@@ -99,7 +126,6 @@ TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
         return Outcome::Failed;
     }
 
-    const bool insertInFront = m_dialogs.askYesNo(InsertQuestion);
     QString existingPath;
     if (insertInFront)
         existingPath = m_dialogs.openFile(OpenTitle, OpenFilter);

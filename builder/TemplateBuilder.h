@@ -40,7 +40,8 @@ class TemplateBuilder {
 public:
     enum class Outcome {
         Refused,   // the input check refused: nothing started, nothing written
-        Cancelled, // insert chosen but no document picked: only the settings file was written
+        Cancelled, // the question dismissed: nothing written; or insert chosen but no
+                   // document picked: only the settings file was written
         Built,     // the template document was written and the completion message shown
         Failed,    // a failure was reported
     };

@@ -27,3 +27,13 @@ QString boxCountRefusal(SharedRegex& regex, const QString& text) {
         return QStringLiteral("最多可自定义20个文本框！");
     return QString();
 }
+
+QString designFieldsRefusal(SharedRegex& regex, const QString& pageWidth,
+                            const QString& pageHeight, const QString& boxCount) {
+    QString refusal = pageSizeRefusal(regex, pageWidth, PageSide::Width);
+    if (refusal.isEmpty())
+        refusal = pageSizeRefusal(regex, pageHeight, PageSide::Height);
+    if (refusal.isEmpty())
+        refusal = boxCountRefusal(regex, boxCount);
+    return refusal;
+}

@@ -1,5 +1,6 @@
 #include "design/SettingsFile.h"
 
+#include "base/SafeFileWriter.h"
 #include "design/DecimalText.h"
 #include "design/DesignSnapshot.h"
 #include "design/TemplateDesign.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -165,8 +165,15 @@ public:
         if (!field)
             return std::nullopt;
         const std::optional<double> value = readNumber(*field);
-        if (!value)
+        if (!value) {
             failure = SettingsFileError::typeMismatch();
+            return std::nullopt;
+        }
+        // Every number of the file is held in single precision or less.
+        if (std::fabs(*value) > std::numeric_limits<float>::max()) {
+            failure = SettingsFileError::overflow();
+            return std::nullopt;
+        }
         return value;
     }
 
@@ -202,17 +209,6 @@ SettingsFileError openFailure(const QString& path) {
     if (!info.exists())
         return SettingsFileError::fileNotFound();
     if (!info.isReadable())
-        return SettingsFileError::permissionDenied();
-    return SettingsFileError::pathFileAccess();
-}
-
-SettingsFileError writeFailure(const QString& path, QFileDevice::FileError error) {
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        return SettingsFileError::pathNotFound();
-    if (error == QFileDevice::ResourceError)
-        return SettingsFileError::diskFull();
-    if (error == QFileDevice::PermissionsError || (info.exists() && !info.isWritable()))
         return SettingsFileError::permissionDenied();
     return SettingsFileError::pathFileAccess();
 }
@@ -293,17 +289,8 @@ QString SettingsFile::decode(const QByteArray& bytes) {
 
 std::optional<SettingsFileError> SettingsFile::write(const QString& path,
                                                      const DesignSnapshot& snapshot) {
-    const QByteArray content = bytes(snapshot);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeFailure(path, file.error());
-    if (file.write(content) != content.size()) {
-        const QFileDevice::FileError error = file.error();
-        file.cancelWriting();
-        return writeFailure(path, error);
-    }
-    if (!file.commit())
-        return writeFailure(path, file.error());
+    if (const auto failure = SafeFileWriter::write(path, bytes(snapshot)))
+        return SettingsFileError{failure->number, failure->description};
     return std::nullopt;
 }
 
@@ -331,7 +318,11 @@ SettingsLoad SettingsFile::read(const QString& path, TemplateDesign& design) {
             return load;
         }
     } // the file is closed before anything is applied
+    return parse(content, design);
+}
 
+SettingsLoad SettingsFile::parse(const QByteArray& content, TemplateDesign& design) {
+    SettingsLoad load;
     const QStringList lines = splitLines(decode(content));
     // Line 1 is the marker, skipped whatever it holds.
     if (lines.size() < 2) {
@@ -426,6 +417,11 @@ SettingsLoad SettingsFile::read(const QString& path, TemplateDesign& design) {
         else
             return stopInLine();
         if (const auto v = line.number(6)) {
+            // Checked before the conversion, which holds only sizes a font can have.
+            if (*v < SmallestFontSize || *v > LargestFontSize) {
+                load.failure = SettingsFileError::invalidPropertyValue();
+                return load;
+            }
             const FontPoints size = FontPoints::fromDouble(*v);
             if (size.toDouble() < SmallestFontSize || size.toDouble() > LargestFontSize) {
                 load.failure = SettingsFileError::invalidPropertyValue();

@@ -61,6 +61,8 @@ public:
     // are hidden and keep their values. The picture itself is the caller's business:
     // pictureName is only stored.
     static SettingsLoad read(const QString& path, TemplateDesign& design);
+    // The same from the file's bytes.
+    static SettingsLoad parse(const QByteArray& content, TemplateDesign& design);
 
     // The file's text, line by line without line ends (escapes applied), and its bytes.
     static QStringList lines(const DesignSnapshot& snapshot);

@@ -12,6 +12,7 @@ struct SettingsFileError {
     QString text() const { return QString::number(number) + QLatin1Char('-') + description; }
 
     // The numbers and descriptions users have always seen for these failures.
+    static SettingsFileError overflow() { return {6, QStringLiteral("溢出")}; }
     static SettingsFileError subscriptOutOfRange() { return {9, QStringLiteral("下标越界")}; }
     static SettingsFileError typeMismatch() { return {13, QStringLiteral("类型不匹配")}; }
     static SettingsFileError fileNotFound() { return {53, QStringLiteral("文件未找到")}; }

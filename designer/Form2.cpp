@@ -559,8 +559,9 @@ bool Form2::InputCheckPass() {
     return false;
 }
 
-bool Form2::BoxCountPass() {
-    const QString refusal = boxCountRefusal(m_context.regex, TextBoxSum->text());
+bool Form2::DesignFieldsPass() {
+    const QString refusal =
+        designFieldsRefusal(m_context.regex, pgWidth->text(), pgHeight->text(), TextBoxSum->text());
     if (refusal.isEmpty())
         return true;
     m_context.dialogs.message(refusal);
@@ -568,7 +569,7 @@ bool Form2::BoxCountPass() {
 }
 
 bool Form2::userSave(const QString& path) {
-    if (!BoxCountPass())
+    if (!DesignFieldsPass())
         return false;
     const TemplateDesign design = designFromControls();
     m_snapshot.take(design);
@@ -685,7 +686,7 @@ void Form2::cmdSave_Click() {
 }
 
 void Form2::cmdSaveAs_Click() {
-    if (!InputCheckPass() || !BoxCountPass())
+    if (!InputCheckPass() || !DesignFieldsPass())
         return;
     QString path = chooseFile(FileDialog::Save, QStringLiteral("另存为"), SettingsFilter);
     if (path.isEmpty())
@@ -705,7 +706,7 @@ void Form2::cmdApply_Click() {
 
 void Form2::apply() {
     TemplateBuilder builder(m_context.dialogs, m_context.office, m_context.appFolder);
-    builder.cmdApply({[this] { return InputCheckPass() && BoxCountPass(); },
+    builder.cmdApply({[this] { return InputCheckPass() && DesignFieldsPass(); },
                       [this] { return userSave(m_settings.filePath()); },
                       [this] { return savedDesign(); }});
 }

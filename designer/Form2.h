@@ -56,8 +56,9 @@ public:
     // Checks and normalises the offset field; false after its message, with the field's text
     // selected.
     bool InputCheckPass();
-    // The box count check of saving; false after its message.
-    bool BoxCountPass();
+    // The page-size and box-count checks of saving and building; false after the message of the
+    // first field that refuses.
+    bool DesignFieldsPass();
 
     TemplateDesign designFromControls() const;
     // The snapshot the last save took, and the design it was taken from; the template builder

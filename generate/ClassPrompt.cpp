@@ -6,6 +6,21 @@ QString ClassPrompt::promptText() {
     return QStringLiteral("指定打印班级（格式：1,3,7-10）");
 }
 
+QString ClassPrompt::promptText(const QList<int>& classSizes) {
+    QStringList classes;
+    for (int i = 0; i < classSizes.size(); ++i)
+        classes << QStringLiteral("%1（%2人）").arg(i + 1).arg(classSizes.at(i));
+    return promptText() + QStringLiteral("\r\n共%1个班级：").arg(classSizes.size()) +
+           classes.join(QStringLiteral("，"));
+}
+
+ClassSelectionCancelled::ClassSelectionCancelled()
+    : std::runtime_error(message().toStdString()) {}
+
+QString ClassSelectionCancelled::message() {
+    return QStringLiteral("未指定打印班级，本次打印已取消，没有写入任何文件。");
+}
+
 ClassSelectionRefused::ClassSelectionRefused(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message) {}
 
@@ -23,13 +38,18 @@ QString noClassesText() {
     return QStringLiteral("附件(毕业证专用)中没有毕业生记录，没有可打印的班级。");
 }
 
-QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount) {
+QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount,
+                               const QList<int>& classSizes) {
     if (classCount < 1) {
         prompt.tellNoClasses();
         return {};
     }
+    const QString promptText = classSizes.isEmpty() ? ClassPrompt::promptText()
+                                                    : ClassPrompt::promptText(classSizes);
     for (;;) {
-        const QString typed = prompt.ask(ClassPrompt::promptText());
+        const QString typed = prompt.ask(promptText);
+        if (typed.trimmed().isEmpty())
+            throw ClassSelectionCancelled();
         const std::optional<ClassSelection> selection = ClassSelection::parse(typed);
         if (!selection) {
             prompt.rejectInvalid(typed);

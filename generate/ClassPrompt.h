@@ -12,6 +12,9 @@ namespace graduation {
 class ClassPrompt {
 public:
     static QString promptText(); // 指定打印班级（格式：1,3,7-10）
+    // The prompt followed by the classes the roster holds, with their sizes:
+    // 指定打印班级（格式：1,3,7-10） CR LF 共3个班级：1（30人），2（25人），3（40人）
+    static QString promptText(const QList<int>& classSizes);
 
     virtual ~ClassPrompt() = default;
 
@@ -35,13 +38,23 @@ private:
     QString m_message;
 };
 
+// Thrown when the user cancels the prompt (or answers with nothing): the run ends at once and
+// writes nothing.
+class ClassSelectionCancelled : public std::runtime_error {
+public:
+    ClassSelectionCancelled();
+    static QString message(); // what the run tells the user
+};
+
 QString invalidClassSelectionText(const QString& text);
 QString noSuchClassText(const QString& text, int classCount);
 QString noClassesText();
 
 // Asks until the answer names at least one of the classes 1..classCount and returns those it
-// names; with no class at all it tells so and returns nothing. Whatever the prompt throws
-// passes out.
-QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount);
+// names; with no class at all it tells so and returns nothing. A cancelled or empty answer
+// throws ClassSelectionCancelled. Whatever the prompt throws passes out. The prompt names the
+// classes when their sizes are given.
+QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount,
+                               const QList<int>& classSizes = {});
 
 } // namespace graduation

@@ -1,6 +1,7 @@
 #include "generate/DataWorkbookStage.h"
 
 #include "base/PendingFailure.h"
+#include "generate/ClassPrompt.h"
 #include "base/OfficeError.h"
 #include "office/Spreadsheet.h"
 
@@ -38,9 +39,18 @@ WorkbookHandover PrepareDataWorkbook(office::Workbook* workbook, bool graduation
             [&] { attachmentLastColumn = required(sheets.attachment).LastColumnInRow(1); });
         if (graduation)
             failure.step([&] {
-                handover.classBatchList =
-                    graduation(sheets, attachmentLastRow, attachmentLastColumn, failure);
+                try {
+                    handover.classBatchList =
+                        graduation(sheets, attachmentLastRow, attachmentLastColumn, failure);
+                } catch (const graduation::ClassSelectionCancelled&) {
+                    handover.cancelled = true;
+                }
             });
+        // A cancelled run leaves the workbook as it was on disk.
+        if (handover.cancelled) {
+            failure.step([&] { required(workbook).Close(false); });
+            return handover;
+        }
     }
 
     int lastColumn = 0;

@@ -30,7 +30,8 @@ using GraduationPreparation = std::function<QStringList(
 
 // The spreadsheet stage of a generation run: looks up the sheets, lets graduation mode
 // prepare them, reads what the merge needs and saves and closes the workbook. Every step
-// that fails is recorded in `failure` and the stage goes on with the next one.
+// that fails is recorded in `failure` and the stage goes on with the next one. When the user
+// cancels the class prompt, the workbook is closed without saving and the handover says so.
 // `workbook` may be null (the open failed); its steps then fail in turn.
 WorkbookHandover PrepareDataWorkbook(office::Workbook* workbook, bool graduationMode,
                                      const GraduationPreparation& graduation,

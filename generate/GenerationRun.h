@@ -42,7 +42,8 @@ public:
         m_progress = std::move(progress);
     }
 
-    // Returns false when the file check stopped the run before any office work.
+    // Returns false when the run was stopped before any office work: a file is missing, or
+    // another run holds the program folder.
     bool run(const GenerationRequest& request, RunWindow& window);
 
     // The class prompt's refusal when it ended the run before the merge (no completion
@@ -54,6 +55,9 @@ public:
     const MergeReport& mergeReport() const { return m_report; }
 
 private:
+    // The office stages; false when the user cancelled the class prompt.
+    bool work(const GenerationRequest& request, RunWindow& window);
+
     Dialogs& m_dialogs;
     office::OfficeHost& m_office;
     office::SpreadsheetApp* m_spreadsheet;

@@ -43,8 +43,12 @@ QStringList prepareGraduation(const GraduationSheets& sheets, int attachmentLast
             classStartRows = runStarts(classes, 2);
     });
     QList<ClassPick> picks;
-    if (rosterRead)
-        picks = chooseClasses(prompt, ClassBatchPlan::classCount(classStartRows));
+    if (rosterRead) {
+        QList<int> classSizes;
+        for (qsizetype i = 1; i < classStartRows.size(); ++i)
+            classSizes << classStartRows.at(i) - classStartRows.at(i - 1);
+        picks = chooseClasses(prompt, ClassBatchPlan::classCount(classStartRows), classSizes);
+    }
     const ClassBatchPlan plan(classStartRows, picks);
 
     // A print sheet left protected by the last run must take the new records.

@@ -26,8 +26,8 @@ struct GraduationSheets {
 // its two-digit code followed by the cumulative record count.
 //
 // Every step that fails is recorded in failure and the next step is taken. The prompt is asked
-// only when the roster could be read. A ClassSelectionRefused thrown by the prompt passes out
-// before the print and statistics sheets are touched.
+// only when the roster could be read. A ClassSelectionRefused or ClassSelectionCancelled thrown by
+// the prompt passes out before the print and statistics sheets are touched.
 QStringList prepareGraduation(const GraduationSheets& sheets, int attachmentLastRow,
                               int attachmentLastCol, ClassPrompt& prompt, PendingFailure& failure,
                               const NumeralTable& numerals, int currentYear);

@@ -42,7 +42,8 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
     failure.step([&] { required(word).SetVisible(false); });
 
     std::shared_ptr<office::Document> mainDocument;
-    failure.step([&] { mainDocument = required(word).DocumentsAdd(templatePath); });
+    if (!failure.step([&] { mainDocument = required(word).DocumentsAdd(templatePath); }) && word)
+        return; // a template that is no document: reported as such, nothing written
     failure.step([&] { required(mainDocument).Merge().OpenDataSource(workbookPath, PrintSheetQuery); });
     failure.step([&] {
         report.unknownPlaceholders =

@@ -115,6 +115,10 @@ public:
     // Documents.Add([Template]): a new document, a copy of the template when one is given.
     virtual std::shared_ptr<Document> DocumentsAdd(const QString& templatePath = QString()) = 0;
     virtual std::shared_ptr<Document> DocumentsOpen(const QString& path) = 0;
+    // Throws the failure opening the file would give when its bytes already show that it is no
+    // document of the kind its name says; loads nothing. Lets a run stop before it changes
+    // anything else.
+    virtual void CheckDocumentFile(const QString&) {}
     // Documents.Close(SaveChanges)
     virtual void CloseAllDocuments(bool saveChanges) = 0;
     virtual void Quit() = 0;

@@ -205,7 +205,7 @@ void writeWorkbook(office::SpreadsheetApp& spreadsheet, const QString& path,
 void buildTemplate(office::OfficeHost& office, const QString& folder,
                    const TemplateDesign& design) {
     ScriptedDialogs dialogs;
-    dialogs.yesNoAnswers.enqueue(false); // not in front of an existing template
+    dialogs.yesNoAnswers.enqueue(Dialogs::Answer::No); // not in front of an existing template
     ApplyHooks hooks;
     hooks.inputCheckPass = [] { return true; };
     hooks.saveDesign = [&] {

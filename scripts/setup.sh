@@ -12,6 +12,7 @@ packages=(
     poppler-utils xdg-utils fp-utils xchm file
     libqt6svg6 help2man desktop-file-utils
     libcups2-dev libqpdf-dev cups-daemon cups-client printer-driver-cups-pdf
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/OfficeCallWatchdog.h"
 #include "office/libreoffice/LibreOfficeSpreadsheetApp.h"
 #include "office/libreoffice/LibreOfficeWordProcessor.h"
 
@@ -28,6 +29,19 @@ std::optional<RunningOfficeInfo> runningOffice() {
     if (!session || !session->isAlive())
         return std::nullopt;
     return RunningOfficeInfo{session->pid(), session->pipeName(), session->profileDirectory()};
+}
+
+} // namespace office
+
+namespace office {
+
+void setOfficeWaitReport(std::function<void(int seconds)> report) {
+    if (!report) {
+        lo::OfficeCallWatchdog::setWaitReport(nullptr);
+        return;
+    }
+    lo::OfficeCallWatchdog::setWaitReport(
+        [report = std::move(report)](std::chrono::seconds waited) { report(int(waited.count())); });
 }
 
 } // namespace office

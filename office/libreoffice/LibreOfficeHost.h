@@ -3,6 +3,7 @@
 #include "office/OfficeHost.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,5 +20,9 @@ struct RunningOfficeInfo {
 };
 // The office this process runs now, if any.
 std::optional<RunningOfficeInfo> runningOffice();
+
+// Told every ten seconds while an office call is in flight, with the seconds waited so far, so
+// the user sees that the run waits. Called from another thread.
+void setOfficeWaitReport(std::function<void(int seconds)> report);
 
 } // namespace office

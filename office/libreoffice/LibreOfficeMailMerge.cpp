@@ -1,6 +1,8 @@
 #include "office/libreoffice/LibreOfficeMailMerge.h"
 #include "office/libreoffice/UnoProperty.h"
 
+#include "base/PrivateTempFolder.h"
+#include "base/SafeFileWriter.h"
 #include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
@@ -12,6 +14,7 @@
 #include "office/libreoffice/OfficeTextMeasure.h"
 #include "office/libreoffice/UnoStrings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -138,15 +141,21 @@ public:
         trace("fit", timer);
         const QByteArray document =
             MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first, last, &fit);
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("merge.fodt"));
-        QFile file(path);
-        if (!folder.isValid() || !file.open(QIODevice::WriteOnly) ||
-            file.write(document) != document.size())
-            throw OfficeError(
-                FailureNumber::CannotSave,
-                QStringLiteral("the merged document could not be written to %1").arg(path));
-        file.close();
+        // The records are personal data: they go only into our private folder, and the file is
+        // gone once the office has read it.
+        const QString folder = PrivateTempFolder::path();
+        if (folder.isEmpty())
+            throw OfficeError(FailureNumber::CannotSave,
+                              QStringLiteral("无法建立临时文件夹（%1）").arg(QDir::tempPath()));
+        const QString path = QDir(folder).filePath(QStringLiteral("merge-%1.fodt").arg(++m_written));
+        const struct RemoveWhenDone {
+            QString path;
+            ~RemoveWhenDone() { QFile::remove(path); }
+        } removeWhenDone{path};
+        if (const auto failure = SafeFileWriter::write(path, document))
+            throw OfficeError(failure->number,
+                              failure->description + QStringLiteral("（") + path +
+                                  QStringLiteral("）"));
         trace("write", timer);
         // STENCILRY_MERGE_KEEP=<path> keeps a copy of the written document for inspection.
         if (const QString keep = qEnvironmentVariable("STENCILRY_MERGE_KEEP"); !keep.isEmpty()) {
@@ -160,6 +169,9 @@ public:
         bool floating = false;
         for (const MergeTemplatePage& page : layout.pages)
             floating = floating || !page.floatingBoxes.isEmpty();
+        // Loading grows with the frames of the merged pages: the call limit grows with them.
+        const OfficeCallScope scaled(
+            officeCallLimitFor(qint64(last - first + 1) * qMax<qsizetype>(1, placements.size())));
         const Reference<lang::XComponent> result = guarded(FailureNumber::CommandFailed, [&] {
             uno::Sequence<beans::PropertyValue> args(3);
             args[0] = property("Hidden", Any(true));
@@ -197,6 +209,7 @@ private:
     std::optional<MergeRecords> m_records;
     bool m_shrink = false;
     QList<MergeOverflow> m_overflows;
+    int m_written = 0;
 };
 
 } // namespace

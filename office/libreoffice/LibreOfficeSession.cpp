@@ -1,6 +1,9 @@
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoProperty.h"
 
+#include "base/FileFailure.h"
+#include "base/InterruptCleanup.h"
+#include "base/SafeFileWriter.h"
 #include "office/libreoffice/OfficeCallWatchdog.h"
 #include "office/libreoffice/OfficeProcess.h"
 #include "office/libreoffice/UnoStrings.h"
@@ -27,6 +30,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace office::lo {
@@ -69,7 +73,16 @@ bool isUrl(const QString& text) {
 } // namespace
 
 std::chrono::milliseconds officeCallLimit() {
-    return limitFromEnvironment("STENCILRY_OFFICE_CALL_TIMEOUT", std::chrono::seconds(600));
+    return limitFromEnvironment("STENCILRY_OFFICE_CALL_TIMEOUT", std::chrono::seconds(120));
+}
+
+std::chrono::milliseconds officeCallLimitFor(qint64 items) {
+    // A document of 24,000 frames took up to two minutes to load here; ten times that pace.
+    return officeCallLimit() + std::chrono::milliseconds(50 * std::max<qint64>(items, 0));
+}
+
+std::chrono::milliseconds officeStallLimit() {
+    return limitFromEnvironment("STENCILRY_OFFICE_STALL_TIMEOUT", std::chrono::seconds(60));
 }
 
 OfficeCallScope::OfficeCallScope() {
@@ -266,10 +279,24 @@ void LibreOfficeSession::store(const uno::Reference<lang::XComponent>& document,
         throw OfficeError(FailureNumber::CannotSave,
                           QStringLiteral("无法保存“%1”：同名文件夹已存在。").arg(nativePath));
     // Written beside the target and renamed over it, so the target is never half-written.
-    const QString temporary = target.absoluteDir().filePath(
-        QStringLiteral(".~stencilry-%1-%2")
-            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-            .arg(target.fileName()));
+    const QString temporary = SafeFileWriter::temporaryPathBeside(target.absoluteFilePath());
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    // Made by us first: a folder that takes no file is told at once (the office's own store
+    // into such a folder spins until the watchdog ends it).
+    if (const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              0666);
+        fd >= 0) {
+        ::close(fd);
+    } else {
+        const FileFailure failure = FileFailure::fromErrno(errno, target.absoluteFilePath());
+        throw OfficeError(failure.number, failure.description);
+    }
+    const int cleanup =
+        InterruptCleanup::add([temporaryName] { ::unlink(temporaryName.constData()); });
+    const struct Forget {
+        int id;
+        ~Forget() { InterruptCleanup::remove(id); }
+    } forget{cleanup};
     try {
         guarded(FailureNumber::CannotSave, [&] {
             uno::Reference<frame::XStorable> storable(document, uno::UNO_QUERY_THROW);
@@ -278,14 +305,24 @@ void LibreOfficeSession::store(const uno::Reference<lang::XComponent>& document,
             props[1] = property("Overwrite", uno::Any(true));
             storable->storeToURL(fileUrl(temporary), props);
         });
-        const QByteArray temporaryName = QFile::encodeName(temporary);
+        // The copy must be whole on the disk before it replaces anything.
+        struct stat written {};
+        int error = 0;
         if (const int fd = ::open(temporaryName.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
+            if (::fsync(fd) != 0 || ::fstat(fd, &written) != 0)
+                error = errno;
+            if (::close(fd) != 0 && error == 0)
+                error = errno;
         } else {
-            throw OfficeError(FailureNumber::CannotSave,
-                              QStringLiteral("无法保存“%1”。").arg(nativePath));
+            error = errno;
         }
+        if (error != 0) {
+            const FileFailure failure = FileFailure::fromErrno(error, target.absoluteFilePath());
+            throw OfficeError(failure.number, failure.description);
+        }
+        if (written.st_size == 0)
+            throw OfficeError(FailureNumber::CannotSave,
+                              QStringLiteral("无法保存“%1”：写出的文件是空的。").arg(nativePath));
         if (target.exists()) // the new file keeps the permissions of the one it replaces
             QFile::setPermissions(temporary, QFile::permissions(target.absoluteFilePath()));
         if (::rename(temporaryName.constData(),

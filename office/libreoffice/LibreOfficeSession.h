@@ -24,10 +24,10 @@ class OfficeCallWatchdog;
 // (the child gets PR_SET_PDEATHSIG). Throws OfficeError 429 when it cannot start.
 //
 // The office binary is /usr/lib/libreoffice/program/soffice.bin unless STENCILRY_SOFFICE names
-// another. A call made through guarded() that takes longer than the call limit (600 s, or
-// STENCILRY_OFFICE_CALL_TIMEOUT seconds) kills the office, so the call fails with 462 instead of
-// hanging. Once the office has died every later call fails with 462 and the next acquire()
-// starts a fresh office.
+// another. A call made through guarded() that takes longer than the call limit (see
+// officeCallLimit), or during which the office uses no processor time for a while, kills the
+// office, so the call fails with 462 instead of hanging. Once the office has died every later
+// call fails with 462 and the next acquire() starts a fresh office.
 class LibreOfficeSession {
 public:
     static std::shared_ptr<LibreOfficeSession> acquire();
@@ -73,8 +73,15 @@ private:
     css::uno::Reference<css::frame::XDesktop2> m_desktop;
 };
 
-// The limit of one office call, after which the watchdog kills the office.
+// The limit of one office call, after which the watchdog kills the office: 120 s, or
+// STENCILRY_OFFICE_CALL_TIMEOUT seconds. Calls whose work grows with the records get a limit that
+// grows with them (officeCallLimitFor).
 std::chrono::milliseconds officeCallLimit();
+// The limit of a call that handles `items` things (frames of a merged document).
+std::chrono::milliseconds officeCallLimitFor(qint64 items);
+// How long the office may use no processor time during a call: 60 s, or
+// STENCILRY_OFFICE_STALL_TIMEOUT seconds.
+std::chrono::milliseconds officeStallLimit();
 
 // Marks an office call in flight for the watchdog; nested scopes count as the outermost one.
 // guarded() opens one; open one yourself around UNO calls made outside guarded().

@@ -1,5 +1,6 @@
 #include "office/libreoffice/LibreOfficeSpreadsheetApp.h"
 
+#include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
 
@@ -41,9 +42,9 @@ double LibreOfficeSpreadsheetApp::CentimetersToPoints(double centimetres) {
 }
 
 std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksOpen(const QString& path) {
-    // Opened with the filter of its own format, so a file that is not what its name says is
-    // refused instead of being read as something else.
-    return adopt(path, QFileInfo(path).absoluteFilePath(), LibreOfficeWorkbook::filterForPath(path));
+    if (!QFileInfo(path).isFile())
+        return adopt(path, QFileInfo(path).absoluteFilePath()); // reports the missing file
+    return adopt(path, QFileInfo(path).absoluteFilePath(), ImportFilter::forWorkbook(path));
 }
 
 std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksAdd() {
@@ -52,9 +53,18 @@ std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksAdd() {
 
 std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::adopt(const QString& url,
                                                            const QString& path,
-                                                           const QString& filterName) {
+                                                           const QString& filter) {
     LibreOfficeSession& office = session();
-    const uno::Reference<lang::XComponent> component = office.load(url, filterName);
+    uno::Reference<lang::XComponent> component;
+    try {
+        component = office.load(url, filter);
+    } catch (const OfficeError& failure) {
+        // A file that the filter its name calls for does not read is refused as what it is.
+        if (filter.isEmpty() || failure.number() == FailureNumber::ServerUnavailable)
+            throw;
+        throw OfficeError(FailureNumber::ApplicationDefined,
+                          ImportFilter::unreadableWorkbookText(path));
+    }
     auto document = std::make_shared<OpenCalcDocument>();
     document->session = m_session;
     document->path = path;

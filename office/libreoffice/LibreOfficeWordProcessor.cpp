@@ -2,6 +2,7 @@
 #include "office/libreoffice/UnoProperty.h"
 
 #include "base/OfficeError.h"
+#include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoStrings.h"
@@ -58,26 +59,41 @@ public:
             throw OfficeError(
                 FailureNumber::FileNotFound,
                 QStringLiteral("找不到文件“%1”。").arg(QDir::toNativeSeparators(templatePath)));
+        const QString filter = ImportFilter::forDocument(templatePath);
         // A new, untitled document with the template's content; the template stays untouched.
-        return track(guarded(FailureNumber::FileNotFound, [&] {
-            uno::Sequence<beans::PropertyValue> arguments(3);
-            arguments[0] = property("Hidden", uno::Any(true));
-            arguments[1] = property("AsTemplate", uno::Any(true));
-            arguments[2] = property("MacroExecutionMode",
-                                         uno::Any(css::document::MacroExecMode::NEVER_EXECUTE));
-            uno::Reference<frame::XComponentLoader> loader(office.desktop(), uno::UNO_QUERY_THROW);
-            uno::Reference<lang::XComponent> component =
-                loader->loadComponentFromURL(fileUrl(templatePath), "_blank", 0, arguments);
-            if (!component.is())
-                throw OfficeError(FailureNumber::FileNotFound,
-                                  QStringLiteral("无法打开文件“%1”。")
-                                      .arg(QDir::toNativeSeparators(templatePath)));
-            return component;
+        return track(loadedAs(filter, templatePath, [&] {
+            return guarded(FailureNumber::FileNotFound, [&] {
+                uno::Sequence<beans::PropertyValue> arguments(filter.isEmpty() ? 3 : 4);
+                arguments[0] = property("Hidden", uno::Any(true));
+                arguments[1] = property("AsTemplate", uno::Any(true));
+                arguments[2] = property("MacroExecutionMode",
+                                        uno::Any(css::document::MacroExecMode::NEVER_EXECUTE));
+                if (!filter.isEmpty())
+                    arguments[3] = property("FilterName", uno::Any(toOUString(filter)));
+                uno::Reference<frame::XComponentLoader> loader(office.desktop(),
+                                                               uno::UNO_QUERY_THROW);
+                uno::Reference<lang::XComponent> component =
+                    loader->loadComponentFromURL(fileUrl(templatePath), "_blank", 0, arguments);
+                if (!component.is())
+                    throw OfficeError(FailureNumber::FileNotFound,
+                                      QStringLiteral("无法打开文件“%1”。")
+                                          .arg(QDir::toNativeSeparators(templatePath)));
+                return component;
+            });
         }));
     }
 
     std::shared_ptr<Document> DocumentsOpen(const QString& path) override {
-        return track(session().load(path));
+        LibreOfficeSession& office = session();
+        if (!QFileInfo(path).isFile())
+            return track(office.load(path)); // reports the missing file
+        const QString filter = ImportFilter::forDocument(path);
+        return track(loadedAs(filter, path, [&] { return office.load(path, filter); }));
+    }
+
+    void CheckDocumentFile(const QString& path) override {
+        if (QFileInfo(path).isFile())
+            ImportFilter::forDocument(path);
     }
 
     void CloseAllDocuments(bool saveChanges) override {
@@ -113,6 +129,22 @@ public:
     }
 
 private:
+    // Loads through `load`; a file that its filter does not read is refused as what it is.
+    template <class Load>
+    static uno::Reference<lang::XComponent> loadedAs(const QString& filter, const QString& path,
+                                                     Load&& load) {
+        uno::Reference<lang::XComponent> component;
+        try {
+            component = load();
+        } catch (const OfficeError& failure) {
+            if (filter.isEmpty() || failure.number() == FailureNumber::ServerUnavailable)
+                throw;
+            throw OfficeError(FailureNumber::FileNotFound,
+                              ImportFilter::unreadableDocumentText(path));
+        }
+        return component;
+    }
+
     LibreOfficeSession& session() {
         if (!m_session)
             throw OfficeError(FailureNumber::ServerUnavailable,

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -10,7 +11,8 @@ namespace office::lo {
 class OfficeProcess;
 
 // Watches the office call in flight (marked by OfficeCallScope) and kills the office when the
-// call outlives its limit: the blocked call then fails at once instead of hanging Stencilry.
+// call outlives its limit, or sooner when the office uses no processor time for a while (it was
+// stopped or is stuck): the blocked call then fails at once instead of hanging Stencilry.
 class OfficeCallWatchdog {
 public:
     explicit OfficeCallWatchdog(OfficeProcess& process);
@@ -21,6 +23,9 @@ public:
     // Deadline bookkeeping used by OfficeCallScope.
     static void enterCall(std::chrono::milliseconds limit);
     static void leaveCall();
+    // Told every ten seconds that a call is still in flight, with how long it has waited; runs on
+    // the watchdog's thread.
+    static void setWaitReport(std::function<void(std::chrono::seconds)> report);
 
 private:
     void watch();

@@ -1,5 +1,7 @@
 #include "office/libreoffice/OfficeProcess.h"
 
+#include "base/InterruptCleanup.h"
+
 #include "base/OfficeError.h"
 
 #include <QDir>
@@ -68,6 +70,7 @@ OfficeProcess::OfficeProcess() {
 }
 
 OfficeProcess::~OfficeProcess() {
+    InterruptCleanup::remove(m_interruptCleanup);
     kill();
     {
         std::lock_guard lock(m_mutex);
@@ -161,6 +164,15 @@ void OfficeProcess::spawn() {
     m_pid = pid;
     m_running = true;
     m_exitStatus = 0;
+    // An interrupted Stencilry ends its office at once. By process id only: the clean-up runs
+    // on its own thread while ours may be waiting on the office under the lock.
+    InterruptCleanup::remove(m_interruptCleanup);
+    const QByteArray pipeFile =
+        QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(m_pipeName));
+    m_interruptCleanup = InterruptCleanup::add([pid, pipeFile] {
+        ::kill(pid, SIGKILL);
+        ::unlink(pipeFile.constData());
+    });
 }
 
 bool OfficeProcess::reapLocked(bool block) {

@@ -46,6 +46,7 @@ private:
     OfficeProfile m_profile{QFileInfo(binaryPath()).absolutePath()};
     QString m_pipeName;
     pid_t m_pid = -1;
+    int m_interruptCleanup = 0;
     bool m_running = false;
     int m_exitStatus = 0;
     std::mutex m_mutex;

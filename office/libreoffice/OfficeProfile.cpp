@@ -50,8 +50,9 @@ OfficeProfile::OfficeProfile(const QString& programDirectory) {
         }
     }
     if (m_lockFd < 0) {
-        m_temporary = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                      QStringLiteral("/stencilry-lo-XXXXXX"));
+        // Named with our process id, so a copy left by a killed run is swept later.
+        m_temporary = std::make_unique<QTemporaryDir>(
+            QDir::tempPath() + QStringLiteral("/stencilry-lo-%1-XXXXXX").arg(qint64(::getpid())));
         m_directory = m_temporary->path();
     }
     QDir().mkpath(m_directory + QStringLiteral("/user"));
@@ -63,6 +64,8 @@ OfficeProfile::OfficeProfile(const QString& programDirectory) {
 }
 
 OfficeProfile::~OfficeProfile() {
+    // The office's temporary files may hold copies of what it saved.
+    QDir(tempDirectory()).removeRecursively();
     if (m_lockFd >= 0)
         ::close(m_lockFd);
 }

@@ -100,7 +100,7 @@ void TestCreateFromWindow::createWritesTheDocumentAndClosesTheWindow() {
     std::unique_ptr<office::SpreadsheetApp> spreadsheet = office->CreateSpreadsheetApp();
     ProgressWatchingDialogs dialogs;
     dialogs.folderAnswers.enqueue(output.path());
-    dialogs.yesNoAnswers.enqueue(openFolder);
+    dialogs.yesNoAnswers.enqueue(openFolder ? Dialogs::Answer::Yes : Dialogs::Answer::No);
     for (const QString& answer : classAnswers)
         dialogs.inputAnswers.enqueue(answer);
     SharedRegex regex;

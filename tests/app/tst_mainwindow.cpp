@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -36,6 +37,8 @@ private slots:
     void folderButton();
     void enterStartsCreateOnceEnabled();
     void qtFolderPicker();
+    void qtQuestionDismissal_data();
+    void qtQuestionDismissal();
     void childWindowsAreModalAndOwned_data();
     void childWindowsAreModalAndOwned();
 
@@ -222,6 +225,40 @@ void MainWindowTest::qtFolderPicker() {
     QCOMPARE(label, QStringLiteral("请选择文件夹："));
     answer(false);
     QCOMPARE(dialogs.chooseFolder(QStringLiteral("请选择文件夹：")), QString());
+}
+
+// The real question box: Yes and No answer; Esc and the close button dismiss, never No.
+void MainWindowTest::qtQuestionDismissal_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << "yes" << int(Dialogs::Answer::Yes);
+    QTest::newRow("no") << "no" << int(Dialogs::Answer::No);
+    QTest::newRow("escape") << "escape" << int(Dialogs::Answer::Dismissed);
+    QTest::newRow("close button") << "close" << int(Dialogs::Answer::Dismissed);
+}
+
+void MainWindowTest::qtQuestionDismissal() {
+    QFETCH(QString, action);
+    QFETCH(int, answer);
+    QtDialogs dialogs;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        if (action == QLatin1String("yes"))
+            box->button(QMessageBox::Yes)->click();
+        else if (action == QLatin1String("no"))
+            box->button(QMessageBox::No)->click();
+        else if (action == QLatin1String("escape"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();
+    });
+    QCOMPARE(int(dialogs.askYesNo(QStringLiteral("将 当前设计模板 插入到 已有模板 前吗？"))),
+             answer);
+    QCOMPARE(title, QStringLiteral("Stencilry"));
 }
 
 void MainWindowTest::childWindowsAreModalAndOwned_data() {

@@ -10,6 +10,7 @@
 #include "PdfMeasure.h"
 
 #include <QDir>
+#include <limits>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -141,8 +142,10 @@ private slots:
     void buildReplacesEarlierTemplate();
     void insertInFrontOfExistingDocument();
     void insertCancelledWritesOnlyTheSettings();
+    void dismissedQuestionWritesNothing();
     void refusedCheckStopsBeforeAnything();
-    void failureAfterTheSaveIsReported();
+    void unbuildableDesignWritesNoTemplate_data();
+    void unbuildableDesignWritesNoTemplate();
 
 private:
     TemplateBuilder::Outcome apply(TemplateDesign design, ScriptedDialogs& dialogs);
@@ -381,7 +384,7 @@ void TemplateBuilderTest::insertInFrontOfExistingDocument() {
         {box(2607, 400, 2400, 450, QStringLiteral("NewDesignA"), FieldBox::AlignLeft),
          box(5800, 1400, 2400, 450, QStringLiteral("NewDesignB"), FieldBox::AlignCentre)});
     ScriptedDialogs dialogs;
-    dialogs.yesNoAnswers << true;
+    dialogs.yesNoAnswers << Dialogs::Answer::Yes;
     dialogs.fileAnswers << existing;
     QCOMPARE(apply(design, dialogs), TemplateBuilder::Outcome::Built);
     QCOMPARE(dialogs.shown.size(), 3);
@@ -417,12 +420,30 @@ void TemplateBuilderTest::insertInFrontOfExistingDocument() {
 
 void TemplateBuilderTest::insertCancelledWritesOnlyTheSettings() {
     ScriptedDialogs dialogs;
-    dialogs.yesNoAnswers << true;
+    dialogs.yesNoAnswers << Dialogs::Answer::Yes;
     QCOMPARE(apply(TemplateDesign::initial(), dialogs), TemplateBuilder::Outcome::Cancelled);
     QCOMPARE(m_host->wordProcessorsStarted, 1);
     QVERIFY(dialogs.messages().isEmpty());
     QCOMPARE(m_appFolder.entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("options.txt")});
+}
+
+void TemplateBuilderTest::dismissedQuestionWritesNothing() {
+    const QString earlier = templatePath();
+    {
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the earlier template");
+    }
+    ScriptedDialogs dialogs;
+    dialogs.yesNoAnswers << Dialogs::Answer::Dismissed;
+    QCOMPARE(apply(TemplateDesign::initial(), dialogs), TemplateBuilder::Outcome::Cancelled);
+    QCOMPARE(dialogs.shown.size(), 1); // the question, then nothing more
+    QCOMPARE(m_appFolder.entryList(QDir::Files | QDir::Hidden),
+             QStringList{TemplateDocumentName});
+    QFile file(earlier);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the earlier template"));
 }
 
 void TemplateBuilderTest::refusedCheckStopsBeforeAnything() {
@@ -443,19 +464,36 @@ void TemplateBuilderTest::refusedCheckStopsBeforeAnything() {
     QVERIFY(m_appFolder.entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-// A failure on the way to the new template (here a page size that is no number) closes the
-// document without saving it and reports the number and the description.
-void TemplateBuilderTest::failureAfterTheSaveIsReported() {
+// A design that cannot give a page (a page size that is no number or no size, a box out of
+// all measure) is reported and builds nothing: the earlier template stays.
+void TemplateBuilderTest::unbuildableDesignWritesNoTemplate_data() {
+    QTest::addColumn<QString>("pageWidth");
+    QTest::addColumn<float>("left");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("width abc") << "abc" << 2040.0f << "13-类型不匹配";
+    QTest::newRow("width 0") << "0" << 2040.0f << "380-属性值无效";
+    QTest::newRow("box at infinity") << "235" << std::numeric_limits<float>::infinity()
+                                     << "6-溢出";
+}
+
+void TemplateBuilderTest::unbuildableDesignWritesNoTemplate() {
+    QFETCH(QString, pageWidth);
+    QFETCH(float, left);
+    QFETCH(QString, message);
     TemplateDesign design = TemplateDesign::initial();
-    design.pageWidth = QStringLiteral("abc");
+    design.pageWidth = pageWidth;
+    design.boxes[0].left = left;
+    {
+        QFile earlier(templatePath());
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier template");
+    }
     ScriptedDialogs dialogs;
     QCOMPARE(apply(design, dialogs), TemplateBuilder::Outcome::Failed);
-    QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("13-类型不匹配")});
-    // The template holds what the save right after its creation wrote: an empty page.
-    QVERIFY(QFileInfo::exists(templatePath()));
-    const PdfText text = PdfText::read(exportPdf(templatePath()));
-    QCOMPARE(text.pages.size(), 1);
-    QVERIFY(text.pages[0].allText().isEmpty());
+    QCOMPARE(dialogs.messages(), QStringList{message});
+    QFile earlier(templatePath());
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("the earlier template"));
 }
 
 QTEST_MAIN(TemplateBuilderTest)

@@ -3,6 +3,8 @@
 #include "design/SettingsStore.h"
 #include "design/TemplateDesign.h"
 
+#include "ScratchDisk.h"
+
 #include <QSettings>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -78,6 +80,8 @@ private slots:
     void specialCharactersRoundTrip_data();
     void specialCharactersRoundTrip();
     void failedWriteKeepsOldFile();
+    void diskFaultsKeepOldFile_data();
+    void diskFaultsKeepOldFile();
     void writeRefusesInvalidCount();
     void writeIntoMissingFolder();
 
@@ -305,6 +309,27 @@ void SettingsFileTest::loadFailures_data() {
                                  << "380-属性值无效" << Step::Offset << 0;
     QTest::newRow("font size 0") << fileOf({"NULL|235|164|1|0|0,0", "1|2|3|4|t|黑体|0|0"})
                                  << "380-属性值无效" << Step::Offset << 0;
+    // Numbers that are not finite or do not fit the values they are read into.
+    QTest::newRow("left 1e39") << fileOf({"NULL|235|164|1|0|0,0", "1e39|2|3|4|t|黑体|12|0"})
+                               << "6-溢出" << Step::Offset << 0;
+    QTest::newRow("top -1e39") << fileOf({"NULL|235|164|1|0|0,0", "1|-1e39|3|4|t|黑体|12|0"})
+                               << "6-溢出" << Step::Offset << 0;
+    QTest::newRow("width inf") << fileOf({"NULL|235|164|1|0|0,0", "1|2|inf|4|t|黑体|12|0"})
+                               << "13-类型不匹配" << Step::Offset << 0;
+    QTest::newRow("height nan") << fileOf({"NULL|235|164|1|0|0,0", "1|2|3|nan|t|黑体|12|0"})
+                                << "13-类型不匹配" << Step::Offset << 0;
+    QTest::newRow("font size 1e300")
+        << fileOf({"NULL|235|164|1|0|0,0", "1|2|3|4|t|黑体|1e300|0"}) << "6-溢出" << Step::Offset
+        << 0;
+    QTest::newRow("font size 1e20")
+        << fileOf({"NULL|235|164|1|0|0,0", "1|2|3|4|t|黑体|1e20|0"}) << "380-属性值无效"
+        << Step::Offset << 0;
+    QTest::newRow("page width 1e39")
+        << fileOf({"NULL|1e39|164|1|0|0,0", box}) << "6-溢出" << Step::PictureName << 0;
+    QTest::newRow("page height 1e400")
+        << fileOf({"NULL|235|1e400|1|0|0,0", box}) << "13-类型不匹配" << Step::PageWidth << 0;
+    QTest::newRow("count 1e39")
+        << fileOf({"NULL|235|164|1e39|0|0,0", box}) << "6-溢出" << Step::PageHeight << 0;
 }
 
 void SettingsFileTest::loadFailures() {
@@ -365,6 +390,38 @@ void SettingsFileTest::failedWriteKeepsOldFile() {
     QCOMPARE(failure->number, 75);
     QCOMPARE(readBytes(path(name)), old);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 1); // no temporary file left
+}
+
+void SettingsFileTest::diskFaultsKeepOldFile_data() {
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("full disk") << true << "61-磁盘已满";
+    QTest::newRow("read-only disk") << false << "70-拒绝的权限";
+}
+
+void SettingsFileTest::diskFaultsKeepOldFile() {
+    QFETCH(bool, full);
+    QFETCH(QString, failure);
+    QString whyNot;
+    const std::unique_ptr<ScratchDisk> disk = ScratchDisk::mount(64 * 1024, &whyNot);
+    if (!disk)
+        QSKIP(qPrintable(whyNot));
+    const QString file = QDir(disk->path()).filePath(QStringLiteral("options.txt"));
+    const QByteArray old = fileOf({"old.jpg|200|150|1|0|0,0", "1|2|3|4|old|黑体|12|0"});
+    writeBytes(file, old);
+    if (full)
+        disk->fill();
+    else
+        QVERIFY(disk->makeReadOnly());
+
+    TemplateDesign design = TemplateDesign::initial();
+    design.boxCount = QStringLiteral("20");
+    const std::optional<SettingsFileError> written = SettingsFile::write(file, design);
+    QVERIFY(written);
+    QCOMPARE(written->text(), failure);
+    QCOMPARE(readBytes(file), old);
+    const QStringList left = QDir(disk->path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, full ? QStringList({"filler", "options.txt"}) : QStringList{"options.txt"});
 }
 
 void SettingsFileTest::writeRefusesInvalidCount() {

@@ -131,8 +131,8 @@ private slots:
     void offsetCheckOnSave();
     void saveInitialDesign();
     void saveWritesOnlyBoxesInUse();
-    void saveRefusesBadBoxCount_data();
-    void saveRefusesBadBoxCount();
+    void saveRefusesRefusedFields_data();
+    void saveRefusesRefusedFields();
     void openingFallsBackToDefaultFile();
     void openingLoadsRememberedFile();
     void importLoadsAndSavesBack();
@@ -881,35 +881,57 @@ void DesignerWindowTest::saveWritesOnlyBoxesInUse() {
     QCOMPARE(lines.at(4), boxLine(2040, 1320, QStringLiteral("3")));
 }
 
-void DesignerWindowTest::saveRefusesBadBoxCount_data() {
-    QTest::addColumn<QString>("count");
+void DesignerWindowTest::saveRefusesRefusedFields_data() {
+    QTest::addColumn<QString>("header"); // the header line of the file the window loads
+    QTest::addColumn<QString>("width");  // typed into pgWidth afterwards; null: as loaded
+    QTest::addColumn<QString>("count");  // typed into TextBoxSum afterwards; null: as loaded
     QTest::addColumn<QString>("message");
-    QTest::newRow("0") << "0"
-                       << "最多可自定义20个文本框！";
-    QTest::newRow("21") << "21"
-                        << "最多可自定义20个文本框！";
-    QTest::newRow("abc") << "abc"
-                         << "请检查设置的数据，且最多可自定义20个文本框！";
-    QTest::newRow("empty") << ""
-                           << "请检查设置的数据，且最多可自定义20个文本框！";
+    const QString loaded = QStringLiteral("NULL|235|164|1|0|0,0");
+    QTest::newRow("count 0") << loaded << QString() << "0"
+                             << "最多可自定义20个文本框！";
+    QTest::newRow("count 21") << loaded << QString() << "21"
+                              << "最多可自定义20个文本框！";
+    QTest::newRow("count abc") << loaded << QString() << "abc"
+                               << "请检查设置的数据，且最多可自定义20个文本框！";
+    QTest::newRow("count empty") << loaded << QString() << ""
+                                 << "请检查设置的数据，且最多可自定义20个文本框！";
+    QTest::newRow("width abc") << loaded << "abc" << QString() << "宽度值无效！";
+    QTest::newRow("width 301") << loaded << "301" << QString() << "宽度值无效！";
+    QTest::newRow("page 0 x 0 loaded") << "NULL|0|0|1|0|0,0" << QString() << QString()
+                                       << "宽度值无效！";
+    QTest::newRow("height 50 loaded") << "NULL|235|50|1|0|0,0" << QString() << QString()
+                                      << "高度值无效！";
 }
 
-void DesignerWindowTest::saveRefusesBadBoxCount() {
+void DesignerWindowTest::saveRefusesRefusedFields() {
+    QFETCH(QString, header);
+    QFETCH(QString, width);
     QFETCH(QString, count);
     QFETCH(QString, message);
     writeSettings(appFile("options.txt"),
-                  {SettingsFile::Marker, "NULL|235|164|1|0|0,0", boxLine(2040, 120, "keep")});
+                  {SettingsFile::Marker, header, boxLine(2040, 120, "keep")});
+    const QByteArray before = [&] {
+        QFile file(appFile("options.txt"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
     auto window = openDesigner();
-    window->TextBoxSum->setText(count);
+    QVERIFY(m_dialogs.shown.isEmpty()); // a page size outside the limits still loads
+    if (!width.isNull())
+        window->pgWidth->setText(width);
+    if (!count.isNull())
+        window->TextBoxSum->setText(count);
     m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("other.txt"));
 
     QTest::mouseClick(window->cmdSave, Qt::LeftButton);
     QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(window->cmdApply, Qt::LeftButton); // the office is never asked for
     QCOMPARE(m_dialogs.messages(), QStringList(3, message));
-    QCOMPARE(m_dialogs.shown.size(), 3); // no save dialog
-    QVERIFY(readSettings(appFile("options.txt")).contains(QStringLiteral("|keep|")));
+    QCOMPARE(m_dialogs.shown.size(), 3); // no save dialog, no question
+    QFile file(appFile("options.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
     QVERIFY(!QFile::exists(m_elsewhere->filePath("other.txt")));
+    QVERIFY(!QFile::exists(appFile("套打模板.doc")));
     QCOMPARE(window->currentSettings().folder, m_appFolder->path());
 }
 

@@ -228,17 +228,35 @@ private slots:
 
     void windowPromptAsksUntilAClassIsNamed() {
         ScriptedDialogs dialogs;
-        for (const char* answer : {"", "1;3", "12", "1，3"})
+        for (const char* answer : {"1;3", "12", "1，3"})
             dialogs.inputAnswers.enqueue(QString::fromUtf8(answer));
         DialogsClassPrompt prompt(dialogs);
-        const QList<ClassPick> picks = chooseClasses(prompt, 10);
+        const QList<ClassPick> picks = chooseClasses(prompt, 3, {30, 25, 40});
         QCOMPARE(classNumbers(picks), (QList<int>{1, 3}));
-        QCOMPARE(dialogs.shown.size(), 5);
-        for (int i : {0, 1, 2, 4}) {
+        QCOMPARE(dialogs.shown.size(), 4);
+        for (int i : {0, 1, 3}) {
             QCOMPARE(dialogs.shown[i].kind, ScriptedDialogs::Shown::Kind::Input);
-            QCOMPARE(dialogs.shown[i].text, QStringLiteral("指定打印班级（格式：1,3,7-10）"));
+            QCOMPARE(dialogs.shown[i].text,
+                     QStringLiteral("指定打印班级（格式：1,3,7-10）\r\n"
+                                    "共3个班级：1（30人），2（25人），3（40人）"));
         }
-        QCOMPARE(dialogs.messages(), QStringList{noSuchClassText("12", 10)});
+        QCOMPARE(dialogs.messages(), QStringList{noSuchClassText("12", 3)});
+    }
+
+    // Cancel (an empty text) or a blank answer ends the selection at once.
+    void windowPromptCancelled_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("cancel") << QString();
+        QTest::newRow("blank") << "  ";
+    }
+
+    void windowPromptCancelled() {
+        QFETCH(QString, answer);
+        ScriptedDialogs dialogs;
+        dialogs.inputAnswers.enqueue(answer);
+        DialogsClassPrompt prompt(dialogs);
+        QVERIFY_THROWS_EXCEPTION(ClassSelectionCancelled, chooseClasses(prompt, 10));
+        QCOMPARE(dialogs.shown.size(), 1);
     }
 
     void windowPromptWithoutClassesOnlyTellsSo() {
