@@ -43,7 +43,7 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
 
     std::shared_ptr<office::Document> mainDocument;
     if (!failure.step([&] { mainDocument = required(word).DocumentsAdd(templatePath); }) && word)
-        return; // a template that is no document: reported as such, nothing written
+        return report; // a template that is no document: reported as such, nothing written
     failure.step([&] { required(mainDocument).Merge().OpenDataSource(workbookPath, PrintSheetQuery); });
     failure.step([&] {
         report.unknownPlaceholders =
