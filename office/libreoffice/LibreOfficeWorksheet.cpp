@@ -44,18 +44,6 @@ namespace {
 
 constexpr std::int32_t kRefused = FailureNumber::ApplicationDefined;
 
-
-template <class T> T get(const uno::Reference<beans::XPropertySet>& properties, const char* name) {
-    T value{};
-    properties->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= value;
-    return value;
-}
-
-template <class T>
-void set(const uno::Reference<beans::XPropertySet>& properties, const char* name, const T& value) {
-    properties->setPropertyValue(rtl::OUString::createFromAscii(name), uno::Any(value));
-}
-
 uno::Any toAny(const CellValue& value) {
     if (!value.isValid() || value.isNull())
         return uno::Any(rtl::OUString());

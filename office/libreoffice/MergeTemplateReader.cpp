@@ -1,5 +1,6 @@
 #include "office/libreoffice/MergeTemplateReader.h"
 
+#include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 #include "base/OfficeUnits.h"
 
@@ -36,17 +37,6 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace office::lo {
 namespace {
-
-template <class T> T get(const Reference<beans::XPropertySet>& object, const char* name) {
-    T value{};
-    object->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= value;
-    return value;
-}
-
-bool supports(const Reference<uno::XInterface>& object, const char* service) {
-    Reference<lang::XServiceInfo> info(object, UNO_QUERY);
-    return info.is() && info->supportsService(rtl::OUString::createFromAscii(service));
-}
 
 Reference<beans::XPropertySet> firstPageStyle(const Reference<lang::XComponent>& document) {
     Reference<text::XTextDocument> textDocument(document, UNO_QUERY_THROW);
@@ -125,7 +115,7 @@ QString databaseFieldOnly(const Reference<container::XEnumerationAccess>& paragr
         if (type == "TextField") {
             Reference<text::XDependentTextField> field(portion->getPropertyValue("TextField"),
                                                        UNO_QUERY);
-            if (field.is() && supports(field, "com.sun.star.text.TextField.Database")) {
+            if (field.is() && supportsService(field, "com.sun.star.text.TextField.Database")) {
                 ++fields;
                 name = toQString(get<rtl::OUString>(field->getTextFieldMaster(), "DataColumnName"));
                 continue;
@@ -155,7 +145,7 @@ MergeBox readFrame(const Reference<lang::XComponent>& document,
     int fieldParagraphs = 0;
     while (paragraphs->hasMoreElements()) {
         Reference<beans::XPropertySet> paragraph(paragraphs->nextElement(), UNO_QUERY);
-        if (!paragraph.is() || !supports(paragraph, "com.sun.star.text.Paragraph"))
+        if (!paragraph.is() || !supportsService(paragraph, "com.sun.star.text.Paragraph"))
             continue;
         MergeParagraph out;
         Reference<text::XTextRange> range(paragraph, UNO_QUERY_THROW);
@@ -198,7 +188,7 @@ MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& docum
     const sal_Int32 count = shapes->getCount();
     for (sal_Int32 i = 0; i < count; ++i) {
         Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
-        if (!shape.is() || !supports(shape, "com.sun.star.text.TextFrame"))
+        if (!shape.is() || !supportsService(shape, "com.sun.star.text.TextFrame"))
             continue;
         MergeBox box = readFrame(document, shape);
         box.page = std::min(box.page, result.pageCount - 1);
