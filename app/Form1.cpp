@@ -3,6 +3,7 @@
 #include "about/AboutForm.h"
 #include "app/ChooseFolder.h"
 #include "base/DocumentPaths.h"
+#include "base/OfficeUnits.h"
 #include "designer/Form2.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GenerationRun.h"
@@ -15,9 +16,6 @@
 #include <QPushButton>
 
 namespace {
-// The window is laid out in twips; 15 twips make one pixel at 96 dots per inch.
-constexpr int TwipsPerPixel = 15;
-
 void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
                          height / TwipsPerPixel);

@@ -2,6 +2,7 @@
 // buttons clicked, dialogs answered by the scripted dialogs.
 
 #include "base/AppContext.h"
+#include "base/OfficeUnits.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
 #include "design/SettingsFile.h"
@@ -31,8 +32,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
 
 QPoint pixels(int xTwips, int yTwips) {
     return {xTwips / TwipsPerPixel, yTwips / TwipsPerPixel};
