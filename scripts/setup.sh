@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Stencilry needs on Debian and builds it into build/.
+# Installs what Stencilry needs on Debian and builds it into build/. Arguments go to the configure
+# step, e.g. -DSTENCILRY_WERROR=ON (as .ci/run builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,5 +22,5 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build build

@@ -212,6 +212,8 @@ void LibreOfficeDocument::InsertNewFirstPage() {
             Reference<text::XTextContent> paragraph(
                 createDocumentInstance(document, "com.sun.star.text.Paragraph"), UNO_QUERY_THROW);
             Reference<text::XRelativeTextContentInsert> relative(body, UNO_QUERY_THROW);
+            // Deprecated without a successor: the only way to put a paragraph before a table
+            // that opens the text.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
             relative->insertTextContentBefore(

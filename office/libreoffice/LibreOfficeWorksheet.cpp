@@ -396,8 +396,13 @@ void LibreOfficeWorksheet::ResetAllPageBreaks() {
     ensureOpen();
     guarded(kRefused, [&] {
         ensureWritable();
+        // XSheetPageBreak is deprecated for IsStartOfNewPage on each row and column, which
+        // would take one office call per row and column here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         uno::Reference<sheet::XSheetPageBreak>(m_sheet, uno::UNO_QUERY_THROW)
             ->removeAllManualPageBreaks();
+#pragma GCC diagnostic pop
     });
 }
 
@@ -417,9 +422,14 @@ QList<int> LibreOfficeWorksheet::ManualRowPageBreaks() {
     ensureOpen();
     return guarded(kRefused, [&] {
         QList<int> breaks;
-        for (const auto& pageBreak :
-             uno::Reference<sheet::XSheetPageBreak>(m_sheet, uno::UNO_QUERY_THROW)
-                 ->getRowPageBreaks()) {
+        // Deprecated for IsStartOfNewPage on each row: one office call per row instead of one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        const auto pageBreaks =
+            uno::Reference<sheet::XSheetPageBreak>(m_sheet, uno::UNO_QUERY_THROW)
+                ->getRowPageBreaks();
+#pragma GCC diagnostic pop
+        for (const auto& pageBreak : pageBreaks) {
             if (pageBreak.ManualBreak)
                 breaks << pageBreak.Position + 1;
         }

@@ -184,7 +184,11 @@ MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& docum
     result.pageCount = pageCount(document);
 
     Reference<drawing::XDrawPageSupplier> supplier(document, UNO_QUERY_THROW);
+    // Deprecated, but Writer's one draw page has no other way in (no XDrawPagesSupplier).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Reference<container::XIndexAccess> shapes(supplier->getDrawPage(), UNO_QUERY_THROW);
+#pragma GCC diagnostic pop
     const sal_Int32 count = shapes->getCount();
     for (sal_Int32 i = 0; i < count; ++i) {
         Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);

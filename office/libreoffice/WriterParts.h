@@ -30,7 +30,8 @@ createDocumentInstance(const css::uno::Reference<css::lang::XComponent>& documen
     return factory->createInstance(rtl::OUString::createFromAscii(service));
 }
 
-// Writer's shapes and frames are reached through its one draw page.
+// Writer's shapes and frames are reached through its one draw page. XDrawPageSupplier is marked
+// deprecated, but Writer offers no other way to its draw page (no XDrawPagesSupplier).
 inline css::uno::Reference<css::container::XIndexAccess>
 drawPageOf(const css::uno::Reference<css::lang::XComponent>& document) {
     css::uno::Reference<css::drawing::XDrawPageSupplier> supplier(document,
