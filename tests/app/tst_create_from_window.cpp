@@ -12,14 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestCreateFromWindow : public QObject {
+class CreateFromWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void createWritesTheDocumentAndClosesTheWindow_data();
     void createWritesTheDocumentAndClosesTheWindow();
 };
 
-void TestCreateFromWindow::createWritesTheDocumentAndClosesTheWindow_data() {
+void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow_data() {
     QTest::addColumn<bool>("graduation");
     QTest::addColumn<QStringList>("classAnswers");
     QTest::addColumn<QStringList>("documents");
@@ -32,7 +32,7 @@ void TestCreateFromWindow::createWritesTheDocumentAndClosesTheWindow_data() {
         << QStringList{QStringLiteral("01.doc"), QStringLiteral("02.doc")};
 }
 
-void TestCreateFromWindow::createWritesTheDocumentAndClosesTheWindow() {
+void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
     QFETCH(bool, graduation);
     QFETCH(QStringList, classAnswers);
     QFETCH(QStringList, documents);
@@ -71,5 +71,5 @@ void TestCreateFromWindow::createWritesTheDocumentAndClosesTheWindow() {
     spreadsheet->Quit();
 }
 
-QTEST_MAIN(TestCreateFromWindow)
-#include "tst_createfromwindow.moc"
+QTEST_MAIN(CreateFromWindowTest)
+#include "tst_create_from_window.moc"

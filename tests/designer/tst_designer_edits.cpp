@@ -354,4 +354,4 @@ void DesignerEditsTest::setting() {
 }
 
 QTEST_GUILESS_MAIN(DesignerEditsTest)
-#include "tst_designeredits.moc"
+#include "tst_designer_edits.moc"

@@ -1137,4 +1137,4 @@ void DesignerWindowTest::closeWritesNothing() {
 }
 
 QTEST_MAIN(DesignerWindowTest)
-#include "tst_designerwindow.moc"
+#include "tst_designer_window.moc"
