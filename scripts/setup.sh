@@ -10,6 +10,7 @@ packages=(
     libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-nogui libreoffice-dev
     fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei
     poppler-utils xdg-utils fp-utils xchm file
+    clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
