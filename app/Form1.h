@@ -12,6 +12,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class RunProgressDialog;
 
 // The main window: the output folder, the graduation-certificate tick, the designer and about
 // buttons and Create, which starts one generation run. Closing it ends the program.
@@ -40,7 +41,8 @@ public:
     // RunWindow
     QString caption() const override { return windowTitle(); }
     void setCaption(const QString& caption) override { setWindowTitle(caption); }
-    void closeWindow() override { close(); }
+    void showProgress(const RunProgress& progress) override;
+    void closeWindow() override;
 
     // The controls, named as the window names them.
     QPushButton* cmdSetup;
@@ -59,6 +61,9 @@ private slots:
     void cmdCancel_Click();
     void cmdAbout_Click();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void Form_Load();
     void runGeneration();
@@ -68,4 +73,5 @@ private:
     QString m_outputFolder;
     graduation::NumeralTable m_numeralTable;
     CreateRun m_createRun;
+    RunProgressDialog* m_progressDialog = nullptr; // made at a run's first step
 };

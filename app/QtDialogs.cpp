@@ -53,7 +53,20 @@ QString QtDialogs::openFile(const QString& title, const QString& filter) {
 }
 
 QString QtDialogs::saveFile(const QString& title, const QString& filter) {
-    return QFileDialog::getSaveFileName(owner(), title, QString(), toQtFilter(filter));
+    // The overwrite question is asked here rather than by the file dialog, so that it is
+    // titled like every other box; No opens the dialog again where the user was.
+    QString path;
+    for (;;) {
+        path = QFileDialog::getSaveFileName(owner(), title, path, toQtFilter(filter), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return path;
+        const QString question = QStringLiteral("“%1”已存在。\n要替换它吗？")
+                                     .arg(QFileInfo(path).fileName());
+        if (QMessageBox::question(owner(), Title, question, QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) == QMessageBox::Yes)
+            return path;
+    }
 }
 
 QString QtDialogs::chooseFolder(const QString& prompt) {

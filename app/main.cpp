@@ -1,3 +1,4 @@
+#include "app/ChineseTranslations.h"
 #include "app/MainModule.h"
 #include "app/QtDialogs.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -6,6 +7,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    installChineseTranslations(app);
     QtDialogs dialogs;
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
     MainModule module(*office, dialogs);

@@ -19,10 +19,12 @@ GenerationRun::GenerationRun(Dialogs& dialogs, office::OfficeHost& office,
 bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     m_failure.clear();
     m_handover = WorkbookHandover{};
-    auto say = [&](const QString& line) {
+    auto reportProgress = [&](const RunProgress& progress) {
         if (m_progress)
-            m_progress(line);
+            m_progress(progress.step);
+        window.showProgress(progress);
     };
+    auto say = [&](const QString& line) { reportProgress(RunProgress{line}); };
 
     if (!isOrdinaryFile(request.templatePath) || !isOrdinaryFile(request.workbookPath)) {
         m_dialogs.message(QStringLiteral("在“") + request.appFolder +
@@ -52,7 +54,7 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     if (m_handover.lastRow > 1) {
         say(QStringLiteral("合并 %1 条记录").arg(m_handover.recordCount()));
         MergeToDocuments(m_handover, word.get(), request.templatePath, request.workbookPath,
-                         request.outputFolder, m_failure, m_progress);
+                         request.outputFolder, m_failure, reportProgress);
     }
 
     m_failure.step([&] { required(word).Quit(); });

@@ -34,6 +34,7 @@ public:
     void setGraduationPreparation(GraduationPreparation preparation) {
         m_graduation = std::move(preparation);
     }
+    // One line per step of the work; the window hears the same, with counts, in showProgress.
     void setProgress(std::function<void(const QString&)> progress) {
         m_progress = std::move(progress);
     }

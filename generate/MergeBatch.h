@@ -10,6 +10,8 @@ struct MergeBatch {
     int lastRecord = 0;
     QString fileName; // file name inside the output folder
 
+    int recordCount() const { return lastRecord >= firstRecord ? lastRecord - firstRecord + 1 : 0; }
+
     bool operator==(const MergeBatch&) const = default;
 };
 

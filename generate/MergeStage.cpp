@@ -28,10 +28,12 @@ void ConvertPlaceholders(office::Document& mainDocument, const QStringList& fiel
 void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp* word,
                       const QString& templatePath, const QString& workbookPath,
                       const QString& outputFolder, PendingFailure& failure,
-                      const std::function<void(const QString&)>& progress) {
+                      const std::function<void(const RunProgress&)>& progress) {
+    RunProgress state;
     auto say = [&](const QString& line) {
+        state.step = line;
         if (progress)
-            progress(line);
+            progress(state);
     };
 
     failure.step([&] { required(word).SetScreenUpdating(false); });
@@ -48,6 +50,9 @@ void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp
 
     const QList<MergeBatch> batches =
         mergeBatches(handover.recordCount(), handover.graduationMode, handover.classBatchList);
+    state.documentCount = batches.size();
+    for (const MergeBatch& batch : batches)
+        state.recordCount += batch.recordCount();
     for (const MergeBatch& batch : batches) {
         say(QStringLiteral("合并记录 %1–%2 → %3").arg(batch.firstRecord).arg(batch.lastRecord).arg(batch.fileName));
         std::shared_ptr<office::Document> result;
@@ -57,8 +62,13 @@ void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp
         // A failed merge leaves nothing that belongs under this batch's name.
         if (!result)
             continue;
+        state.recordsMerged += batch.recordCount();
+        say(QStringLiteral("保存 ") + batch.fileName);
         const QString path = QDir::toNativeSeparators(QDir(outputFolder).filePath(batch.fileName));
-        failure.step([&] { result->SaveAs(path); });
+        if (failure.step([&] { result->SaveAs(path); })) {
+            ++state.documentsWritten;
+            say(QStringLiteral("已写出 ") + batch.fileName);
+        }
     }
 
     failure.step([&] { required(word).CloseAllDocuments(false); });

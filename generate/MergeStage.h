@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generate/RunProgress.h"
 #include "generate/WorkbookHandover.h"
 
 #include <QString>
@@ -22,8 +23,9 @@ void ConvertPlaceholders(office::Document& mainDocument, const QStringList& fiel
 
 // The word-processor stage of a generation run: merges the print sheet's records into the
 // output documents. Every failing step is recorded in `failure` and the next one is taken.
-// `progress` receives one line per stage of the work (may be empty).
+// `progress` hears of every step, with the records merged and documents written so far
+// (may be empty).
 void MergeToDocuments(const WorkbookHandover& handover, office::WordProcessorApp* word,
                       const QString& templatePath, const QString& workbookPath,
                       const QString& outputFolder, PendingFailure& failure,
-                      const std::function<void(const QString&)>& progress = {});
+                      const std::function<void(const RunProgress&)>& progress = {});

@@ -1,16 +1,65 @@
 // Create pressed in the main window runs the whole generation on the sample files.
 #include "app/Form1.h"
+#include "app/RunProgressDialog.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+
+namespace {
+
+// Scripted dialogs that look at the progress dialog when the run says it is done, and count the
+// paint events the progress dialog gets while the run works.
+class ProgressWatchingDialogs : public ScriptedDialogs, public QObject {
+public:
+    ProgressWatchingDialogs() { qApp->installEventFilter(this); }
+    ~ProgressWatchingDialogs() override { qApp->removeEventFilter(this); }
+
+    void message(const QString& text, Icon icon = Icon::None) override {
+        if (!atCompletion.has_value()) {
+            const RunProgressDialog* dialog = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<RunProgressDialog*>(top))
+                    dialog = found;
+            if (dialog)
+                atCompletion = State{dialog->isVisible(), dialog->recordsBar->value(),
+                                     dialog->recordsBar->maximum(), dialog->countsLabel->text(),
+                                     paints};
+        }
+        ScriptedDialogs::message(text, icon);
+    }
+
+    struct State {
+        bool visible;
+        int value;
+        int maximum;
+        QString counts;
+        int paints;
+    };
+    std::optional<State> atCompletion;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && qobject_cast<RunProgressDialog*>(watched))
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
 
 class CreateFromWindowTest : public QObject {
     Q_OBJECT
@@ -23,19 +72,21 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow_data() {
     QTest::addColumn<bool>("graduation");
     QTest::addColumn<QStringList>("classAnswers");
     QTest::addColumn<QStringList>("documents");
+    QTest::addColumn<int>("records"); // records merged: the print sheet's, or the classes'
 
     QTest::newRow("all records") << false << QStringList{}
-                                 << QStringList{QStringLiteral("套打文档(OK).doc")};
+                                 << QStringList{QStringLiteral("套打文档(OK).doc")} << 12;
     // An answer that does not follow the grammar brings the prompt back.
     QTest::newRow("graduation, classes 2 and 1")
         << true << QStringList{QStringLiteral("2;1"), QStringLiteral("2，1")}
-        << QStringList{QStringLiteral("01.doc"), QStringLiteral("02.doc")};
+        << QStringList{QStringLiteral("01.doc"), QStringLiteral("02.doc")} << 31 + 29;
 }
 
 void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
     QFETCH(bool, graduation);
     QFETCH(QStringList, classAnswers);
     QFETCH(QStringList, documents);
+    QFETCH(int, records);
 
     QTemporaryDir appFolder;
     QTemporaryDir output;
@@ -45,7 +96,7 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
 
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
     std::unique_ptr<office::SpreadsheetApp> spreadsheet = office->CreateSpreadsheetApp();
-    ScriptedDialogs dialogs;
+    ProgressWatchingDialogs dialogs;
     dialogs.folderAnswers.enqueue(output.path());
     for (const QString& answer : classAnswers)
         dialogs.inputAnswers.enqueue(answer);
@@ -67,6 +118,19 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
     for (const ScriptedDialogs::Shown& shown : dialogs.shown)
         prompts += shown.kind == ScriptedDialogs::Shown::Kind::Input;
     QCOMPARE(prompts, classAnswers.size());
+
+    // The progress dialog stood at its totals when the run said it was done, was repainted
+    // while the run worked, and went with the window.
+    QVERIFY(dialogs.atCompletion.has_value());
+    QVERIFY(dialogs.atCompletion->visible);
+    QCOMPARE(dialogs.atCompletion->maximum, records);
+    QCOMPARE(dialogs.atCompletion->value, records);
+    QCOMPARE(dialogs.atCompletion->counts,
+             QStringLiteral("已合并记录 %1 / %1    已写出文档 %2 / %2")
+                 .arg(records)
+                 .arg(documents.size()));
+    QVERIFY(dialogs.atCompletion->paints > 0);
+    QVERIFY(!window.findChild<RunProgressDialog*>()->isVisible());
 
     spreadsheet->Quit();
 }
