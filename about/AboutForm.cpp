@@ -2,6 +2,7 @@
 
 #include "base/AboutTexts.h"
 #include "base/OfficeUnits.h"
+#include "base/ProgramFolder.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -103,7 +104,7 @@ AboutForm::AboutForm(const AppContext& context, QWidget* parent)
 }
 
 QString AboutForm::HelpFilePath() const {
-    return QDir(m_context.appFolder).filePath(QStringLiteral("Stencilry.chm"));
+    return ProgramFolder::helpFile(m_context.appFolder);
 }
 
 void AboutForm::showEvent(QShowEvent* event) {

@@ -16,7 +16,8 @@ class AboutForm : public QDialog {
 public:
     explicit AboutForm(const AppContext& context, QWidget* parent = nullptr);
 
-    // The help file the Help button opens: Stencilry.chm in the program folder.
+    // The help file the Help button opens: Stencilry.chm in the program folder, or the installed
+    // copy's.
     QString HelpFilePath() const;
 
     // The controls, named as the window names them.

@@ -3,6 +3,7 @@
 #include "about/AboutForm.h"
 #include "app/ChooseFolder.h"
 #include "app/RunProgressDialog.h"
+#include "base/Dialogs.h"
 #include "base/DocumentPaths.h"
 #include "base/OfficeUnits.h"
 #include "designer/Form2.h"
@@ -14,9 +15,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 void place(QWidget* control, int left, int top, int width, int height) {
@@ -122,9 +125,17 @@ void Form1::runGeneration() {
     graduation::DialogsClassPrompt prompt(m_context.dialogs);
     run.setGraduationPreparation(
         graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
-    run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
-             GraduationMode()},
-            *this);
+    const bool pastFileCheck =
+        run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1),
+                 m_outputFolder, GraduationMode()},
+                *this);
+    // The clerk's next step is the folder with the documents.
+    if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion)) {
+        if (m_openFolder)
+            m_openFolder(m_outputFolder);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(m_outputFolder));
+    }
 }
 
 void Form1::cmdCancel_Click() {

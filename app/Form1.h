@@ -28,6 +28,12 @@ public:
 
     void setCreateRun(CreateRun run) { m_createRun = std::move(run); }
 
+    // The question asked after a run that got past its file check; Yes opens the output folder.
+    static inline const QString OpenOutputQuestion = QStringLiteral("是否打开输出文件夹？");
+    // How the output folder is opened; by default with the desktop's file manager.
+    using FolderOpener = std::function<void(const QString&)>;
+    void setFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
+
     const AppContext& context() const { return m_context; }
     // Set from the program folder when the window is created; read-only afterwards.
     const QStringList& DocumentPaths() const { return m_documentPaths; }
@@ -73,5 +79,6 @@ private:
     QString m_outputFolder;
     graduation::NumeralTable m_numeralTable;
     CreateRun m_createRun;
+    FolderOpener m_openFolder;
     RunProgressDialog* m_progressDialog = nullptr; // made at a run's first step
 };

@@ -4,10 +4,16 @@
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     installChineseTranslations(app);
+    // The name picks the user's data folder (~/.local/share/Stencilry) of an installed copy.
+    QApplication::setApplicationName(QStringLiteral("Stencilry"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stencilry.svg")));
+    // Lets the desktop match the windows to the desktop entry stencilry.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("stencilry"));
     QtDialogs dialogs;
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
     MainModule module(*office, dialogs);

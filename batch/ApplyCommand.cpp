@@ -1,56 +1,53 @@
 #include "batch/ApplyCommand.h"
 
+#include "base/DocumentPaths.h"
 #include "base/SharedRegex.h"
-#include "batch/BatchOptions.h"
 #include "batch/ConsoleDialogs.h"
+#include "batch/DesignerSettings.h"
 #include "builder/TemplateBuilder.h"
 #include "design/DesignChecks.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsLocation.h"
-#include "design/SettingsStore.h"
 #include "design/TemplateDesign.h"
 #include "design/OffsetCheck.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
-namespace {
-
-// The designer's current settings file as the designer finds it when it opens: the remembered
-// file if it exists, otherwise options.txt in the program folder. The store is only read.
-SettingsLocation designerSettings(const QString& appFolder) {
-    const SettingsLocation remembered = SettingsStore().current();
-    if (!remembered.folder.isEmpty() && QFileInfo(remembered.filePath()).isFile())
-        return remembered;
-    return SettingsLocation::defaultIn(appFolder);
+QList<QCommandLineOption> ApplyCommand::options() const {
+    return {
+        {QStringLiteral("app-folder"), QStringLiteral("代替程序文件夹的文件夹"),
+         QStringLiteral("DIR")},
+        {QStringLiteral("settings"), QStringLiteral("要生成的设置文件（默认：设计窗口当前的设置文件）"),
+         QStringLiteral("FILE")},
+        {QStringLiteral("insert-before"), QStringLiteral("把模板作为新的第一页插在这个文档前面"),
+         QStringLiteral("DOC")},
+    };
 }
 
-} // namespace
-
-int ApplyCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    QString usageError;
-    const std::optional<BatchOptions> options = BatchOptions::parse(
-        arguments,
-        {QStringLiteral("app-folder"), QStringLiteral("settings"), QStringLiteral("insert-before")},
-        usageError);
-    if (!options) {
-        err << usageError << Qt::endl
-            << "usage: stencilry-batch " << name() << ' ' << synopsis() << Qt::endl;
-        return ExitUsage;
+int ApplyCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
+    for (const QString& name : {QStringLiteral("app-folder"), QStringLiteral("settings"),
+                                QStringLiteral("insert-before")}) {
+        if (parser.isSet(name) && parser.value(name).isEmpty()) {
+            err << QStringLiteral("选项 --%1 的值为空").arg(name) << Qt::endl
+                << "用法：stencilry-batch " << this->name() << ' ' << synopsis() << Qt::endl;
+            return ExitUsage;
+        }
     }
 
-    const QString appFolder = QDir(options->has(QStringLiteral("app-folder"))
-                                       ? options->value(QStringLiteral("app-folder"))
-                                       : QCoreApplication::applicationDirPath())
+    const QString appFolder = QDir(parser.isSet(QStringLiteral("app-folder"))
+                                       ? parser.value(QStringLiteral("app-folder"))
+                                       : AppFolder())
                                   .absolutePath();
     const SettingsLocation settings =
-        options->has(QStringLiteral("settings"))
+        parser.isSet(QStringLiteral("settings"))
             ? SettingsLocation::fromFilePath(
-                  QFileInfo(options->value(QStringLiteral("settings"))).absoluteFilePath())
+                  QFileInfo(parser.value(QStringLiteral("settings"))).absoluteFilePath())
             : designerSettings(appFolder);
 
     ConsoleDialogs dialogs(out);
@@ -69,17 +66,17 @@ int ApplyCommand::run(const QStringList& arguments, QTextStream& out, QTextStrea
             dialogs.message(load.failure->text());
             return ExitFailureReported;
         }
-    } else if (options->has(QStringLiteral("settings"))) {
+    } else if (parser.isSet(QStringLiteral("settings"))) {
         dialogs.message(SettingsFileError::fileNotFound().text());
         return ExitFailureReported;
     }
     // Without a settings file the designer shows its initial design, and Apply saves it there.
 
-    if (options->has(QStringLiteral("insert-before"))) {
+    if (parser.isSet(QStringLiteral("insert-before"))) {
         dialogs.answerYesNo(TemplateBuilder::InsertQuestion, true);
         dialogs.answerFile(
             TemplateBuilder::OpenTitle,
-            QFileInfo(options->value(QStringLiteral("insert-before"))).absoluteFilePath());
+            QFileInfo(parser.value(QStringLiteral("insert-before"))).absoluteFilePath());
     }
 
     SharedRegex regex;

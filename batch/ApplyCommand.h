@@ -17,5 +17,9 @@ public:
     QString synopsis() const override {
         return QStringLiteral("[--app-folder DIR] [--settings FILE] [--insert-before DOC]");
     }
-    int run(const QStringList& arguments, QTextStream& out, QTextStream& err) override;
+    QString summary() const override {
+        return QStringLiteral("按设置文件生成套打模板.doc（同设计窗口的“应用”）");
+    }
+    QList<QCommandLineOption> options() const override;
+    int run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) override;
 };

@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include <QCommandLineOption>
+#include <QList>
+
+class QCommandLineParser;
 class QTextStream;
 
 // One command of stencilry-batch: `stencilry-batch <name> [options]`.
@@ -16,9 +20,17 @@ public:
     virtual QString name() const = 0;
     // The options line of the usage text, e.g. "[--app-folder DIR] [--settings FILE]".
     virtual QString synopsis() const = 0;
-    // Runs the command with the arguments after its name. Messages go to `out`, usage errors to
-    // `err`. Returns the process's exit code: 0 done, 1 a failure was reported, 2 bad usage.
-    virtual int run(const QStringList& arguments, QTextStream& out, QTextStream& err) = 0;
+    // One line on what the command does, for the tool's help.
+    virtual QString summary() const = 0;
+    // What the command's help says after its option list (may be empty).
+    virtual QString details() const { return QString(); }
+    // The command's options (its help option is added by the tool).
+    virtual QList<QCommandLineOption> options() const = 0;
+    // Whether the command takes file arguments after its options; others refuse them.
+    virtual bool takesFiles() const { return false; }
+    // Runs the command on the parsed arguments. Messages go to `out`, usage errors to `err`.
+    // Returns the process's exit code: 0 done, 1 a failure was reported, 2 bad usage.
+    virtual int run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) = 0;
 };
 
 // The commands stencilry-batch offers, in the order its usage text lists them.

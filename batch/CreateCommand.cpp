@@ -5,6 +5,7 @@
 #include "batch/ConsoleDialogs.h"
 #include "batch/CreateOptions.h"
 #include "batch/HeadlessRunWindow.h"
+#include "design/SettingsStore.h"
 #include "generate/ClassSelection.h"
 #include "generate/FixedClassPrompt.h"
 #include "generate/GenerationRun.h"
@@ -14,6 +15,8 @@
 #include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
+#include "print/DocumentPrinter.h"
+#include "print/PrinterOffset.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -104,12 +107,20 @@ QString CreateCommand::synopsis() const {
     return CreateOptions::synopsis();
 }
 
-int CreateCommand::run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+QString CreateCommand::summary() const {
+    return QStringLiteral("合并数据工作簿的记录，生成套打文档（同主窗口的“生成”）");
+}
+
+QList<QCommandLineOption> CreateCommand::options() const {
+    return CreateOptions::options();
+}
+
+int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
     QString usageError;
-    const std::optional<CreateOptions> options = CreateOptions::parse(arguments, usageError);
+    const std::optional<CreateOptions> options = CreateOptions::from(parser, usageError);
     if (!options) {
         err << usageError << Qt::endl
-            << "usage: stencilry-batch " << name() << ' ' << synopsis() << Qt::endl;
+            << "用法：stencilry-batch " << name() << ' ' << synopsis() << Qt::endl;
         return ExitUsage;
     }
 
@@ -118,6 +129,14 @@ int CreateCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     if (options->graduation && !graduation::ClassSelection::parse(options->classes)) {
         dialogs.message(graduation::invalidClassSelectionText(options->classes));
         return ExitFailureReported;
+    }
+
+    // A printer CUPS does not offer is refused before anything is made.
+    if (!options->printer.isEmpty()) {
+        if (const std::optional<QString> unknown = DocumentPrinter::unknownPrinter(options->printer)) {
+            dialogs.message(*unknown);
+            return ExitFailureReported;
+        }
     }
 
     const QString appFolder =
@@ -129,6 +148,21 @@ int CreateCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
     request.appFolder = appFolder;
     request.templatePath = paths[TemplateDocumentEntry];
     request.workbookPath = paths[DataWorkbookEntry];
+    if (!options->dataFile.isEmpty()) {
+        const QFileInfo data(options->dataFile);
+        const QString suffix = data.suffix().toLower();
+        if (suffix != QLatin1String("xls") && suffix != QLatin1String("xlsx") &&
+            suffix != QLatin1String("ods")) {
+            err << QStringLiteral("数据工作簿须为 .xls、.xlsx 或 .ods 文件：") << options->dataFile
+                << Qt::endl;
+            return ExitUsage;
+        }
+        request.workbookPath = QDir::toNativeSeparators(data.absoluteFilePath());
+        if (!isOrdinaryFile(request.workbookPath)) {
+            dialogs.message(QStringLiteral("未找到数据工作簿：") + request.workbookPath);
+            return ExitFailureReported;
+        }
+    }
     request.outputFolder = QDir::toNativeSeparators(QDir(options->outputFolder).absolutePath());
     request.graduationMode = options->graduation;
     // A folder that cannot be made is left to the run: its save failure is reported.
@@ -180,6 +214,16 @@ int CreateCommand::run(const QStringList& arguments, QTextStream& out, QTextStre
         const QStringList written =
             writtenDocuments(generation.handover(), request.outputFolder, before);
         if (!exportPdfs(*office, written, dialogs, err))
+            exitCode = ExitFailureReported;
+    }
+    if (pastFileCheck && !options->printer.isEmpty()) {
+        const QStringList written =
+            writtenDocuments(generation.handover(), request.outputFolder, before);
+        const PrinterOffset offset =
+            PrinterOffset::parse(SettingsStore().printerOffset(options->printer))
+                .value_or(PrinterOffset{});
+        DocumentPrinter printer(*office, [&dialogs](const QString& line) { dialogs.message(line); });
+        if (!printer.print(written, options->printer, offset))
             exitCode = ExitFailureReported;
     }
     if (refusal) {

@@ -1,57 +1,53 @@
 #include "batch/CreateOptions.h"
 
-#include <QSet>
+#include <QCommandLineParser>
 
 QString CreateOptions::synopsis() {
-    return QStringLiteral("--out DIR [--app-folder DIR] [--pdf] [--graduation --classes TEXT]");
+    return QStringLiteral("--out DIR [--app-folder DIR] [--data FILE] [--pdf] [--print PRINTER] "
+                          "[--graduation --classes TEXT]");
 }
 
-std::optional<CreateOptions> CreateOptions::parse(const QStringList& arguments, QString& error) {
-    const QStringList switches = {QStringLiteral("--pdf"), QStringLiteral("--graduation")};
-    const QStringList valued = {QStringLiteral("--out"), QStringLiteral("--app-folder"),
-                                QStringLiteral("--classes")};
+QList<QCommandLineOption> CreateOptions::options() {
+    return {
+        {QStringLiteral("out"), QStringLiteral("输出文件夹（必需；不存在时新建）"),
+         QStringLiteral("DIR")},
+        {QStringLiteral("app-folder"), QStringLiteral("代替程序文件夹的文件夹"),
+         QStringLiteral("DIR")},
+        {QStringLiteral("data"),
+         QStringLiteral("要合并的数据工作簿（.xls、.xlsx 或 .ods），代替程序文件夹中的套打数据"),
+         QStringLiteral("FILE")},
+        {QStringLiteral("pdf"), QStringLiteral("另把每个生成的文档导出为旁边的 PDF")},
+        {QStringLiteral("print"), QStringLiteral("把每个生成的文档按 100% 送到这台 CUPS 打印机"),
+         QStringLiteral("PRINTER")},
+        {QStringLiteral("graduation"), QStringLiteral("毕业证打印（须与 --classes 同用）")},
+        {QStringLiteral("classes"), QStringLiteral("要打印的班级，如 1,3,7-10"),
+         QStringLiteral("TEXT")},
+    };
+}
+
+std::optional<CreateOptions> CreateOptions::from(const QCommandLineParser& parser, QString& error) {
     CreateOptions options;
-    QSet<QString> seen;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!switches.contains(argument) && !valued.contains(argument)) {
-            error = argument.startsWith(QLatin1String("--"))
-                        ? QStringLiteral("unknown option: %1").arg(argument)
-                        : QStringLiteral("unexpected argument: %1").arg(argument);
-            return std::nullopt;
-        }
-        if (seen.contains(argument)) {
-            error = QStringLiteral("option given twice: %1").arg(argument);
-            return std::nullopt;
-        }
-        seen.insert(argument);
-        if (argument == QLatin1String("--pdf")) {
-            options.pdf = true;
-            continue;
-        }
-        if (argument == QLatin1String("--graduation")) {
-            options.graduation = true;
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            error = QStringLiteral("option %1 needs a value").arg(argument);
-            return std::nullopt;
-        }
-        const QString& value = arguments[++i];
-        if (argument == QLatin1String("--out"))
-            options.outputFolder = value;
-        else if (argument == QLatin1String("--app-folder"))
-            options.appFolder = value;
-        else
-            options.classes = value;
-    }
-    if (!seen.contains(QStringLiteral("--out")) || options.outputFolder.isEmpty()) {
-        error = QStringLiteral("--out DIR is required");
+    options.outputFolder = parser.value(QStringLiteral("out"));
+    options.appFolder = parser.value(QStringLiteral("app-folder"));
+    options.dataFile = parser.value(QStringLiteral("data"));
+    options.pdf = parser.isSet(QStringLiteral("pdf"));
+    options.printer = parser.value(QStringLiteral("print"));
+    options.graduation = parser.isSet(QStringLiteral("graduation"));
+    options.classes = parser.value(QStringLiteral("classes"));
+    if (options.outputFolder.isEmpty()) {
+        error = QStringLiteral("须用 --out DIR 指定输出文件夹");
         return std::nullopt;
     }
-    if (options.graduation != seen.contains(QStringLiteral("--classes"))) {
-        error = QStringLiteral("--graduation and --classes TEXT go together");
+    if (options.graduation != parser.isSet(QStringLiteral("classes"))) {
+        error = QStringLiteral("--graduation 与 --classes TEXT 须同时给出");
         return std::nullopt;
+    }
+    for (const QString& name :
+         {QStringLiteral("app-folder"), QStringLiteral("data"), QStringLiteral("print")}) {
+        if (parser.isSet(name) && parser.value(name).isEmpty()) {
+            error = QStringLiteral("选项 --%1 的值为空").arg(name);
+            return std::nullopt;
+        }
     }
     return options;
 }

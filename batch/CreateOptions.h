@@ -1,22 +1,28 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
+class QCommandLineParser;
+
 // The arguments of `stencilry-batch create`:
-//   --out DIR [--app-folder DIR] [--pdf] [--graduation --classes TEXT]
+//   --out DIR [--app-folder DIR] [--data FILE] [--pdf] [--print PRINTER]
+//   [--graduation --classes TEXT]
 // --pdf and --graduation are switches; the others take one value each. --classes belongs to
 // --graduation: either both are given or neither.
 struct CreateOptions {
     QString outputFolder;
-    QString appFolder; // empty: the folder of the executable
+    QString appFolder; // empty: the program folder
+    QString dataFile;  // empty: the data workbook found in the program folder
     bool pdf = false;
+    QString printer; // empty: nothing is printed
     bool graduation = false;
     QString classes;
 
     static QString synopsis();
-    // nullopt, with `error` set, for an unknown option, a missing value, an option given twice,
-    // a stray argument, no --out, or --graduation and --classes not given together.
-    static std::optional<CreateOptions> parse(const QStringList& arguments, QString& error);
+    static QList<QCommandLineOption> options();
+    // nullopt, with `error` set, for no --out, or --graduation and --classes not given together.
+    static std::optional<CreateOptions> from(const QCommandLineParser& parser, QString& error);
 };

@@ -10,6 +10,7 @@ const QString StoreOrganisation = QStringLiteral("VB and VBA Program Settings");
 const QString StoreApplication = QStringLiteral("Microsoft Word");
 const QString PathKey = QStringLiteral("Stencilry/MySection/OptionsPath");
 const QString NameKey = QStringLiteral("Stencilry/MySection/OptionsName");
+const QString PrinterOffsetsGroup = QStringLiteral("Stencilry/PrinterOffsets");
 } // namespace
 
 SettingsStore::SettingsStore()
@@ -38,4 +39,22 @@ SettingsLocation SettingsStore::resolveOnOpening(const QString& appFolder) {
     const SettingsLocation fallback = SettingsLocation::defaultIn(appFolder);
     setCurrent(fallback);
     return fallback;
+}
+
+QString SettingsStore::printerOffset(const QString& printer) const {
+    return m_settings->value(PrinterOffsetsGroup + QLatin1Char('/') + printer).toString();
+}
+
+void SettingsStore::setPrinterOffset(const QString& printer, const QString& offset) {
+    m_settings->setValue(PrinterOffsetsGroup + QLatin1Char('/') + printer, offset);
+    m_settings->sync();
+}
+
+QMap<QString, QString> SettingsStore::printerOffsets() const {
+    QMap<QString, QString> offsets;
+    m_settings->beginGroup(PrinterOffsetsGroup);
+    for (const QString& printer : m_settings->childKeys())
+        offsets.insert(printer, m_settings->value(printer).toString());
+    m_settings->endGroup();
+    return offsets;
 }

@@ -2,6 +2,7 @@
 
 #include "design/SettingsLocation.h"
 
+#include <QMap>
 #include <QString>
 #include <memory>
 
@@ -30,6 +31,13 @@ public:
     // to the store. The caller loads the returned file if it exists, and keeps the initial
     // design otherwise.
     SettingsLocation resolveOnOpening(const QString& appFolder);
+
+    // The offset remembered for a printer ("x,y" millimetres, section
+    // "Stencilry\PrinterOffsets", one key per printer); empty when there is none.
+    QString printerOffset(const QString& printer) const;
+    void setPrinterOffset(const QString& printer, const QString& offset);
+    // Every printer with an offset: printer name -> offset text.
+    QMap<QString, QString> printerOffsets() const;
 
 private:
     std::unique_ptr<QSettings> m_settings;

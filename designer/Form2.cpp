@@ -190,6 +190,25 @@ void Form2::buildPanel() {
     cmdDel = button("cmdDel", QStringLiteral("清除"), QStringLiteral("删除书名号"),
                     {1080, 4440, 735, 375});
     Label6 = label("Label6", QStringLiteral("偏移(x,y)"), {120, 4920, 855, 330});
+    // The printers' own offsets, which printing adds to this one (stencilry-batch print
+    // --printer-offset sets them), in a small line under it when there are any.
+    {
+        const QMap<QString, QString> printers = m_store->printerOffsets();
+        QStringList lines;
+        for (auto it = printers.cbegin(); it != printers.cend(); ++it)
+            lines.append(QStringLiteral("%1 %2").arg(it.key(), it.value()));
+        PrinterOffsets = label("PrinterOffsets",
+                               lines.isEmpty() ? QString()
+                                               : QStringLiteral("打印机偏移：") +
+                                                     lines.join(QStringLiteral("；")),
+                               {120, 5250, 1695, 150});
+        QFont small = PrinterOffsets->font();
+        small.setPixelSize(9);
+        PrinterOffsets->setFont(small);
+        PrinterOffsets->setToolTip(QStringLiteral("打印时另加的打印机偏移（向右,向下 mm）：\n") +
+                                   lines.join(QLatin1Char('\n')));
+        PrinterOffsets->setVisible(!lines.isEmpty());
+    }
     Text3 = field("Text3", QStringLiteral("0,0"), {960, 4920, 855, 330});
     Text3->setToolTip(QStringLiteral("文本框整体偏移量(mm)"));
     cmdImport = button("cmdImport", QStringLiteral("导入"), QStringLiteral("导入设置数据"),

@@ -97,6 +97,8 @@ public:
     QPushButton* cmdInsert;
     QPushButton* cmdDel;
     QLabel* Label6;
+    // The printers' offsets (per-user settings), shown under the design's offset.
+    QLabel* PrinterOffsets;
     QLineEdit* Text3;
     QPushButton* cmdImport;
     QPushButton* cmdSave;

@@ -10,6 +10,8 @@ packages=(
     libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-nogui libreoffice-dev
     fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei
     poppler-utils xdg-utils fp-utils xchm file
+    libqt6svg6 help2man desktop-file-utils
+    libcups2-dev libqpdf-dev cups-daemon cups-client printer-driver-cups-pdf
     clang-format
 )
 missing=()

@@ -41,7 +41,9 @@ double LibreOfficeSpreadsheetApp::CentimetersToPoints(double centimetres) {
 }
 
 std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksOpen(const QString& path) {
-    return adopt(path, QFileInfo(path).absoluteFilePath());
+    // Opened with the filter of its own format, so a file that is not what its name says is
+    // refused instead of being read as something else.
+    return adopt(path, QFileInfo(path).absoluteFilePath(), LibreOfficeWorkbook::filterForPath(path));
 }
 
 std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksAdd() {
@@ -49,9 +51,10 @@ std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksAdd() {
 }
 
 std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::adopt(const QString& url,
-                                                           const QString& path) {
+                                                           const QString& path,
+                                                           const QString& filterName) {
     LibreOfficeSession& office = session();
-    const uno::Reference<lang::XComponent> component = office.load(url);
+    const uno::Reference<lang::XComponent> component = office.load(url, filterName);
     auto document = std::make_shared<OpenCalcDocument>();
     document->session = m_session;
     document->path = path;

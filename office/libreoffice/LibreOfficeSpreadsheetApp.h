@@ -27,7 +27,8 @@ public:
 
 private:
     LibreOfficeSession& session();
-    std::unique_ptr<Workbook> adopt(const QString& url, const QString& path);
+    std::unique_ptr<Workbook> adopt(const QString& url, const QString& path,
+                                    const QString& filterName = QString());
 
     std::shared_ptr<LibreOfficeSession> m_session;
     std::vector<std::shared_ptr<OpenCalcDocument>> m_documents; // open until closed or quit

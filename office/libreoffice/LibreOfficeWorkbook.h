@@ -38,7 +38,8 @@ public:
     void SaveAs(const QString& path) override;
     void Close(bool saveChanges) override;
 
-    // The office's export filter for a file name: "MS Excel 97" for ".xls" and unknown names.
+    // The office's filter for a file name, for loading and saving: "Calc MS Excel 2007 XML" for
+    // ".xlsx", "calc8" for ".ods", "MS Excel 97" for ".xls" and unknown names.
     static QString filterForPath(const QString& path);
 
 private:

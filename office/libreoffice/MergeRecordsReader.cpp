@@ -3,6 +3,7 @@
 
 #include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/LibreOfficeWorkbook.h"
 #include "office/libreoffice/UnoStrings.h"
 
 #include <QDir>
@@ -45,7 +46,8 @@ MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSession>&
                           QStringLiteral("cannot create a temporary folder"));
     const QString csvPath = folder.filePath(QStringLiteral("sheet.csv"));
 
-    const Reference<lang::XComponent> workbook = session->load(workbookPath);
+    const Reference<lang::XComponent> workbook =
+        session->load(workbookPath, LibreOfficeWorkbook::filterForPath(workbookPath));
     try {
         guarded(FailureNumber::ApplicationDefined, [&] {
             Reference<sheet::XSpreadsheetDocument> spreadsheet(workbook, UNO_QUERY_THROW);

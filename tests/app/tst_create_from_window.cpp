@@ -73,13 +73,14 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow_data() {
     QTest::addColumn<QStringList>("classAnswers");
     QTest::addColumn<QStringList>("documents");
     QTest::addColumn<int>("records"); // records merged: the print sheet's, or the classes'
+    QTest::addColumn<bool>("openFolder"); // the answer to the question after the run
 
     QTest::newRow("all records") << false << QStringList{}
-                                 << QStringList{QStringLiteral("套打文档(OK).doc")} << 12;
+                                 << QStringList{QStringLiteral("套打文档(OK).doc")} << 12 << true;
     // An answer that does not follow the grammar brings the prompt back.
     QTest::newRow("graduation, classes 2 and 1")
         << true << QStringList{QStringLiteral("2;1"), QStringLiteral("2，1")}
-        << QStringList{QStringLiteral("01.doc"), QStringLiteral("02.doc")} << 31 + 29;
+        << QStringList{QStringLiteral("01.doc"), QStringLiteral("02.doc")} << 31 + 29 << false;
 }
 
 void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
@@ -87,6 +88,7 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
     QFETCH(QStringList, classAnswers);
     QFETCH(QStringList, documents);
     QFETCH(int, records);
+    QFETCH(bool, openFolder);
 
     QTemporaryDir appFolder;
     QTemporaryDir output;
@@ -98,11 +100,14 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
     std::unique_ptr<office::SpreadsheetApp> spreadsheet = office->CreateSpreadsheetApp();
     ProgressWatchingDialogs dialogs;
     dialogs.folderAnswers.enqueue(output.path());
+    dialogs.yesNoAnswers.enqueue(openFolder);
     for (const QString& answer : classAnswers)
         dialogs.inputAnswers.enqueue(answer);
     SharedRegex regex;
 
     Form1 window(AppContext{dialogs, *office, spreadsheet.get(), regex, appFolder.path()});
+    QStringList opened;
+    window.setFolderOpener([&opened](const QString& folder) { opened.append(folder); });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.Check1->setChecked(graduation);
@@ -118,6 +123,11 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
     for (const ScriptedDialogs::Shown& shown : dialogs.shown)
         prompts += shown.kind == ScriptedDialogs::Shown::Kind::Input;
     QCOMPARE(prompts, classAnswers.size());
+    // After the completion message, the window offers to open the output folder.
+    QCOMPARE(dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::Question);
+    QCOMPARE(dialogs.shown.last().text, Form1::OpenOutputQuestion);
+    QCOMPARE(opened, openFolder ? QStringList{QDir::toNativeSeparators(output.path())}
+                                : QStringList{});
 
     // The progress dialog stood at its totals when the run said it was done, was repainted
     // while the run worked, and went with the window.

@@ -242,7 +242,7 @@ void BatchCreateTest::badUsage() {
     QFETCH(QStringList, arguments);
     const BatchRun result = runBatch(arguments);
     QCOMPARE(result.exitCode, 2);
-    QVERIFY2(result.errors.contains(QStringLiteral("usage: stencilry-batch create")),
+    QVERIFY2(result.errors.contains(QStringLiteral("用法：stencilry-batch create")),
              qPrintable(result.errors));
     QVERIFY(result.output.isEmpty());
 }

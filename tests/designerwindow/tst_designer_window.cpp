@@ -93,6 +93,7 @@ private slots:
     void cleanup();
 
     void initialState();
+    void printerOffsetsUnderTheOffset();
     void panelControls_data();
     void panelControls();
     void tabOrder();
@@ -880,6 +881,19 @@ void DesignerWindowTest::saveRefusesBadBoxCount() {
     QVERIFY(readSettings(appFile("options.txt")).contains(QStringLiteral("|keep|")));
     QVERIFY(!QFile::exists(m_elsewhere->filePath("other.txt")));
     QCOMPARE(window->currentSettings().folder, m_appFolder->path());
+}
+
+void DesignerWindowTest::printerOffsetsUnderTheOffset() {
+    auto plain = openDesigner();
+    QVERIFY(!plain->PrinterOffsets->isVisible());
+    plain.reset();
+    SettingsStore().setPrinterOffset(QStringLiteral("Office-HP"), QStringLiteral("1.5,-0.5"));
+    SettingsStore().setPrinterOffset(QStringLiteral("Tray2"), QStringLiteral("0,2"));
+    auto window = openDesigner();
+    QVERIFY(window->PrinterOffsets->isVisible());
+    QCOMPARE(window->PrinterOffsets->text(),
+             QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 0,2"));
+    QCOMPARE(window->PrinterOffsets->geometry(), pixelRect(120, 5250, 1695, 150));
 }
 
 void DesignerWindowTest::openingFallsBackToDefaultFile() {

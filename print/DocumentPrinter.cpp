@@ -1,0 +1,94 @@
+#include "print/DocumentPrinter.h"
+
+#include "base/PendingFailure.h"
+#include "office/OfficeHost.h"
+#include "print/CupsPrinters.h"
+#include "print/PdfPages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+DocumentPrinter::DocumentPrinter(office::OfficeHost& office,
+                                 std::function<void(const QString&)> say)
+    : m_office(office), m_say(std::move(say)) {}
+
+std::optional<QString> DocumentPrinter::unknownPrinter(const QString& printer) {
+    const QStringList printers = CupsPrinters::names();
+    if (printers.contains(printer))
+        return std::nullopt;
+    return QStringLiteral("找不到打印机“%1”。").arg(printer) +
+           (printers.isEmpty()
+                ? QStringLiteral("CUPS 中没有可用的打印机。")
+                : QStringLiteral("可用的打印机：") + printers.join(QStringLiteral("、")));
+}
+
+bool DocumentPrinter::sendPdf(const QString& pdf, const QString& title, const QString& printer,
+                              const PrinterOffset& offset) {
+    QString error;
+    QTemporaryDir folder;
+    QString sent = pdf;
+    if (!offset.isZero()) {
+        sent = folder.filePath(QStringLiteral("moved.pdf"));
+        if (!folder.isValid() || !PdfPages::writeShifted(pdf, sent, offset.x, offset.y, error)) {
+            m_say(QStringLiteral("未能按打印机偏移移动“%1”：%2").arg(title, error));
+            return false;
+        }
+    }
+    const QSizeF page = PdfPages::firstPageSize(sent, error);
+    if (page.isEmpty()) {
+        m_say(QStringLiteral("“%1”不是可打印的 PDF：%2").arg(title, error));
+        return false;
+    }
+    const CupsPrinters::Submission job = CupsPrinters::sendPdf(printer, sent, title, page);
+    if (job.jobId == 0) {
+        m_say(QStringLiteral("打印机“%1”未接受“%2”：%3").arg(printer, title, job.failure));
+        return false;
+    }
+    m_say(QStringLiteral("已送往打印机“%1”：%2（作业 %3）").arg(printer, title).arg(job.jobId));
+    return true;
+}
+
+bool DocumentPrinter::print(const QStringList& files, const QString& printer,
+                            const PrinterOffset& offset) {
+    bool allSent = true;
+    QTemporaryDir exports;
+    std::unique_ptr<office::WordProcessorApp> word;
+    PendingFailure failure;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+        if (!info.isFile()) {
+            m_say(QStringLiteral("找不到要打印的文件：") + path);
+            allSent = false;
+            continue;
+        }
+        if (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+            allSent = sendPdf(path, info.fileName(), printer, offset) && allSent;
+            continue;
+        }
+        // A document is printed through the PDF the office makes of it, page for page.
+        const QString pdf = exports.filePath(QStringLiteral("%1.pdf").arg(files.indexOf(file)));
+        std::shared_ptr<office::Document> document;
+        const bool exported = exports.isValid() && failure.step([&] {
+            if (!word)
+                word = m_office.CreateWordProcessorApp();
+            document = word->DocumentsOpen(path);
+            document->ExportPdf(pdf);
+        });
+        if (document)
+            failure.step([&] { document->Close(false); });
+        if (!exported) {
+            m_say(QStringLiteral("未能打印“%1”：%2-%3")
+                      .arg(path)
+                      .arg(failure.number())
+                      .arg(failure.description()));
+            allSent = false;
+            continue;
+        }
+        allSent = sendPdf(pdf, info.fileName(), printer, offset) && allSent;
+    }
+    if (word)
+        failure.step([&] { word->Quit(); });
+    return allSent;
+}

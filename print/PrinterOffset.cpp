@@ -1,0 +1,33 @@
+#include "print/PrinterOffset.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QString number(double value) {
+    QString text = QString::number(value, 'f', 2);
+    while (text.contains(QLatin1Char('.')) &&
+           (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+} // namespace
+
+QString PrinterOffset::text() const {
+    return number(x) + QLatin1Char(',') + number(y);
+}
+
+std::optional<PrinterOffset> PrinterOffset::parse(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral(
+        "^\\s*([+-]?\\d{1,2}(?:\\.\\d{1,2})?)\\s*[,，]\\s*([+-]?\\d{1,2}(?:\\.\\d{1,2})?)\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const PrinterOffset offset{match.captured(1).toDouble(), match.captured(2).toDouble()};
+    if (std::abs(offset.x) > 50 || std::abs(offset.y) > 50)
+        return std::nullopt;
+    return offset;
+}
