@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -48,18 +49,45 @@ QString QtDialogs::toQtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-QString QtDialogs::openFile(const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(owner(), title, QString(), toQtFilter(filter));
+int QtDialogs::askChoice(const QString& text, const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Question, Title, text, QMessageBox::NoButton, owner());
+    QList<QAbstractButton*> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const bool last = i == buttons.size() - 1;
+        added << box.addButton(buttons[i], last ? QMessageBox::RejectRole
+                                                : i == 0 ? QMessageBox::AcceptRole
+                                                         : QMessageBox::DestructiveRole);
+    }
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.constFirst()));
+        box.setEscapeButton(added.constLast());
+    }
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return int(chosen < 0 ? buttons.size() - 1 : chosen);
 }
 
-QString QtDialogs::saveFile(const QString& title, const QString& filter) {
+QString QtDialogs::openFile(const QString& title, const QString& filter,
+                            const QString& startFolder) {
+    return QFileDialog::getOpenFileName(owner(), title, startFolder, toQtFilter(filter));
+}
+
+QString QtDialogs::saveFile(const QString& title, const QString& filter,
+                            const QString& startFolder) {
     // The overwrite question is asked here rather than by the file dialog, so that it is
     // titled like every other box; No opens the dialog again where the user was.
-    QString path;
+    QString path = startFolder;
     for (;;) {
         path = QFileDialog::getSaveFileName(owner(), title, path, toQtFilter(filter), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
-        if (path.isEmpty() || !QFileInfo::exists(path))
+        if (path.isEmpty())
+            return path;
+        // A name typed without a suffix gets the filter's ("cert" saves as cert.txt), before
+        // the question whether it replaces a file.
+        const QString suffix = defaultSuffix(filter);
+        if (QFileInfo(path).suffix().isEmpty() && !suffix.isEmpty())
+            path += QLatin1Char('.') + suffix;
+        if (!QFileInfo::exists(path))
             return path;
         const QString question = QStringLiteral("“%1”已存在。\n要替换它吗？")
                                      .arg(QFileInfo(path).fileName());
@@ -67,6 +95,17 @@ QString QtDialogs::saveFile(const QString& title, const QString& filter) {
                                   QMessageBox::No) == QMessageBox::Yes)
             return path;
     }
+}
+
+QString QtDialogs::defaultSuffix(const QString& filter) {
+    // "文本文档(*.txt)|*.txt" -> "txt"; nothing for "*" or "*.*".
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return QString();
+    const QString first = parts[1].section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*.")) || first.mid(2).contains(QLatin1Char('*')))
+        return QString();
+    return first.mid(2);
 }
 
 QString QtDialogs::chooseFolder(const QString& prompt) {

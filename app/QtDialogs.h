@@ -10,10 +10,15 @@ public:
     void message(const QString& text, Icon icon = Icon::None) override;
     bool askYesNo(const QString& text) override;
     QString input(const QString& prompt, const QString& defaultText = QString()) override;
-    QString openFile(const QString& title, const QString& filter) override;
-    QString saveFile(const QString& title, const QString& filter) override;
+    int askChoice(const QString& text, const QStringList& buttons) override;
+    QString openFile(const QString& title, const QString& filter,
+                     const QString& startFolder = QString()) override;
+    QString saveFile(const QString& title, const QString& filter,
+                     const QString& startFolder = QString()) override;
     QString chooseFolder(const QString& prompt) override;
 
     // "desc|*.a|desc2|*.b" -> "desc (*.a);;desc2 (*.b)"
     static QString toQtFilter(const QString& filter);
+    // The suffix of the filter's first pattern ("txt" for "*.txt"); empty for "*.*".
+    static QString defaultSuffix(const QString& filter);
 };

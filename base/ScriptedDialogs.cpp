@@ -14,13 +14,18 @@ QString ScriptedDialogs::input(const QString& prompt, const QString&) {
     return inputAnswers.isEmpty() ? QString() : inputAnswers.dequeue();
 }
 
-QString ScriptedDialogs::openFile(const QString& title, const QString&) {
-    shown.append({Shown::Kind::OpenFile, title, Icon::None});
+int ScriptedDialogs::askChoice(const QString& text, const QStringList& buttons) {
+    shown.append({Shown::Kind::Choice, text, Icon::Question});
+    return choiceAnswers.isEmpty() ? int(buttons.size()) - 1 : choiceAnswers.dequeue();
+}
+
+QString ScriptedDialogs::openFile(const QString& title, const QString&, const QString& startFolder) {
+    shown.append({Shown::Kind::OpenFile, title, Icon::None, startFolder});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedDialogs::saveFile(const QString& title, const QString&) {
-    shown.append({Shown::Kind::SaveFile, title, Icon::None});
+QString ScriptedDialogs::saveFile(const QString& title, const QString&, const QString& startFolder) {
+    shown.append({Shown::Kind::SaveFile, title, Icon::None, startFolder});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 

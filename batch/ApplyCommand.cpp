@@ -95,7 +95,7 @@ int ApplyCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
         }
         return true;
     };
-    hooks.userSave = [&] {
+    hooks.saveDesign = [&] {
         if (const auto failure = SettingsFile::write(settings.filePath(), design)) {
             dialogs.message(failure->text());
             return false;

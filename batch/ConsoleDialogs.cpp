@@ -43,13 +43,19 @@ QString ConsoleDialogs::input(const QString& prompt, const QString&) {
     return answer;
 }
 
-QString ConsoleDialogs::openFile(const QString& title, const QString&) {
+int ConsoleDialogs::askChoice(const QString& text, const QStringList& buttons) {
+    // Nothing is answered beforehand: the last button, the cancel.
+    print(text + QStringLiteral(" ") + buttons.value(buttons.size() - 1));
+    return int(buttons.size()) - 1;
+}
+
+QString ConsoleDialogs::openFile(const QString& title, const QString&, const QString&) {
     const QString answer = m_files.value(title);
     print(title + QStringLiteral(": ") + answer);
     return answer;
 }
 
-QString ConsoleDialogs::saveFile(const QString& title, const QString&) {
+QString ConsoleDialogs::saveFile(const QString& title, const QString&, const QString&) {
     const QString answer = m_files.value(title);
     print(title + QStringLiteral(": ") + answer);
     return answer;

@@ -24,8 +24,11 @@ public:
     void message(const QString& text, Icon icon = Icon::None) override;
     bool askYesNo(const QString& text) override;
     QString input(const QString& prompt, const QString& defaultText = QString()) override;
-    QString openFile(const QString& title, const QString& filter) override;
-    QString saveFile(const QString& title, const QString& filter) override;
+    int askChoice(const QString& text, const QStringList& buttons) override;
+    QString openFile(const QString& title, const QString& filter,
+                     const QString& startFolder = QString()) override;
+    QString saveFile(const QString& title, const QString& filter,
+                     const QString& startFolder = QString()) override;
     QString chooseFolder(const QString& prompt) override;
 
 private:

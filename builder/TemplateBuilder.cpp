@@ -69,7 +69,7 @@ TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
         return Outcome::Failed;
     }
 
-    if (!hooks.userSave()) {
+    if (!hooks.saveDesign()) {
         quitQuietly(word);
         return Outcome::Failed;
     }

@@ -21,7 +21,7 @@ struct ApplyHooks {
     std::function<bool()> inputCheckPass;
     // Writes the design to the current settings file; shows its own message and returns false
     // when it refuses or the file could not be written.
-    std::function<bool()> userSave;
+    std::function<bool()> saveDesign;
     // The design as the save has just written it.
     std::function<TemplateDesign()> savedDesign;
 };

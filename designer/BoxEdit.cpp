@@ -1,5 +1,6 @@
 #include "designer/BoxEdit.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextOption>
@@ -29,6 +30,103 @@ BoxEdit::BoxEdit(int number, QWidget* parent) : QTextEdit(parent), m_number(numb
     pal.setColor(QPalette::Text, Qt::black);
     setPalette(pal);
     setToolTip(QString::number(number));
+    // Undo and redo belong to the whole design, not to one box's text.
+    setUndoRedoEnabled(false);
+}
+
+void BoxEdit::setVertical(bool vertical) {
+    if (m_vertical == vertical)
+        return;
+    m_vertical = vertical;
+    // The box's own horizontal text is kept for typing but not drawn.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, vertical ? QColor(Qt::transparent) : QColor(Qt::black));
+    setPalette(pal);
+    viewport()->update();
+}
+
+void BoxEdit::paintVerticalText(QPainter& painter) {
+    const QFontMetricsF metrics(font(), viewport());
+    const double column = metrics.height();
+    const double margin = document()->documentMargin();
+    const double length = viewport()->height() - 2 * margin;
+    // Break the text into columns: a new column at every line break and where a column is full.
+    struct Glyph {
+        QString text;
+        bool upright;
+        double advance;
+    };
+    QList<QList<Glyph>> columns{{}};
+    double used = 0;
+    const QString text = toPlainText();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n')) {
+            columns.append(QList<Glyph>());
+            used = 0;
+            continue;
+        }
+        QString piece(text[i]);
+        if (text[i].isHighSurrogate() && i + 1 < text.size())
+            piece += text[++i];
+        const bool upright = piece.at(0).unicode() >= 0x2E80;
+        const double advance = upright ? metrics.height() : metrics.horizontalAdvance(piece);
+        if (used + advance > length && !columns.last().isEmpty()) {
+            columns.append(QList<Glyph>());
+            used = 0;
+        }
+        columns.last().append({piece, upright, advance});
+        used += advance;
+    }
+    painter.save();
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    double x = viewport()->width() - margin - column;
+    for (const QList<Glyph>& glyphs : columns) {
+        double total = 0;
+        for (const Glyph& g : glyphs)
+            total += g.advance;
+        double y = margin;
+        if (m_alignment == 1)
+            y += length - total;
+        else if (m_alignment == 2)
+            y += (length - total) / 2;
+        for (const Glyph& g : glyphs) {
+            const QRectF cell(x, y, column, g.advance);
+            if (g.upright) {
+                painter.drawText(cell, Qt::AlignCenter, g.text);
+            } else {
+                painter.save();
+                painter.translate(cell.center());
+                painter.rotate(90);
+                painter.drawText(QRectF(-g.advance / 2, -column / 2, g.advance, column),
+                                 Qt::AlignCenter, g.text);
+                painter.restore();
+            }
+            y += g.advance;
+        }
+        x -= column;
+    }
+    painter.restore();
+}
+
+void BoxEdit::setSelected(bool selected) {
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    viewport()->update();
+}
+
+bool BoxEdit::event(QEvent* event) {
+    // Leave the undo and redo keys to the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QTextEdit::event(event);
 }
 
 void BoxEdit::setGeometryTwips(float left, float top, float width, float height) {
@@ -54,16 +152,8 @@ void BoxEdit::setAlignmentCode(int code) {
     showAlignment();
 }
 
-BoxEdit::Zone BoxEdit::zoneAt(double x, double y) const {
-    if (x < EdgeBand)
-        return Zone::LeftBand;
-    if (x > m_width - EdgeBand)
-        return Zone::RightBand;
-    if (y < EdgeBand)
-        return Zone::TopBand;
-    if (y > m_height - EdgeBand)
-        return Zone::BottomBand;
-    return Zone::Inside;
+BoxZone BoxEdit::zoneAt(double x, double y) const {
+    return boxZoneAt(x, y, m_width, m_height, edgeBandFor(TwipsPerPixel));
 }
 
 QString BoxEdit::readout() const {
@@ -78,8 +168,37 @@ QString BoxEdit::readout() const {
 void BoxEdit::paintEvent(QPaintEvent* event) {
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
-    painter.setPen(QColor(70, 70, 70));
-    painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    if (m_vertical)
+        paintVerticalText(painter);
+    const QRect r = viewport()->rect();
+    const QColor accent(0, 120, 215);
+    if (m_selected) {
+        painter.setPen(QPen(accent, 2));
+        painter.drawRect(r.adjusted(1, 1, -1, -1));
+    } else {
+        painter.setPen(QColor(70, 70, 70));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    // The box number in a corner badge: shown only here, never printed or saved.
+    QFont badgeFont(QStringLiteral("WenQuanYi Micro Hei"));
+    badgeFont.setPixelSize(9);
+    painter.setFont(badgeFont);
+    const QString number = QString::number(m_number);
+    const int badgeWidth = painter.fontMetrics().horizontalAdvance(number) + 4;
+    const QRect badge(r.left() + 1, r.top() + 1, badgeWidth, 11);
+    painter.fillRect(badge, QColor(0, 90, 170, m_selected ? 230 : 150));
+    painter.setPen(Qt::white);
+    painter.drawText(badge, Qt::AlignCenter, number);
+    // Handles on the selected box: the left one moves it, the others size it.
+    if (m_selected) {
+        const int h = int(MinimumBandPixels);
+        const QPoint c = r.center();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(accent);
+        for (const QPoint& at : {QPoint(r.left(), c.y() - h / 2), QPoint(r.right() - h + 1, c.y() - h / 2),
+                                 QPoint(c.x() - h / 2, r.top()), QPoint(c.x() - h / 2, r.bottom() - h + 1)})
+            painter.drawRect(QRect(at, QSize(h, h)));
+    }
 }
 
 void BoxEdit::showGeometry() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/BoxDrag.h"
 #include "design/FontPoints.h"
 
 #include <QTextEdit>
@@ -12,10 +13,6 @@ class BoxEdit : public QTextEdit {
     Q_OBJECT
 
 public:
-    // Zones of a box for the mouse protocol, in the order they are tested.
-    enum class Zone { LeftBand, RightBand, TopBand, BottomBand, Inside };
-    static constexpr double EdgeBand = 40; // twips
-
     BoxEdit(int number, QWidget* parent = nullptr);
 
     int number() const { return m_number; }
@@ -37,18 +34,30 @@ public:
     void setAlignmentCode(int code);
 
     // The zone of a position given in twips relative to the box.
-    Zone zoneAt(double x, double y) const;
+    BoxZone zoneAt(double x, double y) const;
 
     // "NO:3,楷体_GB2312,14.25号,居中": the tool tip shown once the mouse has been inside the box.
     QString readout() const;
 
+    // The box the keyboard acts on is drawn with a stronger border.
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+
+    // Vertical text (竖排) is shown as it prints: columns from right to left, characters top to
+    // bottom, Chinese characters upright and other characters turned a quarter clockwise; the
+    // alignment places the text at the top, middle or bottom of its column.
+    bool isVertical() const { return m_vertical; }
+    void setVertical(bool vertical);
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void showGeometry();
     void showFont();
     void showAlignment();
+    void paintVerticalText(QPainter& painter);
 
     int m_number;
     float m_left = 0;
@@ -58,4 +67,6 @@ private:
     QString m_fontName;
     FontPoints m_fontSize;
     int m_alignment = 2;
+    bool m_selected = false;
+    bool m_vertical = false;
 };

@@ -11,12 +11,20 @@
 #include "design/SettingsStore.h"
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
+#include "designer/DesignCommand.h"
+#include "designer/DesignSurface.h"
 #include "design/OffsetCheck.h"
 #include "design/NoScope.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QCloseEvent>
+#include <QScopedValueRollback>
+#include <QUndoStack>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -24,7 +32,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -70,16 +77,15 @@ void installFontSubstitutions() {
         QFont::insertSubstitution(QString::fromUtf16(entry.name), entry.substitute);
 }
 
-// A picture file read by its content, whatever its name ends with (a .dib is a bitmap).
-QImage readPicture(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
-}
-
 QString pictureLoadRefusal(const QString& path) {
     return QStringLiteral("无法打开图片：") + QDir::toNativeSeparators(path);
 }
+
+const QString PictureFilter =
+    QStringLiteral("所有图片(*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.dib)|"
+                   "*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.dib|"
+                   "JPEG Images(*.jpg)|*.jpg|Bitmaps(*.bmp;*.dib)|*.bmp;*.dib");
+const QString SettingsFilter = QStringLiteral("文本文档(*.txt)|*.txt");
 } // namespace
 
 Form2::Form2(const AppContext& context, QWidget* parent)
@@ -89,7 +95,12 @@ Form2::Form2(const AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("模板设计"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("宋体"), 9));
+    // One sans-serif face for the whole panel.
+    QFont uiFont;
+    uiFont.setFamilies({QStringLiteral("Microsoft YaHei UI"), QStringLiteral("WenQuanYi Micro Hei"),
+                        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("宋体")});
+    uiFont.setPointSize(9);
+    setFont(uiFont);
 
     // Created in tab order; the picture area is created before the boxes so they lie over it.
     buildPanel();
@@ -105,7 +116,10 @@ Form2::Form2(const AppContext& context, QWidget* parent)
     setWindowTwips(InitialClientTwips.width() + FrameWidthTwips,
                    InitialClientTwips.height() + FrameHeightTwips);
 
+    buildUndo();
     Form_Load();
+    m_recorded = captureState();
+    m_quiet = false;
 }
 
 Form2::~Form2() = default;
@@ -243,16 +257,110 @@ void Form2::buildPanel() {
 }
 
 void Form2::buildSurface() {
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setScaledContents(true);
-    Text1.resize(MaxBoxes);
-    for (int slot = 0; slot < MaxBoxes; ++slot) {
-        auto* box = new BoxEdit(slot + 1, this);
-        box->setObjectName(QStringLiteral("Text1_%1").arg(slot));
-        box->viewport()->installEventFilter(this);
-        Text1[slot] = box;
+    // Under the panel: a box dragged over the panel does not hide its controls.
+    m_surface = new DesignSurface(this);
+    m_surface->lower();
+    Image1 = m_surface->pictureArea();
+    Text1 = m_surface->boxes();
+}
+
+void Form2::buildUndo() {
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(UndoLimit);
+    QAction* undo = m_undo->createUndoAction(this, QStringLiteral("撤销"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = m_undo->createRedoAction(this, QStringLiteral("重做"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(undo);
+    addAction(redo);
+
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        connect(Text1[slot], &QTextEdit::textChanged, this,
+                [this, slot] { recordChange(QStringLiteral("输入文字"), typingKey(slot)); });
+    connect(m_surface, &DesignSurface::dragFinished, this, [this](int, DragMode mode) {
+        recordChange(mode == DragMode::Move ? QStringLiteral("移动文本框")
+                                            : QStringLiteral("调整文本框大小"));
+    });
+    connect(m_surface, &DesignSurface::boxNudged, this,
+            [this] { recordChange(QStringLiteral("移动文本框")); });
+    connect(m_surface, &DesignSurface::selectionChanged, this, [this] { ++m_typingSession; });
+    connect(Check1, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
+    connect(Check1, &QCheckBox::toggled, this, [this] { recordChange(QStringLiteral("竖排")); });
+    connect(Text3, &QLineEdit::editingFinished, this,
+            [this] { recordChange(QStringLiteral("偏移")); });
+}
+
+DesignerState Form2::captureState() const {
+    DesignerState state;
+    state.design = designFromControls();
+    state.picture = m_surface->picture();
+    state.picturePath = m_surface->picturePath();
+    state.windowWidthTwips = m_windowWidthTwips;
+    state.windowHeightTwips = m_windowHeightTwips;
+    state.pictureWidthTwips = pictureWidthTwips();
+    state.pictureHeightTwips = pictureHeightTwips();
+    return state;
+}
+
+void Form2::restoreState(const DesignerState& state) {
+    const QScopedValueRollback quiet(m_quiet, true);
+    const TemplateDesign& design = state.design;
+    setWindowTwips(state.windowWidthTwips, state.windowHeightTwips);
+    setPictureTwips(state.pictureWidthTwips, state.pictureHeightTwips);
+    m_pictureName = design.pictureName;
+    m_surface->restorePicture(state.picture, state.picturePath);
+    pgWidth->setText(design.pageWidth);
+    pgHeight->setText(design.pageHeight);
+    TextBoxSum->setText(design.boxCount);
+    Check1->setChecked(design.vertical != 0);
+    Text3->setText(design.offset);
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        showBox(slot, design.boxes[slot]);
+    m_recorded = captureState();
+}
+
+void Form2::recordChange(const QString& text, int mergeKey) {
+    if (m_quiet || !m_undo)
+        return;
+    DesignerState now = captureState();
+    if (now.sameAs(m_recorded))
+        return;
+    if (mergeKey < 0)
+        ++m_typingSession;
+    m_undo->push(new DesignCommand(text, m_recorded, now,
+                                   [this](const DesignerState& state) { restoreState(state); },
+                                   mergeKey));
+    m_recorded = std::move(now);
+}
+
+bool Form2::hasUnsavedChanges() const {
+    return !m_undo->isClean();
+}
+
+QString Form2::unsavedChangesQuestion() const {
+    return QStringLiteral("是否保存对“%1”的修改？").arg(m_settings.name);
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // A field still being edited counts as changed.
+    recordChange(QStringLiteral("修改"));
+    if (!hasUnsavedChanges()) {
+        QDialog::closeEvent(event);
+        return;
     }
+    const int answer = m_context.dialogs.askChoice(
+        unsavedChangesQuestion(),
+        {QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")});
+    if (answer == 0 && (!InputCheckPass() || !userSave(m_settings.filePath()))) {
+        event->ignore(); // the save refused or failed and said so: stay
+        return;
+    }
+    if (answer != 0 && answer != 1) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void Form2::Form_Load() {
@@ -260,9 +368,21 @@ void Form2::Form_Load() {
     Combo1->setCurrentIndex(InitialFontIndex);
     Combo2->addItems(FontSizeNameList());
     Combo2->setCurrentIndex(InitialFontSizeIndex);
+    // The lists open as wide as their longest entry, whatever the width of the box.
+    for (QComboBox* combo : {Combo1, Combo2}) {
+        QAbstractItemView* list = combo->view();
+        list->setTextElideMode(Qt::ElideNone);
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+        list->setMinimumWidth(widest + 4 * metrics.averageCharWidth() +
+                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
 
     m_imported = false;
     m_settings = m_store->resolveOnOpening(m_context.appFolder);
+    showCaption();
     if (QFileInfo(m_settings.filePath()).isFile())
         界面初始化(m_settings.filePath());
     else
@@ -289,22 +409,20 @@ void Form2::setWindowTwips(int width, int height) {
     m_windowHeightTwips = height;
     setFixedSize(std::max(1, toPixels(width - FrameWidthTwips)),
                  std::max(1, toPixels(height - FrameHeightTwips)));
+    m_surface->setGeometry(rect());
 }
 
 void Form2::setPictureTwips(int width, int height) {
-    m_pictureWidthTwips = width;
-    m_pictureHeightTwips = height;
-    Image1->setGeometry(toPixels(PictureOrigin.x()), toPixels(PictureOrigin.y()),
-                        std::max(0, toPixels(width)), std::max(0, toPixels(height)));
+    m_surface->setPictureTwips(width, height);
 }
 
 void Form2::sizeWidthFrom(double pageWidthMillimetres) {
     setWindowTwips(::windowWidthTwips(pageWidthMillimetres), m_windowHeightTwips);
-    setPictureTwips(pictureExtentTwips(pageWidthMillimetres), m_pictureHeightTwips);
+    setPictureTwips(pictureExtentTwips(pageWidthMillimetres), pictureHeightTwips());
 }
 
 void Form2::sizeHeightFrom(double pageHeightMillimetres) {
-    setPictureTwips(m_pictureWidthTwips, pictureExtentTwips(pageHeightMillimetres));
+    setPictureTwips(pictureWidthTwips(), pictureExtentTwips(pageHeightMillimetres));
     setWindowTwips(m_windowWidthTwips, ::windowHeightTwips(pageHeightMillimetres));
 }
 
@@ -315,6 +433,7 @@ void Form2::pgWidth_LostFocus() {
         return;
     }
     sizeWidthFrom(pgWidth->text().toDouble());
+    recordChange(QStringLiteral("页面宽度"));
 }
 
 void Form2::pgHeight_LostFocus() {
@@ -324,6 +443,7 @@ void Form2::pgHeight_LostFocus() {
         return;
     }
     sizeHeightFrom(pgHeight->text().toDouble());
+    recordChange(QStringLiteral("页面高度"));
 }
 
 void Form2::TextBoxSum_LostFocus() {
@@ -337,39 +457,32 @@ void Form2::TextBoxSum_LostFocus() {
         Text1[slot]->setVisible(true);
     for (int slot = count; slot < MaxBoxes; ++slot)
         Text1[slot]->setVisible(false);
+    recordChange(QStringLiteral("文本框数目"));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Picture
 
 void Form2::showPicture(const QImage& image) {
-    m_picture = image;
-    Image1->setPixmap(QPixmap::fromImage(image));
+    m_surface->showPicture(image);
 }
 
 void Form2::loadPictureFile(const QString& path) {
-    const QImage image = readPicture(path);
-    if (image.isNull()) {
+    if (!m_surface->loadPicture(path))
         m_context.dialogs.message(pictureLoadRefusal(path));
-        return;
-    }
-    showPicture(image);
 }
 
 void Form2::cmdOpen_Click() {
-    const QString path = m_context.dialogs.openFile(
-        QStringLiteral("打开"),
-        QStringLiteral("JPEG Images(*.jpg)|*.jpg|Bitmaps(*.bmp;*.dib)|*.bmp;*.dib"));
+    const QString path = chooseFile(FileDialog::Open, QStringLiteral("打开"), PictureFilter);
     if (path.isEmpty())
         return;
     // The design names the picture only once it has loaded.
-    const QImage image = readPicture(path);
-    if (image.isNull()) {
+    if (!m_surface->loadPicture(path)) {
         m_context.dialogs.message(pictureLoadRefusal(path));
         return;
     }
     m_pictureName = SettingsLocation::fromFilePath(path).name;
-    showPicture(image);
+    recordChange(QStringLiteral("打开图片"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -396,8 +509,12 @@ void Form2::runBatchEdit(BatchCommand command) {
         m_context.dialogs.message(outcome.message);
         return;
     }
-    for (int slot : outcome.changed)
-        showBox(slot, design.boxes[slot]);
+    {
+        const QScopedValueRollback quiet(m_quiet, true);
+        for (int slot : outcome.changed)
+            showBox(slot, design.boxes[slot]);
+    }
+    recordChange(QStringLiteral("批量修改"));
 }
 
 void Form2::Command1_Click() {
@@ -427,32 +544,13 @@ TemplateDesign Form2::designFromControls() const {
     design.boxCount = TextBoxSum->text();
     design.vertical = Check1->isChecked() ? 1 : 0;
     design.offset = Text3->text();
-    for (int slot = 0; slot < MaxBoxes; ++slot) {
-        const BoxEdit* edit = Text1[slot];
-        FieldBox& box = design.boxes[slot];
-        box.number = slot + 1;
-        box.left = edit->leftTwips();
-        box.top = edit->topTwips();
-        box.width = edit->widthTwips();
-        box.height = edit->heightTwips();
-        box.text = edit->text();
-        box.fontName = edit->fontName();
-        box.fontSize = edit->fontSize();
-        box.alignment = edit->alignmentCode();
-        box.visible = !edit->isHidden();
-    }
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        design.boxes[slot] = m_surface->boxAt(slot);
     return design;
 }
 
 void Form2::showBox(int slot, const FieldBox& box) {
-    BoxEdit* edit = Text1[slot];
-    edit->setGeometryTwips(box.left, box.top, box.width, box.height);
-    if (edit->text() != box.text)
-        edit->setText(box.text);
-    edit->setFontName(box.fontName);
-    edit->setFontSize(box.fontSize);
-    edit->setAlignmentCode(box.alignment);
-    edit->setVisible(box.visible);
+    m_surface->showBox(slot, box);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -461,6 +559,7 @@ void Form2::showBox(int slot, const FieldBox& box) {
 bool Form2::InputCheckPass() {
     const OffsetCheck check = checkOffset(m_context.regex, Text3->text());
     Text3->setText(check.normalised);
+    recordChange(QStringLiteral("偏移"));
     if (check.valid)
         return true;
     m_context.dialogs.message(OffsetRefusedMessage);
@@ -487,10 +586,13 @@ bool Form2::userSave(const QString& path) {
         return false;
     }
     m_savedDesign = design;
+    // Saved to the current file (a Save As moves the window to its file right after).
+    m_undo->setClean();
     return true;
 }
 
 void Form2::界面初始化(const QString& path) {
+    const QScopedValueRollback quiet(m_quiet, true);
     TemplateDesign design = designFromControls();
     const SettingsLoad load = SettingsFile::read(path, design);
     using Step = SettingsLoad::Step;
@@ -526,6 +628,7 @@ void Form2::界面初始化(const QString& path) {
     for (int slot = 0; slot < MaxBoxes; ++slot)
         showBox(slot, design.boxes[slot]);
 
+    m_loadFailed = load.failure.has_value();
     if (load.failure)
         m_context.dialogs.message(load.failure->text());
 }
@@ -533,25 +636,55 @@ void Form2::界面初始化(const QString& path) {
 void Form2::switchSettingsFile(const SettingsLocation& location) {
     m_settings = location;
     m_store->setCurrent(location);
+    showCaption();
+}
+
+void Form2::showCaption() {
+    setWindowTitle(QStringLiteral("模板设计 - ") + m_settings.name);
+}
+
+QString Form2::dialogFolder() const {
+    if (!m_lastDialogFolder.isEmpty())
+        return m_lastDialogFolder;
+    if (!m_settings.folder.isEmpty() && QFileInfo(m_settings.folder).isDir())
+        return m_settings.folder;
+    return m_context.appFolder;
+}
+
+QString Form2::chooseFile(FileDialog kind, const QString& title, const QString& filter) {
+    const QString path = kind == FileDialog::Open
+                             ? m_context.dialogs.openFile(title, filter, dialogFolder())
+                             : m_context.dialogs.saveFile(title, filter, dialogFolder());
+    if (!path.isEmpty())
+        m_lastDialogFolder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 void Form2::cmdReset_Click() {
     switchSettingsFile(SettingsLocation::defaultIn(m_context.appFolder));
-    if (QFileInfo(m_settings.filePath()).isFile())
-        界面初始化(m_settings.filePath());
-    else
+    if (!QFileInfo(m_settings.filePath()).isFile()) {
         m_context.dialogs.message(QStringLiteral("默认配置文件：“") + m_settings.displayPath() +
                                   QStringLiteral("”丢失！"));
+        return;
+    }
+    loadAsChange(m_settings.filePath(), QStringLiteral("重置"));
+}
+
+void Form2::loadAsChange(const QString& path, const QString& text) {
+    界面初始化(path);
+    recordChange(text);
+    // The design is now the file's, unless the file failed halfway.
+    if (!m_loadFailed)
+        m_undo->setClean();
 }
 
 void Form2::cmdImport_Click() {
-    const QString path =
-        m_context.dialogs.openFile(QStringLiteral("导入"), QStringLiteral("文本文档(*.txt)|*.txt"));
+    const QString path = chooseFile(FileDialog::Open, QStringLiteral("导入"), SettingsFilter);
     if (path.isEmpty())
         return;
     switchSettingsFile(SettingsLocation::fromFilePath(path));
     m_imported = true;
-    界面初始化(path);
+    loadAsChange(path, QStringLiteral("导入"));
 }
 
 void Form2::cmdSave_Click() {
@@ -563,10 +696,12 @@ void Form2::cmdSave_Click() {
 void Form2::cmdSaveAs_Click() {
     if (!InputCheckPass() || !BoxCountPass())
         return;
-    const QString path = m_context.dialogs.saveFile(QStringLiteral("另存为"),
-                                                    QStringLiteral("文本文档(*.txt)|*.txt"));
+    QString path = chooseFile(FileDialog::Save, QStringLiteral("另存为"), SettingsFilter);
     if (path.isEmpty())
         return;
+    // "cert" means cert.txt: the import dialog shows only .txt files.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
     // The window moves to the new file only once it is written; a failed Save As leaves it bound
     // to the file it had.
     if (userSave(path))
@@ -598,124 +733,6 @@ void Form2::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Mouse on the boxes
-
-bool Form2::Text1_MouseDown(int index, Qt::MouseButton button, QPointF position) {
-    if (button != Qt::LeftButton)
-        return false;
-    BoxEdit* box = Text1[index];
-    m_dragMode = DragMode::None;
-    m_dragAnchor = position;
-    switch (box->zoneAt(position.x(), position.y())) {
-    case BoxEdit::Zone::LeftBand:
-        box->viewport()->setCursor(Qt::SizeAllCursor);
-        m_dragMode = DragMode::Move;
-        break;
-    case BoxEdit::Zone::RightBand:
-        box->viewport()->setCursor(Qt::SizeHorCursor);
-        m_dragMode = DragMode::SizeRight;
-        break;
-    case BoxEdit::Zone::TopBand:
-        box->viewport()->setCursor(Qt::SizeVerCursor);
-        m_dragMode = DragMode::SizeTop;
-        break;
-    case BoxEdit::Zone::BottomBand:
-        box->viewport()->setCursor(Qt::SizeVerCursor);
-        m_dragMode = DragMode::SizeBottom;
-        break;
-    case BoxEdit::Zone::Inside:
-        return false; // the press acts on the text
-    }
-    m_dragBox = index;
-    box->setFocus(Qt::MouseFocusReason);
-    return true;
-}
-
-bool Form2::Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF position) {
-    BoxEdit* box = Text1[index];
-    if (m_dragMode != DragMode::None) {
-        if (index != m_dragBox)
-            return false;
-        // A release that never arrived (the button let go outside the program, a dialog in
-        // between) ends the drag instead of leaving the box stuck to the pointer.
-        if (!(buttons & Qt::LeftButton)) {
-            endDrag(index);
-            return true;
-        }
-        const double x = position.x();
-        const double y = position.y();
-        float left = box->leftTwips();
-        float top = box->topTwips();
-        float width = box->widthTwips();
-        float height = box->heightTwips();
-        switch (m_dragMode) {
-        case DragMode::Move:
-            left = float(left + x - m_dragAnchor.x());
-            top = float(top + y - m_dragAnchor.y());
-            break;
-        case DragMode::SizeRight: {
-            // The edge keeps its distance to the pointer, also after a stop at the smallest size.
-            const double edgeOffset = width - m_dragAnchor.x();
-            width = std::max(MinimumBoxTwips, float(width + x - m_dragAnchor.x()));
-            m_dragAnchor.setX(width - edgeOffset);
-            break;
-        }
-        case DragMode::SizeTop: {
-            const float bottom = top + height;
-            top = std::min(float(top + y - m_dragAnchor.y()), bottom - MinimumBoxTwips);
-            height = bottom - top;
-            break;
-        }
-        case DragMode::SizeBottom: {
-            const double edgeOffset = height - m_dragAnchor.y();
-            height = std::max(MinimumBoxTwips, float(height + y - m_dragAnchor.y()));
-            m_dragAnchor.setY(height - edgeOffset);
-            break;
-        }
-        case DragMode::None:
-            break;
-        }
-        box->setGeometryTwips(left, top, width, height);
-        return true;
-    }
-    if (buttons != Qt::NoButton)
-        return false;
-    switch (box->zoneAt(position.x(), position.y())) {
-    case BoxEdit::Zone::LeftBand:
-        box->viewport()->setCursor(Qt::SizeAllCursor);
-        break;
-    case BoxEdit::Zone::RightBand:
-        box->viewport()->setCursor(Qt::SizeHorCursor);
-        break;
-    case BoxEdit::Zone::TopBand:
-    case BoxEdit::Zone::BottomBand:
-        box->viewport()->setCursor(Qt::SizeVerCursor);
-        break;
-    case BoxEdit::Zone::Inside:
-        box->viewport()->setCursor(Qt::IBeamCursor);
-        box->setToolTip(box->readout());
-        break;
-    }
-    return false;
-}
-
-bool Form2::Text1_MouseUp(int index, Qt::MouseButton button, QPointF) {
-    if (button != Qt::LeftButton)
-        return false;
-    const bool dragging = m_dragMode != DragMode::None;
-    endDrag(index);
-    return dragging;
-}
-
-void Form2::endDrag(int index) {
-    Text1[index]->viewport()->setCursor(Qt::IBeamCursor);
-    if (m_dragBox >= 0 && m_dragBox != index)
-        Text1[m_dragBox]->viewport()->setCursor(Qt::IBeamCursor);
-    m_dragMode = DragMode::None;
-    m_dragBox = -1;
-}
-
 bool Form2::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusOut: {
@@ -732,27 +749,24 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
             TextBoxSum_LostFocus();
         break;
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease: {
-        int index = -1;
-        for (int slot = 0; slot < Text1.size(); ++slot)
-            if (watched == Text1[slot]->viewport())
-                index = slot;
-        if (index < 0)
-            break;
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint inBox = Text1[index]->viewport()->mapTo(Text1[index], QPoint(0, 0));
-        const QPointF twips = (mouse->position() + QPointF(inBox)) * TwipsPerPixel;
-        if (event->type() == QEvent::MouseMove)
-            return Text1_MouseMove(index, mouse->buttons(), twips);
-        if (event->type() == QEvent::MouseButtonRelease)
-            return Text1_MouseUp(index, mouse->button(), twips);
-        return Text1_MouseDown(index, mouse->button(), twips);
-    }
     default:
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+const QImage& Form2::picture() const {
+    return m_surface->picture();
+}
+
+Form2::DragMode Form2::dragMode() const {
+    return m_surface->dragMode();
+}
+
+int Form2::pictureWidthTwips() const {
+    return m_surface->pictureWidthTwips();
+}
+
+int Form2::pictureHeightTwips() const {
+    return m_surface->pictureHeightTwips();
 }

@@ -5,6 +5,8 @@
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
 #include "design/BatchEdits.h"
+#include "design/BoxDrag.h"
+#include "designer/DesignerState.h"
 
 #include <QDialog>
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <memory>
 
 class BoxEdit;
+class DesignSurface;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -21,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class SettingsStore;
+class QUndoStack;
 
 // The designer window "模板设计": the picture of the blank form on the right with the 20 text
 // boxes over it, dragged into place with the mouse, and the control panel on the left with the
@@ -33,11 +37,8 @@ class Form2 : public QDialog {
     Q_OBJECT
 
 public:
-    enum class DragMode { None, Move, SizeRight, SizeTop, SizeBottom };
-
-    // The smallest width and height a resize leaves a box, in twips: room for both edge bands
-    // and an inside between them.
-    static constexpr float MinimumBoxTwips = 120;
+    using DragMode = ::DragMode;
+    static constexpr float MinimumBoxTwips = ::MinimumBoxTwips;
 
     // Loads the current settings file before the window is shown.
     explicit Form2(const AppContext& context, QWidget* parent = nullptr);
@@ -66,15 +67,24 @@ public:
     const AppContext& context() const { return m_context; }
     const SettingsLocation& currentSettings() const { return m_settings; }
     const QString& pictureName() const { return m_pictureName; }
-    const QImage& picture() const { return m_picture; }
+    const QImage& picture() const;
     bool imported() const { return m_imported; }
-    DragMode dragMode() const { return m_dragMode; }
+    DragMode dragMode() const;
+    DesignSurface* surface() const { return m_surface; }
+
+    // Every change to the design is one command here, one per gesture; undo and redo put the
+    // whole design back. The stack is clean when the design is as the current settings file
+    // was last loaded or saved.
+    QUndoStack* undoStack() const { return m_undo; }
+    bool hasUnsavedChanges() const;
+    // "是否保存对“options.txt”的修改？", asked when the window closes with unsaved changes.
+    QString unsavedChangesQuestion() const;
 
     // Sizes as the window holds them, in twips: the outer window and the picture area.
     int windowWidthTwips() const { return m_windowWidthTwips; }
     int windowHeightTwips() const { return m_windowHeightTwips; }
-    int pictureWidthTwips() const { return m_pictureWidthTwips; }
-    int pictureHeightTwips() const { return m_pictureHeightTwips; }
+    int pictureWidthTwips() const;
+    int pictureHeightTwips() const;
 
     // The controls, named as the window names them.
     QPushButton* cmdOpen;
@@ -105,6 +115,7 @@ public:
     QPushButton* cmdSaveAs;
     QPushButton* cmdApply;
     QPushButton* cmdClose;
+    // The design surface's picture area and boxes.
     QLabel* Image1;
     QVector<BoxEdit*> Text1; // slots 0..19
 
@@ -128,17 +139,11 @@ public slots:
     void pgHeight_LostFocus();
     void TextBoxSum_LostFocus();
 
-public:
-    // The mouse on box `index`, positions in twips relative to that box. Each returns true when
-    // the event belongs to the drag and the text box must not act on it.
-    bool Text1_MouseDown(int index, Qt::MouseButton button, QPointF position);
-    bool Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF position);
-    bool Text1_MouseUp(int index, Qt::MouseButton button, QPointF position);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
@@ -148,6 +153,10 @@ private:
 
     void buildPanel();
     void buildSurface();
+    void buildUndo();
+    // Import and Reset: load a file as one undoable change.
+    void loadAsChange(const QString& path, const QString& text);
+    static constexpr int UndoLimit = 200;
     void runBatchEdit(BatchCommand command);
     void showBox(int slot, const FieldBox& box);
     void showPicture(const QImage& image);
@@ -157,7 +166,20 @@ private:
     void setWindowTwips(int width, int height);
     void setPictureTwips(int width, int height);
     void switchSettingsFile(const SettingsLocation& location);
-    void endDrag(int index);
+    // "模板设计 - options.txt": the caption names the current settings file.
+    void showCaption();
+    // File dialogs open where the last one was used, at first in the settings file's folder
+    // (or the program folder).
+    enum class FileDialog { Open, Save };
+    QString chooseFile(FileDialog kind, const QString& title, const QString& filter);
+    QString dialogFolder() const;
+
+    DesignerState captureState() const;
+    void restoreState(const DesignerState& state);
+    // Pushes the change since the last recorded state as one command (nothing when the design
+    // is unchanged). Typing in a box passes a merge key, so a run of typing is one command.
+    void recordChange(const QString& text, int mergeKey = -1);
+    int typingKey(int slot) const { return slot + MaxBoxes * m_typingSession; }
 
     AppContext m_context;
     std::unique_ptr<SettingsStore> m_store;
@@ -165,17 +187,18 @@ private:
     DesignSnapshot m_snapshot;
     TemplateDesign m_savedDesign;
     QString m_pictureName = QStringLiteral("NULL");
-    QImage m_picture;
     bool m_imported = false;
+    QString m_lastDialogFolder;
     bool m_centred = false;
     QButtonGroup* m_optionGroup = nullptr;
 
     int m_windowWidthTwips = 0;
     int m_windowHeightTwips = 0;
-    int m_pictureWidthTwips = 0;
-    int m_pictureHeightTwips = 0;
+    DesignSurface* m_surface = nullptr;
 
-    DragMode m_dragMode = DragMode::None;
-    int m_dragBox = -1;
-    QPointF m_dragAnchor;
+    QUndoStack* m_undo = nullptr;
+    DesignerState m_recorded;
+    bool m_quiet = true; // the controls are being set from a file or a state, not by the user
+    bool m_loadFailed = false;
+    int m_typingSession = 0;
 };

@@ -208,7 +208,7 @@ void buildTemplate(office::OfficeHost& office, const QString& folder,
     dialogs.yesNoAnswers.enqueue(false); // not in front of an existing template
     ApplyHooks hooks;
     hooks.inputCheckPass = [] { return true; };
-    hooks.userSave = [&] {
+    hooks.saveDesign = [&] {
         const auto failure = SettingsFile::write(QDir(folder).filePath(SettingsName), design);
         if (failure)
             dialogs.message(failure->text());

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
     cmake ninja-build g++ pkg-config ccache
-    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-image-formats-plugins
     libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-nogui libreoffice-dev
     fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei
     poppler-utils xdg-utils fp-utils xchm file

@@ -228,7 +228,7 @@ void MainWindowTest::childWindowsAreModalAndOwned_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
     QTest::newRow("designer") << "cmdSetup"
-                              << "模板设计";
+                              << "模板设计 - options.txt";
     QTest::newRow("about") << "cmdAbout"
                            << "关于 Stencilry";
 }

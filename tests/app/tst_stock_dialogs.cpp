@@ -155,9 +155,23 @@ void StockDialogsTest::saveAsAsksBeforeReplacingAnExistingFile() {
         QCOMPARE(dialogs.saveFile(QStringLiteral("另存为"), filter), existing);
         QVERIFY(answers.allGiven());
     }
-    QCOMPARE(questionTitles, QStringList(2, QStringLiteral("Stencilry")));
+    {
+        // "cert" typed without a suffix is cert.txt, and replacing it is asked first.
+        auto chooseWithoutSuffix = [&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (!dialog)
+                return false;
+            dialog->selectFile(folder.filePath(QStringLiteral("cert")));
+            static_cast<QDialog*>(dialog)->accept();
+            return true;
+        };
+        ModalAnswers answers({chooseWithoutSuffix, answerQuestion(QMessageBox::Yes)});
+        QCOMPARE(dialogs.saveFile(QStringLiteral("另存为"), filter), existing);
+        QVERIFY(answers.allGiven());
+    }
+    QCOMPARE(questionTitles, QStringList(3, QStringLiteral("Stencilry")));
     QCOMPARE(questionTexts,
-             QStringList(2, QStringLiteral("“cert.txt”已存在。\n要替换它吗？")));
+             QStringList(3, QStringLiteral("“cert.txt”已存在。\n要替换它吗？")));
 }
 
 QTEST_MAIN(StockDialogsTest)

@@ -181,7 +181,7 @@ TemplateBuilder::Outcome TemplateBuilderTest::apply(TemplateDesign design,
     TemplateBuilder builder(dialogs, *m_host, m_appFolder.absolutePath());
     ApplyHooks hooks;
     hooks.inputCheckPass = [] { return true; };
-    hooks.userSave = [&] { return !SettingsFile::write(settingsPath(), design).has_value(); };
+    hooks.saveDesign = [&] { return !SettingsFile::write(settingsPath(), design).has_value(); };
     hooks.savedDesign = [&] { return design; };
     return builder.cmdApply(hooks);
 }
@@ -434,7 +434,7 @@ void TemplateBuilderTest::refusedCheckStopsBeforeAnything() {
         dialogs.message(QStringLiteral("偏移数据格式不正确,请重新输入!"));
         return false;
     };
-    hooks.userSave = [&] { return saved = true; };
+    hooks.saveDesign = [&] { return saved = true; };
     hooks.savedDesign = [] { return TemplateDesign::initial(); };
     QCOMPARE(builder.cmdApply(hooks), TemplateBuilder::Outcome::Refused);
     QVERIFY(!saved);

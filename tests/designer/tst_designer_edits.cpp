@@ -1,6 +1,7 @@
 #include "base/SharedRegex.h"
 #include "design/TemplateDesign.h"
 #include "design/BatchEdits.h"
+#include "design/BoxDrag.h"
 #include "design/OffsetCheck.h"
 #include "design/NoScope.h"
 
@@ -28,6 +29,15 @@ private slots:
     void titleMarks();
     void setting_data();
     void setting();
+
+    void zones_data();
+    void zones();
+    void dragSteps_data();
+    void dragSteps();
+    void bandsOnScreen_data();
+    void bandsOnScreen();
+    void reachable_data();
+    void reachable();
 };
 
 void DesignerEditsTest::noScope_data() {
@@ -351,6 +361,130 @@ void DesignerEditsTest::setting() {
     QCOMPARE(outcome.changed.isEmpty(), design == before);
     for (int slot = 3; slot < MaxBoxes; ++slot)
         QCOMPARE(design.boxes[slot], before.boxes[slot]);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Drag arithmetic. Box 1 of a fresh design: 2040, 120, 1095 x 405 twips.
+
+void DesignerEditsTest::zones_data() {
+    QTest::addColumn<QPointF>("position");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<int>("zone");
+    const QSizeF box(1095, 405);
+    QTest::newRow("left band") << QPointF(39, 200) << box << int(BoxZone::LeftBand);
+    QTest::newRow("40 is inside") << QPointF(40, 200) << box << int(BoxZone::Inside);
+    QTest::newRow("top-left corner moves") << QPointF(10, 10) << box << int(BoxZone::LeftBand);
+    QTest::newRow("bottom-right corner sizes the width")
+        << QPointF(1090, 400) << box << int(BoxZone::RightBand);
+    QTest::newRow("right band") << QPointF(1056, 200) << box << int(BoxZone::RightBand);
+    QTest::newRow("top band") << QPointF(500, 39) << box << int(BoxZone::TopBand);
+    QTest::newRow("bottom band") << QPointF(500, 366) << box << int(BoxZone::BottomBand);
+    QTest::newRow("narrow box favours the left band")
+        << QPointF(30, 200) << QSizeF(75, 405) << int(BoxZone::LeftBand);
+    QTest::newRow("narrow box, right of the left band")
+        << QPointF(60, 200) << QSizeF(75, 405) << int(BoxZone::RightBand);
+}
+
+void DesignerEditsTest::zones() {
+    QFETCH(QPointF, position);
+    QFETCH(QSizeF, size);
+    QFETCH(int, zone);
+    QCOMPARE(int(boxZoneAt(position.x(), position.y(), size.width(), size.height())), zone);
+}
+
+void DesignerEditsTest::dragSteps_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QPointF>("anchor");
+    QTest::addColumn<QList<QPointF>>("pointers"); // box-relative, as each move arrives
+    QTest::addColumn<QRectF>("expected");
+    QTest::addColumn<QPointF>("expectedAnchor");
+
+    // The box moves with the pointer, so box-relative positions of a pointer that travels by
+    // (150, 75) arrive as anchor + travel.
+    QTest::newRow("move")
+        << int(DragMode::Move) << QPointF(15, 200) << QList<QPointF>{{165, 275}}
+        << QRectF(2190, 195, 1095, 405) << QPointF(15, 200);
+    QTest::newRow("move off the picture")
+        << int(DragMode::Move) << QPointF(15, 200) << QList<QPointF>{{-2985, 200}}
+        << QRectF(-960, 120, 1095, 405) << QPointF(15, 200);
+    QTest::newRow("right edge out, anchor follows")
+        << int(DragMode::SizeRight) << QPointF(1080, 200) << QList<QPointF>{{1140, 200}, {1530, 230}}
+        << QRectF(2040, 120, 1545, 405) << QPointF(1530, 200);
+    QTest::newRow("right edge stops at the smallest width")
+        << int(DragMode::SizeRight) << QPointF(1080, 200) << QList<QPointF>{{-420, 200}}
+        << QRectF(2040, 120, 120, 405) << QPointF(105, 200);
+    QTest::newRow("top band up 300 keeps the bottom")
+        << int(DragMode::SizeTop) << QPointF(500, 15) << QList<QPointF>{{500, -285}}
+        << QRectF(2040, -180, 1095, 705) << QPointF(500, 15);
+    QTest::newRow("top band below the bottom keeps the smallest height")
+        << int(DragMode::SizeTop) << QPointF(500, 15) << QList<QPointF>{{500, 1515}}
+        << QRectF(2040, 405, 1095, 120) << QPointF(500, 15);
+    QTest::newRow("bottom edge, anchor follows")
+        << int(DragMode::SizeBottom) << QPointF(500, 390) << QList<QPointF>{{500, 540}, {500, 990}}
+        << QRectF(2040, 120, 1095, 1005) << QPointF(500, 990);
+    QTest::newRow("bottom edge above the top")
+        << int(DragMode::SizeBottom) << QPointF(500, 390) << QList<QPointF>{{500, -510}}
+        << QRectF(2040, 120, 1095, 120) << QPointF(500, 105);
+    QTest::newRow("no drag changes nothing")
+        << int(DragMode::None) << QPointF(500, 200) << QList<QPointF>{{900, 900}}
+        << QRectF(2040, 120, 1095, 405) << QPointF(500, 200);
+}
+
+void DesignerEditsTest::dragSteps() {
+    QFETCH(int, mode);
+    QFETCH(QPointF, anchor);
+    QFETCH(QList<QPointF>, pointers);
+    QFETCH(QRectF, expected);
+    QFETCH(QPointF, expectedAnchor);
+
+    BoxGeometry box{2040, 120, 1095, 405};
+    for (const QPointF& pointer : pointers) {
+        const DragStep step = dragStep(DragMode(mode), box, anchor, pointer);
+        box = step.geometry;
+        anchor = step.anchor;
+    }
+    QCOMPARE(box, (BoxGeometry{float(expected.x()), float(expected.y()), float(expected.width()),
+                               float(expected.height())}));
+    QCOMPARE(anchor, expectedAnchor);
+}
+
+void DesignerEditsTest::bandsOnScreen_data() {
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<double>("band");
+    QTest::newRow("100 %: 6 pixels") << 15.0 << 90.0;
+    QTest::newRow("200 %: 6 pixels") << 7.5 << 45.0;
+    QTest::newRow("400 %: never below 40 twips") << 3.75 << 40.0;
+    QTest::newRow("50 %: 6 pixels") << 30.0 << 180.0;
+}
+
+void DesignerEditsTest::bandsOnScreen() {
+    QFETCH(double, twipsPerPixel);
+    QFETCH(double, band);
+    QCOMPARE(edgeBandFor(twipsPerPixel), band);
+}
+
+void DesignerEditsTest::reachable_data() {
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<QRectF>("expected");
+    // The picture of a 235 x 164 mm page; handles of 90 twips.
+    QTest::newRow("inside stays") << QRectF(2040, 120, 1095, 405) << QRectF(2040, 120, 1095, 405);
+    QTest::newRow("partly off stays")
+        << QRectF(1500, -150, 1095, 405) << QRectF(1500, -150, 1095, 405);
+    QTest::newRow("off to the left") << QRectF(-960, 120, 1095, 405) << QRectF(1035, 120, 1095, 405);
+    QTest::newRow("off the top") << QRectF(2040, -900, 1095, 405) << QRectF(2040, -195, 1095, 405);
+    QTest::newRow("off the right and bottom")
+        << QRectF(20000, 12000, 1095, 405) << QRectF(15270, 9330, 1095, 405);
+}
+
+void DesignerEditsTest::reachable() {
+    QFETCH(QRectF, box);
+    QFETCH(QRectF, expected);
+    const BoxGeometry g = keepReachable(
+        {float(box.x()), float(box.y()), float(box.width()), float(box.height())},
+        QRectF(2040, 120, 13320, 9300), 90);
+    QCOMPARE(g, (BoxGeometry{float(expected.x()), float(expected.y()), float(expected.width()),
+                             float(expected.height())}));
 }
 
 QTEST_GUILESS_MAIN(DesignerEditsTest)

@@ -5,20 +5,24 @@
 #include "base/OfficeUnits.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
+#include "design/DesignSnapshot.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
 #include "designer/BoxEdit.h"
+#include "designer/DesignSurface.h"
 #include "designer/Form2.h"
 #include "office/OfficeHost.h"
 #include "UnusedOffice.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -27,6 +31,7 @@
 #include <QSettings>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <memory>
@@ -138,6 +143,18 @@ private slots:
     void openPicture();
     void closeWritesNothing();
 
+    void captionAndDialogFolders();
+    void saveAsAddsTheSuffix();
+    void scansLoadAtTheSizeShown();
+
+    void undoRedoRestoresTheDesign_data();
+    void undoRedoRestoresTheDesign();
+    void keyboardOnTheSelectedBox();
+    void unsavedChangesQuestion_data();
+    void unsavedChangesQuestion();
+    void listsShowWholeEntries();
+    void verticalTextPreview();
+
 private:
     std::unique_ptr<Form2> openDesigner();
     void leaveField(Form2& window, QLineEdit* field, const QString& text);
@@ -190,7 +207,7 @@ void DesignerWindowTest::leaveField(Form2& window, QLineEdit* field, const QStri
 
 void DesignerWindowTest::initialState() {
     auto window = openDesigner();
-    QCOMPARE(window->windowTitle(), QStringLiteral("模板设计"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - options.txt"));
     // Client area 15480 x 9570 twips before any file is loaded.
     QCOMPARE(window->size(), QSize(1032, 638));
     QCOMPARE(window->minimumSize(), window->maximumSize());
@@ -443,8 +460,8 @@ void DesignerWindowTest::optionButtons() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Mouse protocol. Box 1 is 1095 x 405 twips; mouse positions arrive in whole pixels, so a
-// position of 30 twips is in the 40-twip band and 45 twips is not.
+// Mouse protocol. Box 1 is 1095 x 405 twips; mouse positions arrive in whole pixels. The bands
+// are 6 pixels (90 twips) on screen, so a position of 75 twips is in a band and 90 is not.
 
 void DesignerWindowTest::pressZones_data() {
     QTest::addColumn<int>("x");
@@ -454,21 +471,28 @@ void DesignerWindowTest::pressZones_data() {
 
     const int none = int(Form2::DragMode::None);
     QTest::newRow("left band") << 30 << 200 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
-    QTest::newRow("just inside the left band") << 45 << 200 << none << int(Qt::IBeamCursor);
+    QTest::newRow("left band, 5 pixels in")
+        << 75 << 200 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
+    QTest::newRow("just inside the left band") << 90 << 200 << none << int(Qt::IBeamCursor);
     QTest::newRow("top-left corner is a move")
         << 15 << 15 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
     QTest::newRow("bottom-left corner is a move")
         << 0 << 390 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
     QTest::newRow("right band") << 1065 << 200 << int(Form2::DragMode::SizeRight)
                                 << int(Qt::SizeHorCursor);
-    QTest::newRow("just inside the right band") << 1050 << 200 << none << int(Qt::IBeamCursor);
+    QTest::newRow("right band, 5 pixels in")
+        << 1020 << 200 << int(Form2::DragMode::SizeRight) << int(Qt::SizeHorCursor);
+    QTest::newRow("just inside the right band") << 1005 << 200 << none << int(Qt::IBeamCursor);
     QTest::newRow("bottom-right corner is a width resize")
         << 1080 << 390 << int(Form2::DragMode::SizeRight) << int(Qt::SizeHorCursor);
     QTest::newRow("top band") << 500 << 30 << int(Form2::DragMode::SizeTop)
                               << int(Qt::SizeVerCursor);
     QTest::newRow("bottom band") << 500 << 375 << int(Form2::DragMode::SizeBottom)
                                  << int(Qt::SizeVerCursor);
-    QTest::newRow("just inside the bottom band") << 500 << 360 << none << int(Qt::IBeamCursor);
+    QTest::newRow("bottom band, 5 pixels in")
+        << 500 << 330 << int(Form2::DragMode::SizeBottom) << int(Qt::SizeVerCursor);
+    QTest::newRow("just inside the bottom band") << 500 << 315 << none << int(Qt::IBeamCursor);
+    QTest::newRow("just inside the top band") << 500 << 90 << none << int(Qt::IBeamCursor);
     QTest::newRow("inside") << 500 << 200 << none << int(Qt::IBeamCursor);
 }
 
@@ -493,13 +517,13 @@ void DesignerWindowTest::pressZones() {
 void DesignerWindowTest::narrowBoxFavoursTheLeftBand() {
     auto window = openDesigner();
     BoxEdit* box = window->Text1[0];
-    box->setGeometryTwips(2040, 120, 75, 405); // narrower than both bands together
-    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(30, 200));
+    box->setGeometryTwips(2040, 120, 150, 405); // narrower than both bands together
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(75, 200));
     QCOMPARE(window->dragMode(), Form2::DragMode::Move);
-    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(30, 200));
-    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(60, 200));
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(75, 200));
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(105, 200));
     QCOMPARE(window->dragMode(), Form2::DragMode::SizeRight);
-    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(60, 200));
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(105, 200));
 }
 
 void DesignerWindowTest::dragArithmetic_data() {
@@ -508,9 +532,14 @@ void DesignerWindowTest::dragArithmetic_data() {
     QTest::addColumn<QRect>("expected");           // left, top, width, height in twips
 
     QTest::newRow("move follows the pointer")
-        << QPoint(15, 200) << QList<QPoint>{{150, 75}, {300, -600}} << QRect(2340, -480, 1095, 405);
-    QTest::newRow("move off the picture")
-        << QPoint(15, 200) << QList<QPoint>{{-3000, 0}} << QRect(-960, 120, 1095, 405);
+        << QPoint(15, 200) << QList<QPoint>{{150, 75}, {300, 600}} << QRect(2340, 720, 1095, 405);
+    // A handle's width (6 pixels) of the box stays over the picture.
+    QTest::newRow("move off the picture to the left")
+        << QPoint(15, 200) << QList<QPoint>{{-3000, 0}} << QRect(1035, 120, 1095, 405);
+    QTest::newRow("move off the picture upwards")
+        << QPoint(15, 200) << QList<QPoint>{{300, -600}} << QRect(2340, -195, 1095, 405);
+    QTest::newRow("move off the picture to the bottom right")
+        << QPoint(15, 200) << QList<QPoint>{{15000, 12000}} << QRect(15270, 9330, 1095, 405);
     QTest::newRow("right edge follows the pointer")
         << QPoint(1080, 200) << QList<QPoint>{{60, 0}, {450, 30}} << QRect(2040, 120, 1545, 405);
     QTest::newRow("right edge back in")
@@ -1141,13 +1170,346 @@ void DesignerWindowTest::openPicture() {
 void DesignerWindowTest::closeWritesNothing() {
     auto window = openDesigner();
     window->Text1[0]->setText(QStringLiteral("changed"));
-    // Escape does not close the designer; Close does, without a question.
+    // Escape does not close the designer; Close does, and "不保存" writes nothing.
     QTest::keyClick(window->Text2, Qt::Key_Escape);
     QVERIFY(window->isVisible());
+    m_dialogs.choiceAnswers.enqueue(1);
     QTest::mouseClick(window->cmdClose, Qt::LeftButton);
     QVERIFY(!window->isVisible());
     QVERIFY(!QFile::exists(appFile("options.txt")));
+    QCOMPARE(m_dialogs.shown.size(), 1);
+}
+
+void DesignerWindowTest::captionAndDialogFolders() {
+    auto window = openDesigner();
+    // The first dialog opens in the current settings file's folder, later ones where the last
+    // file was chosen.
+    QTest::mouseClick(window->cmdImport, Qt::LeftButton); // cancelled
+    QCOMPARE(m_dialogs.shown.last().folder, m_appFolder->path());
+
+    const QString imported = m_elsewhere->filePath("证书.txt");
+    writeSettings(imported, {SettingsFile::Marker, QStringLiteral("NULL|200|150|1|0|0,0"),
+                             boxLine(2400, 300, QStringLiteral("甲"))});
+    m_dialogs.fileAnswers.enqueue(imported);
+    QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+    QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - 证书.txt"));
+    QTest::mouseClick(window->cmdOpen, Qt::LeftButton); // cancelled
+    QCOMPARE(m_dialogs.shown.last().folder, m_elsewhere->path());
+
+    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - options.txt"));
+    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton); // cancelled
+    QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::SaveFile);
+    QCOMPARE(m_dialogs.shown.last().folder, m_elsewhere->path());
+}
+
+void DesignerWindowTest::saveAsAddsTheSuffix() {
+    auto window = openDesigner();
+    m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("cert"));
+    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+    QVERIFY(QFile::exists(m_elsewhere->filePath("cert.txt")));
+    QVERIFY(!QFile::exists(m_elsewhere->filePath("cert")));
+    QCOMPARE(window->currentSettings().name, QStringLiteral("cert.txt"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - cert.txt"));
+    // A suffix typed stays as typed.
+    m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("cert.cfg"));
+    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+    QVERIFY(QFile::exists(m_elsewhere->filePath("cert.cfg")));
+}
+
+void DesignerWindowTest::scansLoadAtTheSizeShown() {
+    // A 600 dpi scan: larger than Qt reads in one piece by default.
+    const QString scan = m_elsewhere->filePath("scan.jpg");
+    {
+        QImage image(7000, 4900, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QVERIFY(image.save(scan, "JPEG", 50));
+    }
+    auto window = openDesigner();
+    m_dialogs.fileAnswers.enqueue(scan);
+    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(window->pictureName(), QStringLiteral("scan.jpg"));
+    QCOMPARE(window->picture().size(), window->Image1->size());
+
+    // A new page size reads the scan again at the new size.
+    leaveField(*window, window->pgWidth, QStringLiteral("120"));
+    QCOMPARE(window->Image1->width(), 454);
+    QCOMPARE(window->picture().size(), window->Image1->size());
+
+    if (!QImageReader::supportedImageFormats().contains("tiff"))
+        QSKIP("Qt's TIFF plugin is not installed");
+    const QString tiff = m_elsewhere->filePath("scan.tif");
+    savePicture(tiff, {2000, 1400});
+    m_dialogs.fileAnswers.enqueue(tiff);
+    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(window->pictureName(), QStringLiteral("scan.tif"));
+    QCOMPARE(window->picture().size(), window->Image1->size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo, keyboard and unsaved changes
+
+namespace {
+enum class Gesture { Move, Resize, Type, BatchEdit, PageWidth, BoxCount, Vertical, Import, Arrows };
+
+// The design as a save would write it, and every slot as the window holds it.
+struct DesignBytes {
+    QByteArray file;
+    TemplateDesign design;
+    int windowWidth = 0;
+    int pictureWidth = 0;
+    QSize picture;
+};
+
+DesignBytes designBytes(const Form2& window, const QString& path) {
+    DesignSnapshot snapshot;
+    const TemplateDesign design = window.designFromControls();
+    snapshot.take(design);
+    DesignBytes bytes;
+    if (!SettingsFile::write(path, snapshot)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes.file = file.readAll();
+    }
+    bytes.design = design;
+    bytes.windowWidth = window.windowWidthTwips();
+    bytes.pictureWidth = window.pictureWidthTwips();
+    bytes.picture = window.picture().size();
+    return bytes;
+}
+
+void compareBytes(const DesignBytes& actual, const DesignBytes& expected) {
+    QVERIFY(!actual.file.isEmpty());
+    QCOMPARE(actual.file, expected.file);
+    QVERIFY(actual.design == expected.design);
+    QCOMPARE(actual.windowWidth, expected.windowWidth);
+    QCOMPARE(actual.pictureWidth, expected.pictureWidth);
+    QCOMPARE(actual.picture, expected.picture);
+}
+
+// A left-button drag on a box from a box-relative press, by a travel in twips.
+void dragBox(Form2& window, BoxEdit* box, QPoint pressTwips, QPoint travelTwips) {
+    QWidget* vp = box->viewport();
+    const QPoint pressAt = pixels(pressTwips.x(), pressTwips.y());
+    const QPoint pointer = vp->mapTo(&window, pressAt);
+    QTest::mousePress(vp, Qt::LeftButton, {}, pressAt);
+    const QPoint to = pointer + pixels(travelTwips.x(), travelTwips.y());
+    QTest::mouseMove(vp, vp->mapFrom(&window, to));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, vp->mapFrom(&window, to));
+}
+} // namespace
+
+void DesignerWindowTest::undoRedoRestoresTheDesign_data() {
+    QTest::addColumn<int>("gesture");
+    QTest::addColumn<int>("commands");
+    QTest::newRow("move") << int(Gesture::Move) << 1;
+    QTest::newRow("resize") << int(Gesture::Resize) << 1;
+    QTest::newRow("typing is one command") << int(Gesture::Type) << 1;
+    QTest::newRow("batch edit") << int(Gesture::BatchEdit) << 1;
+    QTest::newRow("page width") << int(Gesture::PageWidth) << 1;
+    QTest::newRow("box count") << int(Gesture::BoxCount) << 1;
+    QTest::newRow("vertical") << int(Gesture::Vertical) << 1;
+    QTest::newRow("import") << int(Gesture::Import) << 1;
+    QTest::newRow("three arrow keys") << int(Gesture::Arrows) << 3;
+}
+
+void DesignerWindowTest::undoRedoRestoresTheDesign() {
+    QFETCH(int, gesture);
+    QFETCH(int, commands);
+
+    const QString imported = m_elsewhere->filePath("imported.txt");
+    savePicture(m_elsewhere->filePath("form.jpg"), {300, 200});
+    writeSettings(imported, {SettingsFile::Marker, QStringLiteral("form.jpg|200|150|2|1|3,4"),
+                             boxLine(2400, 300, QStringLiteral("甲")),
+                             boxLine(2400, 900, QStringLiteral("乙"), 0)});
+    auto window = openDesigner();
+    const QString scratch = m_elsewhere->filePath("scratch.txt");
+    const DesignBytes before = designBytes(*window, scratch);
+    QCOMPARE(window->undoStack()->count(), 0);
+
+    switch (Gesture(gesture)) {
+    case Gesture::Move:
+        dragBox(*window, window->Text1[0], {15, 200}, {300, 150});
+        break;
+    case Gesture::Resize:
+        dragBox(*window, window->Text1[0], {1080, 200}, {450, 0});
+        break;
+    case Gesture::Type:
+        QTest::mouseClick(window->Text1[1]->viewport(), Qt::LeftButton, {}, pixels(500, 200));
+        QTest::keyClicks(window->Text1[1], QStringLiteral("abc"));
+        QTest::keyClicks(window->Text1[1], QStringLiteral("de"));
+        break;
+    case Gesture::BatchEdit:
+        window->Text2->setText(QStringLiteral("1-3"));
+        QTest::mouseClick(window->cmdInsert, Qt::LeftButton);
+        break;
+    case Gesture::PageWidth:
+        leaveField(*window, window->pgWidth, QStringLiteral("120.5"));
+        break;
+    case Gesture::BoxCount:
+        leaveField(*window, window->TextBoxSum, QStringLiteral("5"));
+        break;
+    case Gesture::Vertical:
+        QTest::mouseClick(window->Check1, Qt::LeftButton);
+        break;
+    case Gesture::Import:
+        m_dialogs.fileAnswers.enqueue(imported);
+        QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+        break;
+    case Gesture::Arrows:
+        QTest::mouseClick(window->Text1[2]->viewport(), Qt::LeftButton, {}, pixels(15, 200));
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
+            QTest::keyClick(window->Text1[2], key);
+        break;
+    }
+    QVERIFY(m_dialogs.messages().isEmpty());
+    const DesignBytes after = designBytes(*window, scratch);
+    QVERIFY(after.design != before.design);
+    QCOMPARE(window->undoStack()->count(), commands);
+
+    while (window->undoStack()->canUndo())
+        window->undoStack()->undo();
+    compareBytes(designBytes(*window, scratch), before);
+    while (window->undoStack()->canRedo())
+        window->undoStack()->redo();
+    compareBytes(designBytes(*window, scratch), after);
+}
+
+void DesignerWindowTest::keyboardOnTheSelectedBox() {
+    auto window = openDesigner();
+    BoxEdit* box = window->Text1[0];
+    // A press and release on the left band selects the box without moving it.
+    dragBox(*window, box, {15, 200}, {0, 0});
+    QCOMPARE(window->surface()->selectedBox(), 0);
+    QCOMPARE(window->undoStack()->count(), 0);
+
+    QTest::keyClick(box, Qt::Key_Right);
+    QCOMPARE(box->leftTwips(), 2055.0f);
+    QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(box->leftTwips(), 1905.0f);
+    QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->topTwips(), 255.0f);
+    QCOMPARE(box->geometry(), pixelRect(1905, 255, 1095, 405));
+    QCOMPARE(box->text(), QStringLiteral("1"));
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(box->text(), QString());
+
+    // Ctrl+Z undoes the design change, not the box's own typing.
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("1"));
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->topTwips(), 270.0f);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box->topTwips(), 255.0f);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(box->text(), QString());
+
+    // Tab goes on to the next box and selects it; typing there starts typing in it.
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(window->Text1[1]->hasFocus());
+    QCOMPARE(window->surface()->selectedBox(), 1);
+    QTest::keyClicks(window->Text1[1], QStringLiteral("x"));
+    QVERIFY(window->surface()->isTyping());
+    QTest::keyClick(window->Text1[1], Qt::Key_Left);
+    QCOMPARE(window->Text1[1]->leftTwips(), 2040.0f); // the arrow moved the text cursor
     QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void DesignerWindowTest::unsavedChangesQuestion_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("保存") << 0 << true << true;
+    QTest::newRow("不保存") << 1 << true << false;
+    QTest::newRow("取消") << 2 << false << false;
+}
+
+void DesignerWindowTest::unsavedChangesQuestion() {
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+
+    // No change, or a change undone: no question.
+    {
+        auto window = openDesigner();
+        QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        window = openDesigner();
+        window->Text1[0]->setText(QStringLiteral("改"));
+        window->undoStack()->undo();
+        QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        // Saved: no question either.
+        window = openDesigner();
+        window->Text1[0]->setText(QStringLiteral("存"));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        QVERIFY(m_dialogs.shown.isEmpty());
+        QVERIFY(QFile::remove(appFile("options.txt")));
+    }
+
+    auto window = openDesigner();
+    dragBox(*window, window->Text1[0], {15, 200}, {300, 0});
+    m_dialogs.choiceAnswers.enqueue(answer);
+    QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QCOMPARE(m_dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Kind::Choice);
+    QCOMPARE(m_dialogs.shown.at(0).text, QStringLiteral("是否保存对“options.txt”的修改？"));
+    QCOMPARE(window->isVisible(), !closed);
+    QCOMPARE(QFile::exists(appFile("options.txt")), written);
+    if (written)
+        QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(2),
+                 boxLine(2340, 120, QStringLiteral("1")));
+}
+
+void DesignerWindowTest::listsShowWholeEntries() {
+    auto window = openDesigner();
+    for (QComboBox* combo : {window->Combo1, window->Combo2}) {
+        QAbstractItemView* list = combo->view();
+        QCOMPARE(list->textElideMode(), Qt::ElideNone);
+        for (int i = 0; i < combo->count(); ++i)
+            QVERIFY2(list->minimumWidth() >
+                         QFontMetrics(list->font()).horizontalAdvance(combo->itemText(i)),
+                     qPrintable(combo->itemText(i)));
+    }
+}
+
+namespace {
+// The bounding box of the dark pixels of a box's text, as it is drawn.
+QRect inkOf(BoxEdit* box) {
+    const QImage image = box->viewport()->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 40)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+} // namespace
+
+void DesignerWindowTest::verticalTextPreview() {
+    auto window = openDesigner();
+    BoxEdit* box = window->Text1[0];
+    box->setGeometryTwips(2040, 120, 1095, 1500);
+    box->setText(QStringLiteral("一二三"));
+    const QRect across = inkOf(box);
+    QVERIFY(across.width() > across.height());
+
+    QTest::mouseClick(window->Check1, Qt::LeftButton);
+    QVERIFY(box->isVertical());
+    const QRect down = inkOf(box);
+    QVERIFY2(down.height() > 2 * down.width(),
+             qPrintable(QStringLiteral("%1x%2").arg(down.width()).arg(down.height())));
+    // Centred in its column, the column at the right of the box.
+    QVERIFY(down.right() > box->width() / 2);
+    // Undo turns the preview back.
+    window->undoStack()->undo();
+    QVERIFY(!box->isVertical());
 }
 
 QTEST_MAIN(DesignerWindowTest)

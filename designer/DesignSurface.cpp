@@ -1,0 +1,318 @@
+#include "designer/DesignSurface.h"
+
+#include "design/DesignUnits.h"
+#include "designer/BoxEdit.h"
+
+#include <QImageReader>
+#include <QLabel>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <cmath>
+
+namespace {
+constexpr double TwipsPerPixel = 15;
+
+int toPixels(double twips) {
+    return int(std::lround(twips / TwipsPerPixel));
+}
+
+Qt::CursorShape cursorFor(BoxZone zone) {
+    switch (zone) {
+    case BoxZone::LeftBand:
+        return Qt::SizeAllCursor;
+    case BoxZone::RightBand:
+        return Qt::SizeHorCursor;
+    case BoxZone::TopBand:
+    case BoxZone::BottomBand:
+        return Qt::SizeVerCursor;
+    case BoxZone::Inside:
+        break;
+    }
+    return Qt::IBeamCursor;
+}
+} // namespace
+
+DesignSurface::DesignSurface(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("DesignSurface"));
+    // Created before the boxes so they lie over it.
+    m_image = new QLabel(this);
+    m_image->setObjectName(QStringLiteral("Image1"));
+    m_image->setScaledContents(true);
+    m_boxes.resize(MaxBoxes);
+    for (int slot = 0; slot < MaxBoxes; ++slot) {
+        auto* box = new BoxEdit(slot + 1, this);
+        box->setObjectName(QStringLiteral("Text1_%1").arg(slot));
+        box->viewport()->installEventFilter(this);
+        box->installEventFilter(this);
+        m_boxes[slot] = box;
+    }
+}
+
+void DesignSurface::setPictureTwips(int width, int height) {
+    m_pictureWidthTwips = width;
+    m_pictureHeightTwips = height;
+    const QSize before = m_image->size();
+    m_image->setGeometry(toPixels(PictureOrigin.x()), toPixels(PictureOrigin.y()),
+                         std::max(0, toPixels(width)), std::max(0, toPixels(height)));
+    // A scan is read at the size it is shown at: read it again for the new size.
+    if (!m_picturePath.isEmpty() && m_image->size() != before) {
+        const QImage image = readPicture(m_picturePath);
+        if (!image.isNull()) {
+            m_picture = image;
+            m_image->setPixmap(QPixmap::fromImage(image));
+        }
+    }
+}
+
+void DesignSurface::showPicture(const QImage& image) {
+    m_picture = image;
+    m_picturePath.clear();
+    m_image->setPixmap(QPixmap::fromImage(image));
+}
+
+void DesignSurface::setVertical(bool vertical) {
+    for (BoxEdit* box : m_boxes)
+        box->setVertical(vertical);
+}
+
+void DesignSurface::restorePicture(const QImage& image, const QString& path) {
+    m_picture = image;
+    m_picturePath = path;
+    m_image->setPixmap(QPixmap::fromImage(image));
+}
+
+bool DesignSurface::loadPicture(const QString& path) {
+    const QImage image = readPicture(path);
+    if (image.isNull())
+        return false;
+    m_picture = image;
+    m_picturePath = path;
+    m_image->setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+QImage DesignSurface::readPicture(const QString& path) const {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true); // a .dib is a bitmap
+    const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    const QSize shown = (QSizeF(m_image->size()) * ratio).toSize();
+    const QSize full = reader.size();
+    if (full.isValid() && !shown.isEmpty() &&
+        (full.width() > shown.width() || full.height() > shown.height()))
+        reader.setScaledSize(shown.boundedTo(full));
+    // Readers that cannot scale while decoding (PNG, TIFF) hold the whole scan for a moment; a
+    // 600 dpi form is larger than Qt's default limit for that.
+    const int limit = QImageReader::allocationLimit();
+    if (limit > 0) // 0: no limit at all
+        QImageReader::setAllocationLimit(std::max(limit, 1024));
+    const QImage image = reader.read();
+    QImageReader::setAllocationLimit(limit);
+    return image;
+}
+
+void DesignSurface::showBox(int slot, const FieldBox& box) {
+    BoxEdit* edit = m_boxes[slot];
+    edit->setGeometryTwips(box.left, box.top, box.width, box.height);
+    if (edit->text() != box.text)
+        edit->setText(box.text);
+    edit->setFontName(box.fontName);
+    edit->setFontSize(box.fontSize);
+    edit->setAlignmentCode(box.alignment);
+    edit->setVisible(box.visible);
+}
+
+FieldBox DesignSurface::boxAt(int slot) const {
+    const BoxEdit* edit = m_boxes[slot];
+    FieldBox box;
+    box.number = slot + 1;
+    box.left = edit->leftTwips();
+    box.top = edit->topTwips();
+    box.width = edit->widthTwips();
+    box.height = edit->heightTwips();
+    box.text = edit->text();
+    box.fontName = edit->fontName();
+    box.fontSize = edit->fontSize();
+    box.alignment = edit->alignmentCode();
+    box.visible = !edit->isHidden();
+    return box;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse on the boxes
+
+bool DesignSurface::Text1_MouseDown(int index, Qt::MouseButton button, QPointF position) {
+    if (button != Qt::LeftButton)
+        return false;
+    BoxEdit* box = m_boxes[index];
+    m_dragAnchor = position;
+    const BoxZone zone = box->zoneAt(position.x(), position.y());
+    m_dragMode = dragModeFor(zone);
+    selectBox(index, m_dragMode == DragMode::None);
+    if (m_dragMode == DragMode::None)
+        return false; // the press acts on the text
+    box->viewport()->setCursor(cursorFor(zone));
+    m_dragBox = index;
+    box->setFocus(Qt::MouseFocusReason);
+    return true;
+}
+
+bool DesignSurface::Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF position) {
+    BoxEdit* box = m_boxes[index];
+    if (m_dragMode != DragMode::None) {
+        if (index != m_dragBox)
+            return false;
+        // A release that never arrived (the button let go outside the program, a dialog in
+        // between) ends the drag instead of leaving the box stuck to the pointer.
+        if (!(buttons & Qt::LeftButton)) {
+            endDrag(index);
+            return true;
+        }
+        const BoxGeometry before{box->leftTwips(), box->topTwips(), box->widthTwips(),
+                                 box->heightTwips()};
+        const DragStep step = dragStep(m_dragMode, before, m_dragAnchor, position);
+        m_dragAnchor = step.anchor;
+        const BoxGeometry g = m_dragMode == DragMode::Move ? keepReachable(step.geometry)
+                                                           : step.geometry;
+        box->setGeometryTwips(g.left, g.top, g.width, g.height);
+        return true;
+    }
+    if (buttons != Qt::NoButton)
+        return false;
+    const BoxZone zone = box->zoneAt(position.x(), position.y());
+    box->viewport()->setCursor(cursorFor(zone));
+    if (zone == BoxZone::Inside)
+        box->setToolTip(box->readout());
+    return false;
+}
+
+bool DesignSurface::Text1_MouseUp(int index, Qt::MouseButton button, QPointF) {
+    if (button != Qt::LeftButton)
+        return false;
+    const bool dragging = m_dragMode != DragMode::None;
+    endDrag(index);
+    return dragging;
+}
+
+void DesignSurface::endDrag(int index) {
+    m_boxes[index]->viewport()->setCursor(Qt::IBeamCursor);
+    if (m_dragBox >= 0 && m_dragBox != index)
+        m_boxes[m_dragBox]->viewport()->setCursor(Qt::IBeamCursor);
+    const DragMode mode = m_dragMode;
+    const int dragged = m_dragBox;
+    m_dragMode = DragMode::None;
+    m_dragBox = -1;
+    if (mode != DragMode::None && dragged >= 0)
+        emit dragFinished(dragged, mode);
+}
+
+void DesignSurface::selectBox(int slot, bool typing) {
+    if (m_selected >= 0 && m_selected != slot)
+        m_boxes[m_selected]->setSelected(false);
+    m_selected = slot;
+    m_typing = typing;
+    if (slot >= 0)
+        m_boxes[slot]->setSelected(true);
+    emit selectionChanged(slot);
+}
+
+BoxGeometry DesignSurface::keepReachable(const BoxGeometry& box) const {
+    const QRectF picture(PictureOrigin, QSizeF(m_pictureWidthTwips, m_pictureHeightTwips));
+    return ::keepReachable(box, picture, edgeBandFor(TwipsPerPixel));
+}
+
+int DesignSurface::slotOf(QObject* watched) const {
+    for (int slot = 0; slot < m_boxes.size(); ++slot)
+        if (watched == m_boxes[slot])
+            return slot;
+    return -1;
+}
+
+bool DesignSurface::boxKeyPress(int slot, QKeyEvent* key) {
+    if (slot != m_selected)
+        return false;
+    if (m_typing) {
+        if (key->key() == Qt::Key_Escape)
+            m_typing = false;
+        return false;
+    }
+    BoxEdit* box = m_boxes[slot];
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+        const float step = modifiers == Qt::ShiftModifier ? ShiftArrowStepTwips : ArrowStepTwips;
+        float dx = 0;
+        float dy = 0;
+        switch (key->key()) {
+        case Qt::Key_Left:
+            dx = -step;
+            break;
+        case Qt::Key_Right:
+            dx = step;
+            break;
+        case Qt::Key_Up:
+            dy = -step;
+            break;
+        case Qt::Key_Down:
+            dy = step;
+            break;
+        default:
+            break;
+        }
+        if (dx != 0 || dy != 0) {
+            const BoxGeometry g = keepReachable({box->leftTwips() + dx, box->topTwips() + dy,
+                                                 box->widthTwips(), box->heightTwips()});
+            box->setGeometryTwips(g.left, g.top, g.width, g.height);
+            emit boxNudged(slot);
+            return true;
+        }
+    }
+    if (key->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        box->setText(QString());
+        return true;
+    }
+    // Anything typed starts typing in the box.
+    if (!key->text().isEmpty() && key->text().at(0).isPrint())
+        m_typing = true;
+    return false;
+}
+
+bool DesignSurface::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        int index = -1;
+        for (int slot = 0; slot < m_boxes.size(); ++slot)
+            if (watched == m_boxes[slot]->viewport())
+                index = slot;
+        if (index < 0)
+            break;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint inBox = m_boxes[index]->viewport()->mapTo(m_boxes[index], QPoint(0, 0));
+        const QPointF twips = (mouse->position() + QPointF(inBox)) * TwipsPerPixel;
+        if (event->type() == QEvent::MouseMove)
+            return Text1_MouseMove(index, mouse->buttons(), twips);
+        if (event->type() == QEvent::MouseButtonRelease)
+            return Text1_MouseUp(index, mouse->button(), twips);
+        return Text1_MouseDown(index, mouse->button(), twips);
+    }
+    case QEvent::FocusIn: {
+        const int slot = slotOf(watched);
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (slot >= 0 && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            selectBox(slot);
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int slot = slotOf(watched);
+        if (slot >= 0)
+            return boxKeyPress(slot, static_cast<QKeyEvent*>(event));
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

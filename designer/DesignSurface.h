@@ -1,0 +1,104 @@
+#pragma once
+
+#include "design/BoxDrag.h"
+#include "design/FieldBox.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QVector>
+#include <QWidget>
+
+class BoxEdit;
+class QKeyEvent;
+class QLabel;
+
+// The design surface: the picture of the blank form (Image1) and the 20 text boxes (Text1) over
+// it, with the mouse protocol that moves and sizes the boxes. Surface coordinates are twips
+// shown at 15 twips to the pixel; the picture's top-left corner sits at PictureOrigin.
+class DesignSurface : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DesignSurface(QWidget* parent = nullptr);
+
+    QLabel* pictureArea() const { return m_image; }
+    const QVector<BoxEdit*>& boxes() const { return m_boxes; }
+    BoxEdit* box(int slot) const { return m_boxes[slot]; }
+
+    // The picture area's size in twips; the picture is stretched to fill it.
+    void setPictureTwips(int width, int height);
+    int pictureWidthTwips() const { return m_pictureWidthTwips; }
+    int pictureHeightTwips() const { return m_pictureHeightTwips; }
+
+    // Shows a picture drawn in code (the built-in form).
+    void showPicture(const QImage& image);
+    // Puts back a picture as it was shown, with the file it was read from.
+    void restorePicture(const QImage& image, const QString& path);
+    const QString& picturePath() const { return m_picturePath; }
+    // Reads a picture file by its content, at the size it is shown at, so a scan of any size
+    // loads quickly; it is read again when the picture area changes size. False when the file
+    // does not read as a picture; the picture shown then stays.
+    bool loadPicture(const QString& path);
+    const QImage& picture() const { return m_picture; }
+
+    // Shows a slot's box as the design holds it, and reads it back.
+    void showBox(int slot, const FieldBox& box);
+    FieldBox boxAt(int slot) const;
+
+    DragMode dragMode() const { return m_dragMode; }
+
+    // Shows every box's text vertically (竖排) or horizontally.
+    void setVertical(bool vertical);
+
+    // The box the keyboard acts on (-1: none): the box last pressed or reached with Tab. While
+    // it is selected and not being typed in, the arrow keys move it by one pixel at 100 %
+    // (15 twips), with Shift by 10 pixels, and Delete empties its text. A click inside the box
+    // or a typed character starts typing; Escape ends it.
+    int selectedBox() const { return m_selected; }
+    void selectBox(int slot, bool typing = false);
+    bool isTyping() const { return m_typing; }
+
+    static constexpr float ArrowStepTwips = 15;
+    static constexpr float ShiftArrowStepTwips = 150;
+
+signals:
+    // A drag of box `slot` has ended (the box may be where it was).
+    void dragFinished(int slot, DragMode mode);
+    // The arrow keys moved box `slot`.
+    void boxNudged(int slot);
+    // A box was pressed or reached with Tab.
+    void selectionChanged(int slot);
+
+public:
+
+    // The mouse on box `index`, positions in twips relative to that box. Each returns true when
+    // the event belongs to the drag and the text box must not act on it.
+    bool Text1_MouseDown(int index, Qt::MouseButton button, QPointF position);
+    bool Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF position);
+    bool Text1_MouseUp(int index, Qt::MouseButton button, QPointF position);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void endDrag(int index);
+    bool boxKeyPress(int slot, QKeyEvent* key);
+    int slotOf(QObject* watched) const;
+    // A moved box keeps a handle's width over the picture.
+    BoxGeometry keepReachable(const BoxGeometry& box) const;
+    QImage readPicture(const QString& path) const;
+
+    QLabel* m_image = nullptr;
+    QVector<BoxEdit*> m_boxes;
+    QImage m_picture;
+    QString m_picturePath; // empty for a picture drawn in code
+    int m_pictureWidthTwips = 0;
+    int m_pictureHeightTwips = 0;
+
+    DragMode m_dragMode = DragMode::None;
+    int m_dragBox = -1;
+    QPointF m_dragAnchor;
+
+    int m_selected = -1;
+    bool m_typing = false;
+};

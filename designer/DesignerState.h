@@ -1,0 +1,28 @@
+#pragma once
+
+#include "design/TemplateDesign.h"
+
+#include <QImage>
+#include <QString>
+
+// Everything a design change can touch in the designer window: the design in the controls, the
+// picture shown (and the file it was read from) and the sizes the page size gave the window.
+// Undo and redo put a whole state back.
+struct DesignerState {
+    TemplateDesign design;
+    QImage picture;
+    QString picturePath; // empty for the built-in form
+    int windowWidthTwips = 0;
+    int windowHeightTwips = 0;
+    int pictureWidthTwips = 0;
+    int pictureHeightTwips = 0;
+
+    bool sameAs(const DesignerState& other) const {
+        return design == other.design && picturePath == other.picturePath &&
+               picture.cacheKey() == other.picture.cacheKey() &&
+               windowWidthTwips == other.windowWidthTwips &&
+               windowHeightTwips == other.windowHeightTwips &&
+               pictureWidthTwips == other.pictureWidthTwips &&
+               pictureHeightTwips == other.pictureHeightTwips;
+    }
+};
