@@ -1,6 +1,7 @@
 #include "about/AboutForm.h"
 
 #include "base/AboutTexts.h"
+#include "base/OfficeUnits.h"
 #include "base/ProgramFolder.h"
 
 #include <QDesktopServices>
@@ -13,9 +14,6 @@
 #include <QUrl>
 
 namespace {
-// The window is laid out in twips; 15 twips make one pixel at 96 dots per inch.
-constexpr int TwipsPerPixel = 15;
-
 void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
                          height / TwipsPerPixel);

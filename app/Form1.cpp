@@ -5,6 +5,7 @@
 #include "app/RunProgressDialog.h"
 #include "base/Dialogs.h"
 #include "base/DocumentPaths.h"
+#include "base/OfficeUnits.h"
 #include "design/SettingsStore.h"
 #include "designer/Form2.h"
 #include "generate/DialogsClassPrompt.h"
@@ -23,9 +24,6 @@
 #include <QUrl>
 
 namespace {
-// The window is laid out in twips; 15 twips make one pixel at 96 dots per inch.
-constexpr int TwipsPerPixel = 15;
-
 void place(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
                          height / TwipsPerPixel);

@@ -4,6 +4,11 @@
 
 #include <cmath>
 
+// Windows and designs are laid out in twips (1/1440 inch): 15 make one pixel at 96 dots per inch,
+// 20 one point.
+inline constexpr int TwipsPerPixel = 15;
+inline constexpr int TwipsPerPoint = 20;
+
 namespace office::lo {
 
 // The office measures lengths in 1/100 mm; the interfaces above it speak points, the merge's

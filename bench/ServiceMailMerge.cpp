@@ -65,7 +65,11 @@ Times runGuarded(office::WordProcessorApp& word, const QString& templatePath,
     Reference<lang::XSingleServiceFactory> databases(
         session->createInstance(QStringLiteral("com.sun.star.sdb.DatabaseContext")),
         UNO_QUERY_THROW);
+    // Deprecated without a successor: the database context makes new data sources only so.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Reference<beans::XPropertySet> source(databases->createInstance(), UNO_QUERY_THROW);
+#pragma GCC diagnostic pop
     source->setPropertyValue("URL", Any(rtl::OUString("sdbc:calc:") + fileUrl(workbookPath)));
     Reference<sdb::XDocumentDataSource> documentSource(source, UNO_QUERY_THROW);
     Reference<frame::XStorable>(documentSource->getDatabaseDocument(), UNO_QUERY_THROW)

@@ -67,7 +67,9 @@ struct Row {
 
 Row runOurs(office::WordProcessorApp& word, const QString& templatePath,
             const QString& workbookPath, const QString& outputPath, int records) {
-    Row row{QStringLiteral("Stencilry merge"), records};
+    Row row;
+    row.route = QStringLiteral("Stencilry merge");
+    row.records = records;
     const OfficeUsage before = officeUsage();
     auto mainDocument = word.DocumentsAdd(templatePath);
     MergeBenchFixture::convertPlaceholders(*mainDocument, MergeBenchFixture::FieldNames);
@@ -91,7 +93,9 @@ Row runOurs(office::WordProcessorApp& word, const QString& templatePath,
 Row runService(office::WordProcessorApp& word, const QString& templatePath,
                const QString& workbookPath, const QString& outputPath, const QString& folder,
                int records) {
-    Row row{QStringLiteral("LibreOffice MailMerge"), records};
+    Row row;
+    row.route = QStringLiteral("LibreOffice MailMerge");
+    row.records = records;
     const OfficeUsage before = officeUsage();
     const ServiceMailMerge::Times times =
         ServiceMailMerge::run(word, templatePath, workbookPath, outputPath, folder);

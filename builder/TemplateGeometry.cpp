@@ -1,5 +1,6 @@
 #include "builder/TemplateGeometry.h"
 
+#include "base/OfficeUnits.h"
 #include "design/DesignUnits.h"
 #include "design/FieldBox.h"
 

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr double SmallestFontSize = 1;
-constexpr double LargestFontSize = 1638;
-
 QList<int> setAlignment(TemplateDesign& design, const QList<int>& range, int alignment) {
     for (const int slot : range)
         design.boxes[slot].alignment = alignment;

@@ -14,7 +14,5 @@ inline constexpr float TwipsPerMillimetre = 56.7f;
 // size changes.
 inline constexpr QPoint PictureOrigin{2040, 120};
 
-inline constexpr int TwipsPerPoint = 20;
-
 // A design always has exactly this many box slots.
 inline constexpr int MaxBoxes = 20;

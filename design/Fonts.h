@@ -30,6 +30,10 @@ inline constexpr int InitialFontSizeIndex = 4;
 // The names of FontSizeNames in list order, for filling the size list.
 QStringList FontSizeNameList();
 
+// The font sizes the word processor takes, in points.
+inline constexpr double SmallestFontSize = 1;
+inline constexpr double LargestFontSize = 1638;
+
 // The points of a size name, compared exactly (spaces and character width count); any other text,
 // a plain number included, comes back unchanged.
 QString NameToNum(const QString& text);

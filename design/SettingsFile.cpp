@@ -3,6 +3,7 @@
 #include "base/SafeFileWriter.h"
 #include "design/DecimalText.h"
 #include "design/DesignSnapshot.h"
+#include "design/Fonts.h"
 #include "design/TemplateDesign.h"
 
 #include <QDir>
@@ -30,9 +31,6 @@ const char* const FileEncoding = "GB18030";
 
 // The largest page side a file may give, in millimetres; keeps the window's arithmetic finite.
 constexpr double LargestPageSide = 10000;
-// The font sizes the word processor takes.
-constexpr double SmallestFontSize = 1;
-constexpr double LargestFontSize = 1638;
 
 #ifdef STENCILRY_HAVE_ICONV
 // GB18030 through the C library, for Qt builds without ICU.

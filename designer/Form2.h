@@ -149,8 +149,7 @@ protected:
 private:
     void Form_Load();
     // What Apply does: check the offset, save the design to the current settings file and build
-    // the template document from it. The document builder plugs in here; until it does, Apply
-    // checks and saves.
+    // the template document from it.
     void apply();
 
     void buildPanel();

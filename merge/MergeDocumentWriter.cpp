@@ -12,7 +12,7 @@ namespace office::lo {
 namespace {
 
 QString points(int twips) {
-    return QString::number(twips / 20.0, 'f', 2) + QStringLiteral("pt");
+    return QString::number(twips / double(TwipsPerPoint), 'f', 2) + QStringLiteral("pt");
 }
 QString points(double value) {
     return QString::number(value, 'f', 2) + QStringLiteral("pt");

@@ -88,7 +88,7 @@ QMap<int, int> MergeLayoutPlanner::snapEdges(QList<int> edges, const QList<int>&
     QList<Cluster> clusters;
     for (int edge : edges) {
         if (clusters.isEmpty() || edge - clusters.last().low >= MinimumCell)
-            clusters.append(Cluster{edge, edge});
+            clusters.append(Cluster{edge, edge, false, 0, {}});
         Cluster& cluster = clusters.last();
         cluster.high = edge;
         cluster.members.append(edge);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Stencilry needs on Debian and builds it into build/.
+# Installs what Stencilry needs on Debian and builds it into build/. Arguments go to the configure
+# step, e.g. -DSTENCILRY_WERROR=ON (as .ci/run builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,7 @@ packages=(
     libqt6svg6 help2man desktop-file-utils
     libcups2-dev libqpdf-dev cups-daemon cups-client printer-driver-cups-pdf
     clang libclang-rt-14-dev
+    clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -25,7 +27,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 
 # The fontconfig aliases for the Windows font names of the templates, as the package installs
 # them, so that every program here draws a template's names in the same free faces.

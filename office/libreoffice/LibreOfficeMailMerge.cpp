@@ -85,7 +85,7 @@ public:
         if (!QFileInfo(workbookPath).isFile())
             throw OfficeError(FailureNumber::FileNotFound,
                               QStringLiteral("the data source %1 was not found").arg(workbookPath));
-        // The fields converted from now on name this source (see LibreOfficeDocument.h).
+        // The fields converted from now on name this source (see WriterTextFrames.h).
         guarded(FailureNumber::CommandFailed, [&] {
             Reference<lang::XMultiServiceFactory> factory(m_mainDocument, UNO_QUERY_THROW);
             Reference<beans::XPropertySet> settings(

@@ -14,7 +14,7 @@ class LibreOfficeSession;
 // The mail merge of a Writer main document (Document::Merge). OpenDataSource sets the main
 // document's settings CurrentDatabaseDataSource, CurrentDatabaseCommand and
 // CurrentDatabaseCommandType, to which LibreOfficeDocument::ConvertToMergeField binds the fields
-// it inserts (see LibreOfficeDocument.h), and reads the query's worksheet once, as the
+// it inserts (see WriterTextFrames.h), and reads the query's worksheet once, as the
 // spreadsheet shows it ("SELECT * FROM `打印$`": field names from row 1, one record per row).
 //
 // Execute does not use the office's own mail merge (slow, and it leaks): it reads the main

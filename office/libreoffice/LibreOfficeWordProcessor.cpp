@@ -19,10 +19,7 @@
 
 namespace office::lo {
 
-namespace uno = css::uno;
-namespace beans = css::beans;
-namespace frame = css::frame;
-namespace lang = css::lang;
+using namespace css;
 
 namespace {
 

@@ -44,18 +44,6 @@ namespace {
 
 constexpr std::int32_t kRefused = FailureNumber::ApplicationDefined;
 
-
-template <class T> T get(const uno::Reference<beans::XPropertySet>& properties, const char* name) {
-    T value{};
-    properties->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= value;
-    return value;
-}
-
-template <class T>
-void set(const uno::Reference<beans::XPropertySet>& properties, const char* name, const T& value) {
-    properties->setPropertyValue(rtl::OUString::createFromAscii(name), uno::Any(value));
-}
-
 uno::Any toAny(const CellValue& value) {
     if (!value.isValid() || value.isNull())
         return uno::Any(rtl::OUString());
@@ -408,8 +396,13 @@ void LibreOfficeWorksheet::ResetAllPageBreaks() {
     ensureOpen();
     guarded(kRefused, [&] {
         ensureWritable();
+        // XSheetPageBreak is deprecated for IsStartOfNewPage on each row and column, which
+        // would take one office call per row and column here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
         uno::Reference<sheet::XSheetPageBreak>(m_sheet, uno::UNO_QUERY_THROW)
             ->removeAllManualPageBreaks();
+#pragma GCC diagnostic pop
     });
 }
 
@@ -429,9 +422,14 @@ QList<int> LibreOfficeWorksheet::ManualRowPageBreaks() {
     ensureOpen();
     return guarded(kRefused, [&] {
         QList<int> breaks;
-        for (const auto& pageBreak :
-             uno::Reference<sheet::XSheetPageBreak>(m_sheet, uno::UNO_QUERY_THROW)
-                 ->getRowPageBreaks()) {
+        // Deprecated for IsStartOfNewPage on each row: one office call per row instead of one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        const auto pageBreaks =
+            uno::Reference<sheet::XSheetPageBreak>(m_sheet, uno::UNO_QUERY_THROW)
+                ->getRowPageBreaks();
+#pragma GCC diagnostic pop
+        for (const auto& pageBreak : pageBreaks) {
             if (pageBreak.ManualBreak)
                 breaks << pageBreak.Position + 1;
         }

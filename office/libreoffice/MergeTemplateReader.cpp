@@ -43,17 +43,6 @@ using css::uno::UNO_QUERY_THROW;
 namespace office::lo {
 namespace {
 
-template <class T> T get(const Reference<beans::XPropertySet>& object, const char* name) {
-    T value{};
-    object->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= value;
-    return value;
-}
-
-bool supports(const Reference<uno::XInterface>& object, const char* service) {
-    Reference<lang::XServiceInfo> info(object, UNO_QUERY);
-    return info.is() && info->supportsService(rtl::OUString::createFromAscii(service));
-}
-
 Reference<beans::XPropertySet> firstPageStyle(const Reference<lang::XComponent>& document,
                                               rtl::OUString& name) {
     Reference<text::XTextDocument> textDocument(document, UNO_QUERY_THROW);
@@ -134,7 +123,7 @@ QString databaseFieldOnly(const Reference<container::XEnumerationAccess>& paragr
         if (type == "TextField") {
             Reference<text::XDependentTextField> field(portion->getPropertyValue("TextField"),
                                                        UNO_QUERY);
-            if (field.is() && supports(field, "com.sun.star.text.TextField.Database")) {
+            if (field.is() && supportsService(field, "com.sun.star.text.TextField.Database")) {
                 ++fields;
                 name = toQString(get<rtl::OUString>(field->getTextFieldMaster(), "DataColumnName"));
                 continue;
@@ -164,7 +153,7 @@ MergeBox readFrame(const Reference<lang::XComponent>& document,
     int fieldParagraphs = 0;
     while (paragraphs->hasMoreElements()) {
         Reference<beans::XPropertySet> paragraph(paragraphs->nextElement(), UNO_QUERY);
-        if (!paragraph.is() || !supports(paragraph, "com.sun.star.text.Paragraph"))
+        if (!paragraph.is() || !supportsService(paragraph, "com.sun.star.text.Paragraph"))
             continue;
         MergeParagraph out;
         Reference<text::XTextRange> range(paragraph, UNO_QUERY_THROW);
@@ -233,11 +222,15 @@ MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& docum
     }
 
     Reference<drawing::XDrawPageSupplier> supplier(document, UNO_QUERY_THROW);
+    // Deprecated, but Writer's one draw page has no other way in (no XDrawPagesSupplier).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     Reference<container::XIndexAccess> shapes(supplier->getDrawPage(), UNO_QUERY_THROW);
+#pragma GCC diagnostic pop
     const sal_Int32 count = shapes->getCount();
     for (sal_Int32 i = 0; i < count; ++i) {
         Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
-        if (!shape.is() || !supports(shape, "com.sun.star.text.TextFrame"))
+        if (!shape.is() || !supportsService(shape, "com.sun.star.text.TextFrame"))
             continue;
         MergeBox box = readFrame(document, shape);
         box.page = std::min(box.page, result.pageCount - 1);

@@ -158,4 +158,4 @@ void ProgramFolderTest::icon() {
 }
 
 QTEST_MAIN(ProgramFolderTest)
-#include "tst_programfolder.moc"
+#include "tst_program_folder.moc"

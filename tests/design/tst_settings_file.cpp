@@ -528,4 +528,4 @@ void SettingsFileTest::defaultStoreRedirected() {
 }
 
 QTEST_GUILESS_MAIN(SettingsFileTest)
-#include "tst_settingsfile.moc"
+#include "tst_settings_file.moc"

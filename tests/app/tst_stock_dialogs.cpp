@@ -175,4 +175,4 @@ void StockDialogsTest::saveAsAsksBeforeReplacingAnExistingFile() {
 }
 
 QTEST_MAIN(StockDialogsTest)
-#include "tst_stockdialogs.moc"
+#include "tst_stock_dialogs.moc"

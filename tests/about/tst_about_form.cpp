@@ -32,7 +32,7 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-class TestAboutForm : public QObject {
+class AboutFormTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -60,7 +60,7 @@ private:
     std::unique_ptr<AboutForm> m_form;
 };
 
-void TestAboutForm::init() {
+void AboutFormTest::init() {
     m_dialogs.shown.clear();
     m_appFolder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_appFolder->isValid());
@@ -69,11 +69,11 @@ void TestAboutForm::init() {
     m_form = std::make_unique<AboutForm>(*m_context);
 }
 
-void TestAboutForm::cleanup() {
+void AboutFormTest::cleanup() {
     m_form.reset();
 }
 
-void TestAboutForm::windowIsFixedCaptionedAndCentred() {
+void AboutFormTest::windowIsFixedCaptionedAndCentred() {
     AboutForm& form = *m_form;
     QCOMPARE(form.objectName(), QStringLiteral("AboutForm"));
     QCOMPARE(form.windowTitle(), QStringLiteral("关于 Stencilry"));
@@ -92,7 +92,7 @@ void TestAboutForm::windowIsFixedCaptionedAndCentred() {
              qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
 }
 
-void TestAboutForm::controls_data() {
+void AboutFormTest::controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("face");
@@ -118,7 +118,7 @@ void TestAboutForm::controls_data() {
                                     << QStringLiteral("宋体") << QStringLiteral("帮助");
 }
 
-void TestAboutForm::controls() {
+void AboutFormTest::controls() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, face);
@@ -136,7 +136,7 @@ void TestAboutForm::controls() {
         QCOMPARE(qobject_cast<QPushButton*>(control)->text(), text);
 }
 
-void TestAboutForm::pictureIsTheBrushImageStretchedOverTheLeftStrip() {
+void AboutFormTest::pictureIsTheBrushImageStretchedOverTheLeftStrip() {
     const QLabel* image = m_form->findChild<QLabel*>(QStringLiteral("Image1"));
     QVERIFY(image);
     QCOMPARE(image->geometry(), twips(0, 0, 2655, 4305));
@@ -144,13 +144,13 @@ void TestAboutForm::pictureIsTheBrushImageStretchedOverTheLeftStrip() {
     QCOMPARE(image->pixmap().size(), QSize(225, 303));
 }
 
-void TestAboutForm::noticeIsRed() {
+void AboutFormTest::noticeIsRed() {
     const QLabel* notice = m_form->Label12;
     QCOMPARE(notice->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QVERIFY(m_form->Label11->palette().color(QPalette::WindowText) != QColor(255, 0, 0));
 }
 
-void TestAboutForm::textsAreSetAtEveryOpening() {
+void AboutFormTest::textsAreSetAtEveryOpening() {
     AboutForm& form = *m_form;
     form.show();
     const QString aboutText = form.Label11->text();
@@ -175,7 +175,7 @@ void TestAboutForm::textsAreSetAtEveryOpening() {
     QCOMPARE(second.Label14->text(), version);
 }
 
-void TestAboutForm::textsFitTheirLabels_data() {
+void AboutFormTest::textsFitTheirLabels_data() {
     QTest::addColumn<QString>("name");
     for (const char* name : {"Label01", "Label11", "Label02", "Label12", "Label14", "Label04"})
         QTest::newRow(name) << QString::fromLatin1(name);
@@ -183,7 +183,7 @@ void TestAboutForm::textsFitTheirLabels_data() {
 
 // The texts carry their own line breaks; a line wider than its label, or more lines than it
 // is high, would be cut off.
-void TestAboutForm::textsFitTheirLabels() {
+void AboutFormTest::textsFitTheirLabels() {
     QFETCH(QString, name);
     m_form->show();
     const QLabel* label = m_form->findChild<QLabel*>(name);
@@ -195,7 +195,7 @@ void TestAboutForm::textsFitTheirLabels() {
     QVERIFY(metrics.lineSpacing() * lines.size() <= label->height());
 }
 
-void TestAboutForm::helpOpensTheProgramFoldersHelpFileAndLeavesTheBoxOpen() {
+void AboutFormTest::helpOpensTheProgramFoldersHelpFileAndLeavesTheBoxOpen() {
     FileOpenRecorder viewer;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
     const auto unsetHandler =
@@ -218,5 +218,5 @@ void TestAboutForm::helpOpensTheProgramFoldersHelpFileAndLeavesTheBoxOpen() {
     QVERIFY(m_dialogs.shown.isEmpty());
 }
 
-QTEST_MAIN(TestAboutForm)
-#include "tst_aboutform.moc"
+QTEST_MAIN(AboutFormTest)
+#include "tst_about_form.moc"

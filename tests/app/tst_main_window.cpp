@@ -293,4 +293,4 @@ void MainWindowTest::childWindowsAreModalAndOwned() {
 }
 
 QTEST_MAIN(MainWindowTest)
-#include "tst_mainwindow.moc"
+#include "tst_main_window.moc"

@@ -217,4 +217,4 @@ void OfficeSessionTest::killedClientTakesOfficeAlong() {
 }
 
 QTEST_GUILESS_MAIN(OfficeSessionTest)
-#include "tst_officesession.moc"
+#include "tst_office_session.moc"

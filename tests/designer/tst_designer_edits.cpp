@@ -488,4 +488,4 @@ void DesignerEditsTest::reachable() {
 }
 
 QTEST_GUILESS_MAIN(DesignerEditsTest)
-#include "tst_designeredits.moc"
+#include "tst_designer_edits.moc"

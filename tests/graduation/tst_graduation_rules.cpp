@@ -322,4 +322,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(GraduationRulesTest)
-#include "test_graduation_rules.moc"
+#include "tst_graduation_rules.moc"

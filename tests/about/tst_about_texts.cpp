@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-class TestAboutTexts : public QObject {
+class AboutTextsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -12,7 +12,7 @@ private slots:
     void noticeIsThreeIndentedLinesNamingTheMaker();
 };
 
-void TestAboutTexts::versionLineShowsMajorMinorRevision_data() {
+void AboutTextsTest::versionLineShowsMajorMinorRevision_data() {
     QTest::addColumn<QList<int>>("fileVersion");
     QTest::addColumn<QString>("line");
     QTest::newRow("2.0.0.167") << QList<int>{2, 0, 0, 167} << QStringLiteral("版本：2.0.167");
@@ -22,14 +22,14 @@ void TestAboutTexts::versionLineShowsMajorMinorRevision_data() {
         << QList<int>{10, 12, 3, 1045} << QStringLiteral("版本：10.12.1045");
 }
 
-void TestAboutTexts::versionLineShowsMajorMinorRevision() {
+void AboutTextsTest::versionLineShowsMajorMinorRevision() {
     QFETCH(QList<int>, fileVersion);
     QFETCH(QString, line);
     QCOMPARE(about::versionLine(fileVersion[0], fileVersion[1], fileVersion[2], fileVersion[3]),
              line);
 }
 
-void TestAboutTexts::aboutTextIsTheFiveLineParagraph() {
+void AboutTextsTest::aboutTextIsTheFiveLineParagraph() {
     const QStringList lines = about::aboutText().split(QChar(10));
     QCOMPARE(lines.size(), 5);
     QVERIFY(!about::aboutText().contains(QChar(13)));
@@ -41,7 +41,7 @@ void TestAboutTexts::aboutTextIsTheFiveLineParagraph() {
                        "就可自动批量生成可直接打印的套打文档。"));
 }
 
-void TestAboutTexts::noticeIsThreeIndentedLinesNamingTheMaker() {
+void AboutTextsTest::noticeIsThreeIndentedLinesNamingTheMaker() {
     const QStringList lines = about::noticeText().split(QChar(10));
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith(QStringLiteral("　　")));
@@ -50,5 +50,5 @@ void TestAboutTexts::noticeIsThreeIndentedLinesNamingTheMaker() {
     QVERIFY(about::authorLine().contains(QStringLiteral("Stencilry")));
 }
 
-QTEST_APPLESS_MAIN(TestAboutTexts)
-#include "tst_abouttexts.moc"
+QTEST_APPLESS_MAIN(AboutTextsTest)
+#include "tst_about_texts.moc"

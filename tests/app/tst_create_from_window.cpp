@@ -61,14 +61,14 @@ protected:
 
 } // namespace
 
-class TestCreateFromWindow : public QObject {
+class CreateFromWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void createWritesTheDocumentAndClosesTheWindow_data();
     void createWritesTheDocumentAndClosesTheWindow();
 };
 
-void TestCreateFromWindow::createWritesTheDocumentAndClosesTheWindow_data() {
+void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow_data() {
     QTest::addColumn<bool>("graduation");
     QTest::addColumn<QStringList>("classAnswers");
     QTest::addColumn<QStringList>("documents");
@@ -83,7 +83,7 @@ void TestCreateFromWindow::createWritesTheDocumentAndClosesTheWindow_data() {
         << QStringList{QStringLiteral("01.doc"), QStringLiteral("02.doc")} << 31 + 29 << false;
 }
 
-void TestCreateFromWindow::createWritesTheDocumentAndClosesTheWindow() {
+void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
     QFETCH(bool, graduation);
     QFETCH(QStringList, classAnswers);
     QFETCH(QStringList, documents);
@@ -145,5 +145,5 @@ void TestCreateFromWindow::createWritesTheDocumentAndClosesTheWindow() {
     spreadsheet->Quit();
 }
 
-QTEST_MAIN(TestCreateFromWindow)
-#include "tst_createfromwindow.moc"
+QTEST_MAIN(CreateFromWindowTest)
+#include "tst_create_from_window.moc"

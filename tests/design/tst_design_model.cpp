@@ -268,4 +268,4 @@ void DesignModelTest::pageGeometry() {
 }
 
 QTEST_GUILESS_MAIN(DesignModelTest)
-#include "tst_designmodel.moc"
+#include "tst_design_model.moc"

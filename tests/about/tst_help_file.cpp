@@ -9,7 +9,7 @@
 // The compiled help file next to the executables: it must hold every page of its project, open
 // at its welcome page, keep its links, contents and index pointing at pages it holds, and
 // explain every message the program can show.
-class TestHelpFile : public QObject {
+class HelpFileTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -30,7 +30,7 @@ private:
     QTemporaryDir m_unpacked;
 };
 
-QString TestHelpFile::runChmls(const QStringList& arguments) {
+QString HelpFileTest::runChmls(const QStringList& arguments) {
     QProcess chmls;
     chmls.start(QStringLiteral(CHMLS_EXECUTABLE), arguments);
     if (!chmls.waitForFinished(60000) || chmls.exitStatus() != QProcess::NormalExit)
@@ -39,7 +39,7 @@ QString TestHelpFile::runChmls(const QStringList& arguments) {
 }
 
 // A page of the unpacked help file, decoded from the code page it is written in.
-QString TestHelpFile::page(const QString& name) const {
+QString HelpFileTest::page(const QString& name) const {
     QFile file(QDir(m_unpacked.path()).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -49,7 +49,7 @@ QString TestHelpFile::page(const QString& name) const {
 }
 
 // The files the help project compiles, from its [FILES] section.
-QStringList TestHelpFile::projectFiles() const {
+QStringList HelpFileTest::projectFiles() const {
     QFile project(QStringLiteral(STENCILRY_HELP_SOURCE_DIR "/Stencilry.hhp"));
     if (!project.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
@@ -65,7 +65,7 @@ QStringList TestHelpFile::projectFiles() const {
     return files;
 }
 
-void TestHelpFile::initTestCase() {
+void HelpFileTest::initTestCase() {
     m_helpFile = QStringLiteral(STENCILRY_BIN_DIR "/Stencilry.chm");
     QVERIFY2(QFileInfo(m_helpFile).isFile(), qPrintable(m_helpFile + " was not built"));
     QVERIFY(m_unpacked.isValid());
@@ -73,7 +73,7 @@ void TestHelpFile::initTestCase() {
     QVERIFY(QFileInfo::exists(QDir(m_unpacked.path()).filePath(QStringLiteral("index.htm"))));
 }
 
-void TestHelpFile::holdsEveryPageOfItsProject() {
+void HelpFileTest::holdsEveryPageOfItsProject() {
     const QStringList project = projectFiles();
     QVERIFY(project.size() >= 19);
     const QStringList listed = runChmls({QStringLiteral("-n"), QStringLiteral("list"), m_helpFile})
@@ -82,7 +82,7 @@ void TestHelpFile::holdsEveryPageOfItsProject() {
         QVERIFY2(listed.contains(QLatin1Char('/') + file), qPrintable(file));
 }
 
-void TestHelpFile::opensAtTheWelcomePage() {
+void HelpFileTest::opensAtTheWelcomePage() {
     const QString system = runChmls({QStringLiteral("printsystem"), m_helpFile});
     QVERIFY(
         system.contains(QRegularExpression(QStringLiteral("Default topic[^\\n]*:index\\.htm"))));
@@ -90,7 +90,7 @@ void TestHelpFile::opensAtTheWelcomePage() {
     QVERIFY(page(QStringLiteral("index.htm")).contains(QStringLiteral("欢迎使用 Stencilry")));
 }
 
-void TestHelpFile::pagesAreReadableChineseWithTitles() {
+void HelpFileTest::pagesAreReadableChineseWithTitles() {
     static const QRegularExpression title(QStringLiteral("<title>([^<]+)</title>"));
     for (const QString& file : projectFiles()) {
         if (!file.endsWith(QLatin1String(".htm")))
@@ -102,7 +102,7 @@ void TestHelpFile::pagesAreReadableChineseWithTitles() {
     }
 }
 
-void TestHelpFile::linksContentsAndIndexPointAtPagesItHolds() {
+void HelpFileTest::linksContentsAndIndexPointAtPagesItHolds() {
     static const QRegularExpression href(QStringLiteral("href=\"([^\"#:]+)(#[^\"]*)?\""));
     static const QRegularExpression local(
         QStringLiteral("<param name=\"Local\" value=\"([^\"]+)\">"));
@@ -125,7 +125,7 @@ void TestHelpFile::linksContentsAndIndexPointAtPagesItHolds() {
             QVERIFY2(pagesInContents.contains(file), qPrintable(file + " is not in the contents"));
 }
 
-void TestHelpFile::explainsEveryMessage_data() {
+void HelpFileTest::explainsEveryMessage_data() {
     QTest::addColumn<QString>("text");
     const char* const messages[] = {
         "请先安装WPS Office或MS Office软件!",
@@ -157,10 +157,10 @@ void TestHelpFile::explainsEveryMessage_data() {
         QTest::newRow(message) << QString::fromUtf8(message);
 }
 
-void TestHelpFile::explainsEveryMessage() {
+void HelpFileTest::explainsEveryMessage() {
     QFETCH(QString, text);
     QVERIFY(page(QStringLiteral("messages.htm")).contains(text));
 }
 
-QTEST_GUILESS_MAIN(TestHelpFile)
-#include "tst_helpfile.moc"
+QTEST_GUILESS_MAIN(HelpFileTest)
+#include "tst_help_file.moc"

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstdint>
 
-class ShellTest : public QObject {
+class AppShellTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -28,7 +28,7 @@ private:
     QString lockPath() const { return m_dir.filePath(QStringLiteral("instance.lock")); }
 };
 
-void ShellTest::runTimeErrorText_data() {
+void AppShellTest::runTimeErrorText_data() {
     QTest::addColumn<std::int32_t>("number");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("expected");
@@ -43,14 +43,14 @@ void ShellTest::runTimeErrorText_data() {
         << QStringLiteral("运行时错误：-2147483648-x\r\n请联系作者！");
 }
 
-void ShellTest::runTimeErrorText() {
+void AppShellTest::runTimeErrorText() {
     QFETCH(std::int32_t, number);
     QFETCH(QString, description);
     QFETCH(QString, expected);
     QCOMPARE(::runTimeErrorText(number, description), expected);
 }
 
-void ShellTest::reportIsOnePlainMessage() {
+void AppShellTest::reportIsOnePlainMessage() {
     ScriptedDialogs dialogs;
     PendingFailure failure;
     failure.reportIfAny(dialogs);
@@ -64,7 +64,7 @@ void ShellTest::reportIsOnePlainMessage() {
     QCOMPARE(dialogs.shown[0].text, QStringLiteral("运行时错误：-5-a\r\n请联系作者！"));
 }
 
-void ShellTest::lockIsExclusiveAcrossProcesses() {
+void AppShellTest::lockIsExclusiveAcrossProcesses() {
     {
         LockHolder first(lockPath(), QStringLiteral("hold"));
         QCOMPARE(first.firstLine(), QStringLiteral("held"));
@@ -80,14 +80,14 @@ void ShellTest::lockIsExclusiveAcrossProcesses() {
     QCOMPARE(later.firstLine(), QStringLiteral("refused"));
 }
 
-void ShellTest::lockIsFreeAfterHolderDies_data() {
+void AppShellTest::lockIsFreeAfterHolderDies_data() {
     QTest::addColumn<QString>("mode");
     QTest::newRow("killed") << QStringLiteral("crash");
     // The holder's own child processes (the office it started) must not keep the lock.
     QTest::newRow("killed, child still running") << QStringLiteral("crash-with-child");
 }
 
-void ShellTest::lockIsFreeAfterHolderDies() {
+void AppShellTest::lockIsFreeAfterHolderDies() {
     QFETCH(QString, mode);
     qint64 child = 0;
     {
@@ -104,11 +104,11 @@ void ShellTest::lockIsFreeAfterHolderDies() {
     QCOMPARE(result, InstanceLock::Result::Acquired);
 }
 
-void ShellTest::lockInUnusableFolderFails() {
+void AppShellTest::lockInUnusableFolderFails() {
     InstanceLock lock(m_dir.filePath(QStringLiteral("missing/instance.lock")));
     QCOMPARE(lock.tryAcquire(), InstanceLock::Result::Failed);
     QVERIFY(lock.errorText().contains(QStringLiteral("missing/instance.lock")));
 }
 
-QTEST_GUILESS_MAIN(ShellTest)
-#include "tst_shell.moc"
+QTEST_GUILESS_MAIN(AppShellTest)
+#include "tst_app_shell.moc"

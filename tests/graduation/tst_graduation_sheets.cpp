@@ -275,4 +275,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(GraduationSheetsTest)
-#include "test_graduation_sheets.moc"
+#include "tst_graduation_sheets.moc"

@@ -4,14 +4,14 @@
 
 Q_DECLARE_METATYPE(QList<MergeBatch>)
 
-class TestMergeBatches : public QObject {
+class MergeBatchesTest : public QObject {
     Q_OBJECT
 private slots:
     void batches_data();
     void batches();
 };
 
-void TestMergeBatches::batches_data() {
+void MergeBatchesTest::batches_data() {
     QTest::addColumn<int>("recordCount");
     QTest::addColumn<bool>("graduation");
     QTest::addColumn<QStringList>("classBatchList");
@@ -34,7 +34,7 @@ void TestMergeBatches::batches_data() {
     QTest::newRow("no class selected") << 0 << true << QStringList{"000"} << QList<MergeBatch>{};
 }
 
-void TestMergeBatches::batches() {
+void MergeBatchesTest::batches() {
     QFETCH(int, recordCount);
     QFETCH(bool, graduation);
     QFETCH(QStringList, classBatchList);
@@ -42,5 +42,5 @@ void TestMergeBatches::batches() {
     QCOMPARE(mergeBatches(recordCount, graduation, classBatchList), expected);
 }
 
-QTEST_APPLESS_MAIN(TestMergeBatches)
-#include "tst_mergebatches.moc"
+QTEST_APPLESS_MAIN(MergeBatchesTest)
+#include "tst_merge_batches.moc"

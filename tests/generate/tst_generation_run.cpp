@@ -39,7 +39,7 @@ office::CellBlock toBlock(const Rows& rows) {
 
 } // namespace
 
-class TestGenerationRun : public QObject {
+class GenerationRunTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -64,23 +64,23 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void TestGenerationRun::initTestCase() {
+void GenerationRunTest::initTestCase() {
     m_office = office::createLibreOfficeHost();
     m_spreadsheet = m_office->CreateSpreadsheetApp();
 }
 
-void TestGenerationRun::cleanupTestCase() {
+void GenerationRunTest::cleanupTestCase() {
     m_spreadsheet->Quit();
     m_spreadsheet.reset();
 }
 
-void TestGenerationRun::init() {
+void GenerationRunTest::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QDir(m_dir->path()).mkdir(QStringLiteral("out"));
 }
 
-GenerationRequest TestGenerationRun::request(const QString& outputFolder) const {
+GenerationRequest GenerationRunTest::request(const QString& outputFolder) const {
     GenerationRequest r;
     r.appFolder = m_dir->path();
     r.templatePath = m_dir->filePath(QStringLiteral("套打模板.doc"));
@@ -89,7 +89,7 @@ GenerationRequest TestGenerationRun::request(const QString& outputFolder) const 
     return r;
 }
 
-void TestGenerationRun::makeWorkbook(const Rows& printRows, bool withGraduationSheets) {
+void GenerationRunTest::makeWorkbook(const Rows& printRows, bool withGraduationSheets) {
     auto workbook = m_spreadsheet->WorkbooksAdd();
     const QStringList existing = workbook->WorksheetNames();
     auto print = workbook->AddWorksheet(QStringLiteral("打印"));
@@ -103,7 +103,7 @@ void TestGenerationRun::makeWorkbook(const Rows& printRows, bool withGraduationS
     workbook->Close(false);
 }
 
-void TestGenerationRun::makeTemplate(const QStringList& boxTexts) {
+void GenerationRunTest::makeTemplate(const QStringList& boxTexts) {
     auto word = m_office->CreateWordProcessorApp();
     auto document = word->DocumentsAdd();
     office::DocumentPageSetup page;
@@ -130,7 +130,7 @@ void TestGenerationRun::makeTemplate(const QStringList& boxTexts) {
     word->Quit();
 }
 
-QList<QStringList> TestGenerationRun::boxTextsByPage(const QString& path) {
+QList<QStringList> GenerationRunTest::boxTextsByPage(const QString& path) {
     // Read what prints: the merged document exported to PDF, page by page.
     auto word = m_office->CreateWordProcessorApp();
     auto document = word->DocumentsOpen(path);
@@ -154,7 +154,7 @@ QList<QStringList> TestGenerationRun::boxTextsByPage(const QString& path) {
     return pages;
 }
 
-void TestGenerationRun::placeholdersBecomeEachRecordsValues() {
+void GenerationRunTest::placeholdersBecomeEachRecordsValues() {
     makeWorkbook({{"姓名", "编号"}, {"张三", "A1"}, {"李四", "A2"}, {"王五", "A3"}});
     makeTemplate({"《姓名》", "《学号》", "证书编号《编号》"});
 
@@ -184,7 +184,7 @@ void TestGenerationRun::placeholdersBecomeEachRecordsValues() {
     }
 }
 
-void TestGenerationRun::headerOnlyWritesNothingButCompletes() {
+void GenerationRunTest::headerOnlyWritesNothingButCompletes() {
     makeWorkbook({{"姓名"}});
     makeTemplate({"《姓名》"});
 
@@ -200,7 +200,7 @@ void TestGenerationRun::headerOnlyWritesNothingButCompletes() {
     QVERIFY(window.closed);
 }
 
-void TestGenerationRun::unwritableOutputFolderIsReportedAfterCompletion() {
+void GenerationRunTest::unwritableOutputFolderIsReportedAfterCompletion() {
     makeWorkbook({{"姓名"}, {"张三"}});
     makeTemplate({"《姓名》"});
 
@@ -218,7 +218,7 @@ void TestGenerationRun::unwritableOutputFolderIsReportedAfterCompletion() {
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("套打数据.xls"))));
 }
 
-void TestGenerationRun::missingGraduationSheetsOutsideGraduationMode() {
+void GenerationRunTest::missingGraduationSheetsOutsideGraduationMode() {
     makeWorkbook({{"姓名"}, {"张三"}, {"李四"}}, false);
     makeTemplate({"《姓名》"});
 
@@ -235,7 +235,7 @@ void TestGenerationRun::missingGraduationSheetsOutsideGraduationMode() {
              runTimeErrorText(run.failure().number(), run.failure().description()));
 }
 
-void TestGenerationRun::missingFilesStopBeforeAnyOfficeWork() {
+void GenerationRunTest::missingFilesStopBeforeAnyOfficeWork() {
     makeTemplate({"《姓名》"});
 
     ScriptedDialogs dialogs;
@@ -250,5 +250,5 @@ void TestGenerationRun::missingFilesStopBeforeAnyOfficeWork() {
     QVERIFY(!window.closed);
 }
 
-QTEST_GUILESS_MAIN(TestGenerationRun)
-#include "tst_generationrun.moc"
+QTEST_GUILESS_MAIN(GenerationRunTest)
+#include "tst_generation_run.moc"

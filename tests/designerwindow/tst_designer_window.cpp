@@ -2,6 +2,7 @@
 // buttons clicked, dialogs answered by the scripted dialogs.
 
 #include "base/AppContext.h"
+#include "base/OfficeUnits.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
 #include "design/DesignSnapshot.h"
@@ -36,8 +37,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
 
 QPoint pixels(int xTwips, int yTwips) {
     return {xTwips / TwipsPerPixel, yTwips / TwipsPerPixel};
@@ -1536,4 +1535,4 @@ void DesignerWindowTest::verticalTextPreview() {
 }
 
 QTEST_MAIN(DesignerWindowTest)
-#include "tst_designerwindow.moc"
+#include "tst_designer_window.moc"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextViewCursor.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/uno/Reference.hxx>
+
+// The parts of a Writer document that the word-processor code reaches.
+namespace office::lo {
+
+inline css::uno::Reference<css::text::XText>
+bodyText(const css::uno::Reference<css::lang::XComponent>& document) {
+    css::uno::Reference<css::text::XTextDocument> textDocument(document, css::uno::UNO_QUERY_THROW);
+    return textDocument->getText();
+}
+
+// A new object of a service the document makes (text frames, fields, paragraphs, settings).
+inline css::uno::Reference<css::uno::XInterface>
+createDocumentInstance(const css::uno::Reference<css::lang::XComponent>& document,
+                       const char* service) {
+    css::uno::Reference<css::lang::XMultiServiceFactory> factory(document,
+                                                                 css::uno::UNO_QUERY_THROW);
+    return factory->createInstance(rtl::OUString::createFromAscii(service));
+}
+
+// Writer's shapes and frames are reached through its one draw page. XDrawPageSupplier is marked
+// deprecated, but Writer offers no other way to its draw page (no XDrawPagesSupplier).
+inline css::uno::Reference<css::container::XIndexAccess>
+drawPageOf(const css::uno::Reference<css::lang::XComponent>& document) {
+    css::uno::Reference<css::drawing::XDrawPageSupplier> supplier(document,
+                                                                  css::uno::UNO_QUERY_THROW);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    return css::uno::Reference<css::container::XIndexAccess>(supplier->getDrawPage(),
+                                                             css::uno::UNO_QUERY_THROW);
+#pragma GCC diagnostic pop
+}
+
+inline css::uno::Reference<css::text::XTextViewCursor>
+viewCursor(const css::uno::Reference<css::lang::XComponent>& document) {
+    css::uno::Reference<css::frame::XModel> model(document, css::uno::UNO_QUERY_THROW);
+    css::uno::Reference<css::text::XTextViewCursorSupplier> supplier(model->getCurrentController(),
+                                                                     css::uno::UNO_QUERY_THROW);
+    return supplier->getViewCursor();
+}
+
+} // namespace office::lo
