@@ -137,12 +137,11 @@ void Form1::runGeneration() {
     run.setGraduationPreparation(
         graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
     const bool pastFileCheck =
-        run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1),
-                 m_outputFolder, GraduationMode(), shrinkToFitAction->isChecked()},
+        run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
+                 GraduationMode(), shrinkToFitAction->isChecked()},
                 *this);
     // The clerk's next step is the folder with the documents.
-    if (pastFileCheck &&
-        m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
+    if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
         if (m_openFolder)
             m_openFolder(m_outputFolder);
         else

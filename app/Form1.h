@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QStringList>
+
 #include <functional>
 
 class QAction;
@@ -21,8 +22,9 @@ class Form1 : public QDialog, public RunWindow {
     Q_OBJECT
 
 public:
-    // What Create does, when set instead of the generation run. It gets the window to read OutputFolder() and GraduationMode() from,
-    // to extend the caption while it works and to close the window when it is done.
+    // What Create does, when set instead of the generation run. It gets the window to read
+    // OutputFolder() and GraduationMode() from, to extend the caption while it works and to close
+    // the window when it is done.
     using CreateRun = std::function<void(Form1&)>;
 
     explicit Form1(const AppContext& context, QWidget* parent = nullptr);

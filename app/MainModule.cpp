@@ -3,9 +3,9 @@
 #include "base/Dialogs.h"
 #include "base/DocumentPaths.h"
 #include "base/InstanceLock.h"
+#include "base/OfficeError.h"
 #include "base/PendingFailure.h"
 #include "base/SharedRegex.h"
-#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 
 #include <QTimer>

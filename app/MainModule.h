@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 
 #include <QString>
+
 #include <functional>
 
 class Dialogs;

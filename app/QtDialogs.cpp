@@ -65,9 +65,9 @@ int QtDialogs::askChoice(const QString& text, const QStringList& buttons) {
     QList<QAbstractButton*> added;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const bool last = i == buttons.size() - 1;
-        added << box.addButton(buttons[i], last ? QMessageBox::RejectRole
-                                                : i == 0 ? QMessageBox::AcceptRole
-                                                         : QMessageBox::DestructiveRole);
+        added << box.addButton(buttons[i], last     ? QMessageBox::RejectRole
+                                           : i == 0 ? QMessageBox::AcceptRole
+                                                    : QMessageBox::DestructiveRole);
     }
     if (!added.isEmpty()) {
         box.setDefaultButton(qobject_cast<QPushButton*>(added.constFirst()));
@@ -100,8 +100,8 @@ QString QtDialogs::saveFile(const QString& title, const QString& filter,
             path += QLatin1Char('.') + suffix;
         if (!QFileInfo::exists(path))
             return path;
-        const QString question = QStringLiteral("“%1”已存在。\n要替换它吗？")
-                                     .arg(QFileInfo(path).fileName());
+        const QString question =
+            QStringLiteral("“%1”已存在。\n要替换它吗？").arg(QFileInfo(path).fileName());
         if (QMessageBox::question(owner(), Title, question, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::No) == QMessageBox::Yes)
             return path;

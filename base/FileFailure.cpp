@@ -26,7 +26,7 @@ FileFailure FileFailure::fromErrno(int error, const QString& path) {
         break;
     }
     if (!path.isEmpty())
-        failure.description += QStringLiteral("（") + QDir::toNativeSeparators(path) +
-                               QStringLiteral("）");
+        failure.description +=
+            QStringLiteral("（") + QDir::toNativeSeparators(path) + QStringLiteral("）");
     return failure;
 }

@@ -19,8 +19,8 @@ FolderRunLock::Result FolderRunLock::tryAcquire() {
     if (m_fd >= 0)
         return Result::Acquired;
     // Close-on-exec, so the office processes we start never inherit (and keep) the lock.
-    const int fd = ::open(QFile::encodeName(m_folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return Result::Failed;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

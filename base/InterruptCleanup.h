@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 
 // What the program does when it is interrupted (SIGINT, SIGTERM, SIGHUP): a thread of its own

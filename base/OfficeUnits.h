@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
 #include <cmath>
+#include <cstdint>
 
 // Windows and designs are laid out in twips (1/1440 inch): 15 make one pixel at 96 dots per inch,
 // 20 one point.

@@ -27,8 +27,8 @@ void PendingFailure::reportIfAny(Dialogs& dialogs) const {
 }
 
 QString runTimeErrorText(std::int32_t number, const QString& description) {
-    return QStringLiteral("运行时错误：") + QString::number(number) + QLatin1Char('-') + description +
-           QStringLiteral("\r\n请联系作者！");
+    return QStringLiteral("运行时错误：") + QString::number(number) + QLatin1Char('-') +
+           description + QStringLiteral("\r\n请联系作者！");
 }
 
 void ReportRunTimeError(Dialogs& dialogs, std::int32_t number, const QString& description) {

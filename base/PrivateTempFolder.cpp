@@ -43,9 +43,9 @@ QString PrivateTempFolder::path() {
     std::lock_guard lock(g_mutex);
     if (!g_path.isEmpty() && QFileInfo(g_path).isDir())
         return g_path;
-    QByteArray pattern = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + prefix() +
-                                           QString::number(qint64(::getpid())) +
-                                           QStringLiteral("-XXXXXX"));
+    QByteArray pattern =
+        QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + prefix() +
+                          QString::number(qint64(::getpid())) + QStringLiteral("-XXXXXX"));
     // mkdtemp makes the folder with mode 0700.
     if (!::mkdtemp(pattern.data()))
         return QString();
@@ -67,8 +67,8 @@ void PrivateTempFolder::remove() {
 
 void PrivateTempFolder::sweepAbandoned() {
     const QDir temp(QDir::tempPath());
-    const QStringList names =
-        temp.entryList({prefix() + QStringLiteral("*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList names = temp.entryList({prefix() + QStringLiteral("*")},
+                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const qint64 owner = ownerOf(name);
         if (owner == 0 || owner == qint64(::getpid()) || processRuns(owner))

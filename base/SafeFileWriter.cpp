@@ -33,7 +33,8 @@ bool writeAll(int fd, const char* data, qsizetype size) {
 
 // The folder's entry for the renamed file reaches the disk too.
 void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -50,8 +51,9 @@ QString SafeFileWriter::temporaryPathBeside(const QString& targetPath) {
     const QFileInfo target(targetPath);
     return target.absoluteDir().filePath(
         TemporaryPrefix +
-        QStringLiteral("%1-%2-").arg(qint64(::getpid())).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                               QLatin1Char('0')) +
+        QStringLiteral("%1-%2-")
+            .arg(qint64(::getpid()))
+            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')) +
         target.fileName());
 }
 
@@ -75,7 +77,8 @@ std::optional<FileFailure> SafeFileWriter::write(const QString& path, const QByt
     const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         return FileFailure::fromErrno(errno);
-    const int cleanup = InterruptCleanup::add([temporaryName] { ::unlink(temporaryName.constData()); });
+    const int cleanup =
+        InterruptCleanup::add([temporaryName] { ::unlink(temporaryName.constData()); });
     const struct Forget {
         int id;
         ~Forget() { InterruptCleanup::remove(id); }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <optional>
 
 // Writes files so that a failure never costs the user the old one: the bytes go to a temporary

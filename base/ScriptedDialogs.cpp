@@ -19,12 +19,14 @@ int ScriptedDialogs::askChoice(const QString& text, const QStringList& buttons) 
     return choiceAnswers.isEmpty() ? int(buttons.size()) - 1 : choiceAnswers.dequeue();
 }
 
-QString ScriptedDialogs::openFile(const QString& title, const QString&, const QString& startFolder) {
+QString ScriptedDialogs::openFile(const QString& title, const QString&,
+                                  const QString& startFolder) {
     shown.append({Shown::Kind::OpenFile, title, Icon::None, startFolder});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedDialogs::saveFile(const QString& title, const QString&, const QString& startFolder) {
+QString ScriptedDialogs::saveFile(const QString& title, const QString&,
+                                  const QString& startFolder) {
     shown.append({Shown::Kind::SaveFile, title, Icon::None, startFolder});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }

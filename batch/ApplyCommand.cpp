@@ -6,10 +6,10 @@
 #include "batch/DesignerSettings.h"
 #include "builder/TemplateBuilder.h"
 #include "design/DesignChecks.h"
+#include "design/OffsetCheck.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
-#include "design/OffsetCheck.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -23,7 +23,8 @@ QList<QCommandLineOption> ApplyCommand::options() const {
     return {
         {QStringLiteral("app-folder"), QStringLiteral("代替程序文件夹的文件夹"),
          QStringLiteral("DIR")},
-        {QStringLiteral("settings"), QStringLiteral("要生成的设置文件（默认：设计窗口当前的设置文件）"),
+        {QStringLiteral("settings"),
+         QStringLiteral("要生成的设置文件（默认：设计窗口当前的设置文件）"),
          QStringLiteral("FILE")},
         {QStringLiteral("insert-before"), QStringLiteral("把模板作为新的第一页插在这个文档前面"),
          QStringLiteral("DOC")},
@@ -40,10 +41,10 @@ int ApplyCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
         }
     }
 
-    const QString appFolder = QDir(parser.isSet(QStringLiteral("app-folder"))
-                                       ? parser.value(QStringLiteral("app-folder"))
-                                       : AppFolder())
-                                  .absolutePath();
+    const QString appFolder =
+        QDir(parser.isSet(QStringLiteral("app-folder")) ? parser.value(QStringLiteral("app-folder"))
+                                                        : AppFolder())
+            .absolutePath();
     const SettingsLocation settings =
         parser.isSet(QStringLiteral("settings"))
             ? SettingsLocation::fromFilePath(
@@ -89,8 +90,8 @@ int ApplyCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
             dialogs.message(OffsetRefusedMessage);
             return false;
         }
-        if (const QString refusal = designFieldsRefusal(regex, design.pageWidth, design.pageHeight,
-                                                        design.boxCount);
+        if (const QString refusal =
+                designFieldsRefusal(regex, design.pageWidth, design.pageHeight, design.boxCount);
             !refusal.isEmpty()) {
             dialogs.message(refusal);
             return false;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <vector>
-
-#include <QCommandLineOption>
-#include <QList>
 
 class QCommandLineParser;
 class QTextStream;

@@ -1,6 +1,7 @@
 #include "batch/CreateCommand.h"
 
 #include "base/DocumentPaths.h"
+#include "base/OfficeError.h"
 #include "base/PendingFailure.h"
 #include "batch/ConsoleDialogs.h"
 #include "batch/CreateOptions.h"
@@ -12,7 +13,6 @@
 #include "generate/GraduationPreparation.h"
 #include "generate/MergeBatch.h"
 #include "generate/NumeralTable.h"
-#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 #include "print/DocumentPrinter.h"
@@ -135,7 +135,8 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
 
     // A printer CUPS does not offer is refused before anything is made.
     if (!options->printer.isEmpty()) {
-        if (const std::optional<QString> unknown = DocumentPrinter::unknownPrinter(options->printer)) {
+        if (const std::optional<QString> unknown =
+                DocumentPrinter::unknownPrinter(options->printer)) {
             dialogs.message(*unknown);
             return ExitFailureReported;
         }
@@ -187,8 +188,9 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
     generation.setProgress([&err](const QString& line) { err << line << Qt::endl; });
     // A long office call says every ten seconds that the run still waits on it.
     office::setOfficeWaitReport([](int seconds) {
-        std::fprintf(stderr, "%s\n",
-                     QStringLiteral("……仍在等待办公软件（%1 秒）").arg(seconds).toLocal8Bit().constData());
+        std::fprintf(
+            stderr, "%s\n",
+            QStringLiteral("……仍在等待办公软件（%1 秒）").arg(seconds).toLocal8Bit().constData());
         std::fflush(stderr);
     });
     const struct StopWaitReport {
@@ -226,7 +228,8 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
         const PrinterOffset offset =
             PrinterOffset::parse(SettingsStore().printerOffset(options->printer))
                 .value_or(PrinterOffset{});
-        DocumentPrinter printer(*office, [&dialogs](const QString& line) { dialogs.message(line); });
+        DocumentPrinter printer(*office,
+                                [&dialogs](const QString& line) { dialogs.message(line); });
         if (!printer.print(written, options->printer, offset))
             exitCode = ExitFailureReported;
     }

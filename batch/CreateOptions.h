@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QList>
 #include <QString>
+
 #include <optional>
 
 class QCommandLineParser;
@@ -10,7 +11,8 @@ class QCommandLineParser;
 // The arguments of `stencilry-batch create`:
 //   --out DIR [--app-folder DIR] [--data FILE] [--pdf] [--shrink-to-fit] [--print PRINTER]
 //   [--graduation --classes TEXT]
-// --pdf, --shrink-to-fit and --graduation are switches; the others take one value each. --classes belongs to
+// --pdf, --shrink-to-fit and --graduation are switches; the others take one value each. --classes
+// belongs to
 // --graduation: either both are given or neither.
 struct CreateOptions {
     QString outputFolder;
@@ -18,7 +20,7 @@ struct CreateOptions {
     QString dataFile;  // empty: the data workbook found in the program folder
     bool pdf = false;
     bool shrinkToFit = false; // values too wide for their boxes are set smaller
-    QString printer; // empty: nothing is printed
+    QString printer;          // empty: nothing is printed
     bool graduation = false;
     QString classes;
 

@@ -62,7 +62,9 @@ QByteArray richTemplate() {
     QString styles, frames;
     int n = 0;
     for (const Box& b : Boxes) {
-        const char* align = b.alignment == A::Center ? "center" : b.alignment == A::Right ? "end" : "start";
+        const char* align = b.alignment == A::Center  ? "center"
+                            : b.alignment == A::Right ? "end"
+                                                      : "start";
         styles += QStringLiteral(
                       "<style:style style:name=\"B%1\" style:family=\"paragraph\">"
                       "<style:paragraph-properties fo:text-align=\"%2\"/>"

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/frame/XStorable.hpp>

@@ -2,11 +2,10 @@
 // layout) on a generated roster of 2,000 graduates in 60 classes: block reads and writes
 // against the same stage going cell by cell through the same office layer.
 #include "CellByCellWorksheet.h"
-
+#include "base/OfficeError.h"
 #include "base/PendingFailure.h"
 #include "generate/FixedClassPrompt.h"
 #include "generate/GraduationPreparation.h"
-#include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QCoreApplication>

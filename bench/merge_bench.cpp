@@ -9,7 +9,6 @@
 // times on M records (4 x N by default); then the office's own merge runs once on N records.
 #include "MergeBenchFixture.h"
 #include "ServiceMailMerge.h"
-
 #include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 

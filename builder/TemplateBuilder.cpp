@@ -1,16 +1,17 @@
 #include "builder/TemplateBuilder.h"
 
 #include "base/Dialogs.h"
+#include "base/OfficeError.h"
 #include "base/PendingFailure.h"
 #include "builder/TemplateGeometry.h"
 #include "design/DecimalText.h"
 #include "design/SettingsFileError.h"
 #include "design/TemplateDesign.h"
-#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 
 #include <QDir>
 #include <QList>
+
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -113,8 +114,8 @@ TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
             }
         }
         for (const office::TextBoxDefinition& box : boxes) {
-            if (!std::isfinite(box.left) || !std::isfinite(box.top) ||
-                !std::isfinite(box.width) || !std::isfinite(box.height)) {
+            if (!std::isfinite(box.left) || !std::isfinite(box.top) || !std::isfinite(box.width) ||
+                !std::isfinite(box.height)) {
                 const SettingsFileError overflow = SettingsFileError::overflow();
                 throw office::OfficeError(overflow.number, overflow.description);
             }

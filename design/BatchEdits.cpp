@@ -2,8 +2,8 @@
 
 #include "design/DecimalText.h"
 #include "design/Fonts.h"
-#include "design/TemplateDesign.h"
 #include "design/NoScope.h"
+#include "design/TemplateDesign.h"
 
 #include <QRegularExpression>
 

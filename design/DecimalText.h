@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <optional>
 
 // The shortest decimal text that reads back as the same single-precision value, "." as decimal

@@ -28,8 +28,8 @@ QString boxCountRefusal(SharedRegex& regex, const QString& text) {
     return QString();
 }
 
-QString designFieldsRefusal(SharedRegex& regex, const QString& pageWidth,
-                            const QString& pageHeight, const QString& boxCount) {
+QString designFieldsRefusal(SharedRegex& regex, const QString& pageWidth, const QString& pageHeight,
+                            const QString& boxCount) {
     QString refusal = pageSizeRefusal(regex, pageWidth, PageSide::Width);
     if (refusal.isEmpty())
         refusal = pageSizeRefusal(regex, pageHeight, PageSide::Height);

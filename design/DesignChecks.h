@@ -22,8 +22,8 @@ QString boxCountRefusal(SharedRegex& regex, const QString& text);
 // The checks a design must pass before it is saved or built: page width, page height, then box
 // count, each with the message of its own field; empty when all pass. A design loaded from a
 // file may hold a page size these refuse; it stays shown but is not written.
-QString designFieldsRefusal(SharedRegex& regex, const QString& pageWidth,
-                            const QString& pageHeight, const QString& boxCount);
+QString designFieldsRefusal(SharedRegex& regex, const QString& pageWidth, const QString& pageHeight,
+                            const QString& boxCount);
 
 // Whether the whole text matches the pattern. The shared object's "$" would also accept a text
 // followed by one line break; a whole-text match does not.

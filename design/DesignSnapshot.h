@@ -3,6 +3,7 @@
 #include "design/DesignUnits.h"
 
 #include <QStringList>
+
 #include <array>
 
 struct TemplateDesign;

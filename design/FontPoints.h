@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+
 #include <optional>
 
 // A font size in points, held as a decimal with at most four decimal places (as the boxes have

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <array>
 
 // The fonts offered in the designer's font list, in list order.

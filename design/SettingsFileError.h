@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <cstdint>
 
 // A settings file that could not be read or written, as the designer reports it: the number,

@@ -4,6 +4,7 @@
 #include "design/FieldBox.h"
 
 #include <QString>
+
 #include <array>
 #include <optional>
 

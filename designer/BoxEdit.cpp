@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextOption>
+
 #include <cmath>
 
 namespace {
@@ -195,8 +196,9 @@ void BoxEdit::paintEvent(QPaintEvent* event) {
         const QPoint c = r.center();
         painter.setPen(Qt::NoPen);
         painter.setBrush(accent);
-        for (const QPoint& at : {QPoint(r.left(), c.y() - h / 2), QPoint(r.right() - h + 1, c.y() - h / 2),
-                                 QPoint(c.x() - h / 2, r.top()), QPoint(c.x() - h / 2, r.bottom() - h + 1)})
+        for (const QPoint& at :
+             {QPoint(r.left(), c.y() - h / 2), QPoint(r.right() - h + 1, c.y() - h / 2),
+              QPoint(c.x() - h / 2, r.top()), QPoint(c.x() - h / 2, r.bottom() - h + 1)})
             painter.drawRect(QRect(at, QSize(h, h)));
     }
 }

@@ -3,6 +3,7 @@
 #include "designer/DesignerState.h"
 
 #include <QUndoCommand>
+
 #include <functional>
 
 // One gesture on the design (a drag, typing in a box, a batch edit, a field left, an import):

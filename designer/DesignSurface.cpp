@@ -3,12 +3,13 @@
 #include "design/DesignUnits.h"
 #include "designer/BoxEdit.h"
 
-#include <QImageReader>
-#include <QLabel>
 #include <QFocusEvent>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+
 #include <cmath>
 
 namespace {
@@ -173,8 +174,8 @@ bool DesignSurface::Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF
                                  box->heightTwips()};
         const DragStep step = dragStep(m_dragMode, before, m_dragAnchor, position);
         m_dragAnchor = step.anchor;
-        const BoxGeometry g = m_dragMode == DragMode::Move ? keepReachable(step.geometry)
-                                                           : step.geometry;
+        const BoxGeometry g =
+            m_dragMode == DragMode::Move ? keepReachable(step.geometry) : step.geometry;
         box->setGeometryTwips(g.left, g.top, g.width, g.height);
         return true;
     }

@@ -70,7 +70,6 @@ signals:
     void selectionChanged(int slot);
 
 public:
-
     // The mouse on box `index`, positions in twips relative to that box. Each returns true when
     // the event belongs to the drag and the text box must not act on it.
     bool Text1_MouseDown(int index, Qt::MouseButton button, QPointF position);

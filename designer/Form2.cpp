@@ -6,26 +6,23 @@
 #include "design/DecimalText.h"
 #include "design/DesignChecks.h"
 #include "design/Fonts.h"
+#include "design/NoScope.h"
+#include "design/OffsetCheck.h"
 #include "design/PageGeometry.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
-#include "fonts/FontStandIns.h"
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
 #include "designer/DesignCommand.h"
 #include "designer/DesignSurface.h"
-#include "design/OffsetCheck.h"
-#include "design/NoScope.h"
+#include "fonts/FontStandIns.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
-#include <QCloseEvent>
-#include <QScopedValueRollback>
-#include <QUndoStack>
 #include <QCheckBox>
-#include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QStyle>
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -35,7 +32,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QStyle>
+#include <QUndoStack>
+
 #include <cmath>
 
 namespace {
@@ -261,8 +262,8 @@ void Form2::buildUndo() {
     QAction* undo = m_undo->createUndoAction(this, QStringLiteral("撤销"));
     undo->setShortcuts(QKeySequence::Undo);
     QAction* redo = m_undo->createRedoAction(this, QStringLiteral("重做"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(undo);
     addAction(redo);
 
@@ -319,9 +320,9 @@ void Form2::recordChange(const QString& text, int mergeKey) {
         return;
     if (mergeKey < 0)
         ++m_typingSession;
-    m_undo->push(new DesignCommand(text, m_recorded, now,
-                                   [this](const DesignerState& state) { restoreState(state); },
-                                   mergeKey));
+    m_undo->push(new DesignCommand(
+        text, m_recorded, now, [this](const DesignerState& state) { restoreState(state); },
+        mergeKey));
     m_recorded = std::move(now);
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "base/AppContext.h"
+#include "design/BatchEdits.h"
+#include "design/BoxDrag.h"
 #include "design/DesignSnapshot.h"
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
-#include "design/BatchEdits.h"
-#include "design/BoxDrag.h"
 #include "designer/DesignerState.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QPointF>
 #include <QVector>
+
 #include <memory>
 
 class BoxEdit;

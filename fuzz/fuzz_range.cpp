@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The first byte chooses the box-count text, the rest is the range typed.
     const QString count = QString::number(data[0] % 24);
-    const QString range = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const QString range =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     SharedRegex regex;
     const QString result = NoScope(regex, range, count);
     const QList<int> picked = scopeSlots(result);

@@ -4,8 +4,8 @@
 #include "design/TemplateDesign.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TemplateDesign reloaded = TemplateDesign::initial();
     const SettingsLoad again = SettingsFile::parse(saved, reloaded);
     if (!again.ok()) {
-        std::fprintf(stderr, "saved file does not load: %s\n",
-                     qPrintable(again.failure->text()));
+        std::fprintf(stderr, "saved file does not load: %s\n", qPrintable(again.failure->text()));
         std::abort();
     }
     if (!(reloaded == loaded)) {

@@ -1,10 +1,10 @@
 #include "generate/AttachmentPreparation.h"
 
+#include "base/OfficeError.h"
 #include "base/PendingFailure.h"
 #include "generate/CellValues.h"
 #include "generate/GraduateDetails.h"
 #include "generate/NameSpacing.h"
-#include "base/OfficeError.h"
 
 #include <algorithm>
 
@@ -180,8 +180,9 @@ void AttachmentPreparation(office::Worksheet& sheet, int lastRow, int lastCol,
     // Only the graduates of a class are spaced and derived; the sort put them above the rest.
     const int lastClassRow = lastRow - withoutClass;
     if (lastClassRow >= 2) {
-        failure.step(
-            [&] { InsertBrank(sheet, {2, RosterColumn::Name, lastClassRow, RosterColumn::Name}); });
+        failure.step([&] {
+            InsertBrank(sheet, {2, RosterColumn::Name, lastClassRow, RosterColumn::Name});
+        });
         failure.step([&] { 中文小写数字(sheet, lastClassRow, numerals, currentYear); });
     }
     failure.step([&] { sheet.Protect(); });

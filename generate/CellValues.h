@@ -3,6 +3,7 @@
 #include "office/Spreadsheet.h"
 
 #include <QString>
+
 #include <optional>
 
 // How the graduation routines read spreadsheet values: as the cell's text, as a class number,

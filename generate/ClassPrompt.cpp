@@ -14,8 +14,7 @@ QString ClassPrompt::promptText(const QList<int>& classSizes) {
            classes.join(QStringLiteral("，"));
 }
 
-ClassSelectionCancelled::ClassSelectionCancelled()
-    : std::runtime_error(message().toStdString()) {}
+ClassSelectionCancelled::ClassSelectionCancelled() : std::runtime_error(message().toStdString()) {}
 
 QString ClassSelectionCancelled::message() {
     return QStringLiteral("未指定打印班级，本次打印已取消，没有写入任何文件。");
@@ -38,14 +37,13 @@ QString noClassesText() {
     return QStringLiteral("附件(毕业证专用)中没有毕业生记录，没有可打印的班级。");
 }
 
-QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount,
-                               const QList<int>& classSizes) {
+QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount, const QList<int>& classSizes) {
     if (classCount < 1) {
         prompt.tellNoClasses();
         return {};
     }
-    const QString promptText = classSizes.isEmpty() ? ClassPrompt::promptText()
-                                                    : ClassPrompt::promptText(classSizes);
+    const QString promptText =
+        classSizes.isEmpty() ? ClassPrompt::promptText() : ClassPrompt::promptText(classSizes);
     for (;;) {
         const QString typed = prompt.ask(promptText);
         if (typed.trimmed().isEmpty())

@@ -3,6 +3,7 @@
 #include "generate/ClassSelection.h"
 
 #include <QString>
+
 #include <stdexcept>
 
 namespace graduation {

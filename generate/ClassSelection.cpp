@@ -1,6 +1,7 @@
 #include "generate/ClassSelection.h"
 
 #include <QRegularExpression>
+
 #include <utility>
 
 namespace graduation {

@@ -1,8 +1,8 @@
 #include "generate/DataWorkbookStage.h"
 
+#include "base/OfficeError.h"
 #include "base/PendingFailure.h"
 #include "generate/ClassPrompt.h"
-#include "base/OfficeError.h"
 #include "office/Spreadsheet.h"
 
 void throwObjectRequired() {

@@ -24,9 +24,9 @@ struct DataWorkbookSheets {
 
 // Graduation-certificate preparation of the roster and the print sheet; returns the class
 // batch list. It records its own failures and goes on as far as its rules allow.
-using GraduationPreparation = std::function<QStringList(
-    const DataWorkbookSheets& sheets, int attachmentLastRow, int attachmentLastColumn,
-    PendingFailure& failure)>;
+using GraduationPreparation =
+    std::function<QStringList(const DataWorkbookSheets& sheets, int attachmentLastRow,
+                              int attachmentLastColumn, PendingFailure& failure)>;
 
 // The spreadsheet stage of a generation run: looks up the sheets, lets graduation mode
 // prepare them, reads what the merge needs and saves and closes the workbook. Every step
@@ -45,5 +45,9 @@ template <class T> T& required(T* object) {
         throwObjectRequired();
     return *object;
 }
-template <class T> T& required(const std::shared_ptr<T>& object) { return required(object.get()); }
-template <class T> T& required(const std::unique_ptr<T>& object) { return required(object.get()); }
+template <class T> T& required(const std::shared_ptr<T>& object) {
+    return required(object.get());
+}
+template <class T> T& required(const std::unique_ptr<T>& object) {
+    return required(object.get());
+}

@@ -2,11 +2,11 @@
 
 #include "base/Dialogs.h"
 #include "base/FolderRunLock.h"
+#include "base/OfficeError.h"
 #include "base/SafeFileWriter.h"
 #include "generate/ClassPrompt.h"
 #include "generate/MergeStage.h"
 #include "generate/RunWindow.h"
-#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 
 #include <QFileInfo>
@@ -139,9 +139,9 @@ bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
 
     if (m_handover.lastRow > 1 && !m_refusal) {
         say(QStringLiteral("合并 %1 条记录").arg(m_handover.recordCount()));
-        m_report = MergeToDocuments(m_handover, word.get(), request.templatePath,
-                                    request.workbookPath, request.outputFolder, m_failure,
-                                    reportProgress, request.shrinkToFit);
+        m_report =
+            MergeToDocuments(m_handover, word.get(), request.templatePath, request.workbookPath,
+                             request.outputFolder, m_failure, reportProgress, request.shrinkToFit);
     }
 
     m_failure.step([&] { required(word).Quit(); });

@@ -5,6 +5,7 @@
 #include "generate/MergeReport.h"
 
 #include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -32,7 +33,8 @@ struct GenerationRequest {
 // is reported at its end.
 class GenerationRun {
 public:
-    GenerationRun(Dialogs& dialogs, office::OfficeHost& office, office::SpreadsheetApp* spreadsheet);
+    GenerationRun(Dialogs& dialogs, office::OfficeHost& office,
+                  office::SpreadsheetApp* spreadsheet);
 
     void setGraduationPreparation(GraduationPreparation preparation) {
         m_graduation = std::move(preparation);

@@ -1,12 +1,12 @@
 #include "generate/GraduationPreparation.h"
 
+#include "base/OfficeError.h"
 #include "base/PendingFailure.h"
 #include "generate/AttachmentPreparation.h"
 #include "generate/CellValues.h"
 #include "generate/ClassBatchPlan.h"
 #include "generate/ClassPrompt.h"
 #include "generate/PrintSheetLayout.h"
-#include "base/OfficeError.h"
 
 namespace graduation {
 namespace {

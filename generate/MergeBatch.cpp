@@ -1,7 +1,9 @@
 #include "generate/MergeBatch.h"
 
 namespace {
-int cumulativeCount(const QString& entry) { return entry.mid(2).toInt(); }
+int cumulativeCount(const QString& entry) {
+    return entry.mid(2).toInt();
+}
 } // namespace
 
 QList<MergeBatch> mergeBatches(int recordCount, bool graduationMode,

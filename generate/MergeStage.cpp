@@ -44,7 +44,8 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
     std::shared_ptr<office::Document> mainDocument;
     if (!failure.step([&] { mainDocument = required(word).DocumentsAdd(templatePath); }) && word)
         return report; // a template that is no document: reported as such, nothing written
-    failure.step([&] { required(mainDocument).Merge().OpenDataSource(workbookPath, PrintSheetQuery); });
+    failure.step(
+        [&] { required(mainDocument).Merge().OpenDataSource(workbookPath, PrintSheetQuery); });
     failure.step([&] {
         report.unknownPlaceholders =
             unknownPlaceholders(required(mainDocument).TextBoxes(), handover.mergeFieldNames);
@@ -63,7 +64,10 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
     for (const MergeBatch& batch : batches)
         state.recordCount += batch.recordCount();
     for (const MergeBatch& batch : batches) {
-        say(QStringLiteral("合并记录 %1–%2 → %3").arg(batch.firstRecord).arg(batch.lastRecord).arg(batch.fileName));
+        say(QStringLiteral("合并记录 %1–%2 → %3")
+                .arg(batch.firstRecord)
+                .arg(batch.lastRecord)
+                .arg(batch.fileName));
         std::shared_ptr<office::Document> result;
         failure.step([&] {
             result = required(mainDocument).Merge().Execute(batch.firstRecord, batch.lastRecord);

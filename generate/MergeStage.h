@@ -5,6 +5,7 @@
 #include "generate/WorkbookHandover.h"
 
 #include <QString>
+
 #include <functional>
 
 class PendingFailure;

@@ -3,6 +3,7 @@
 #include "office/Spreadsheet.h"
 
 #include <QString>
+
 #include <optional>
 
 namespace graduation {

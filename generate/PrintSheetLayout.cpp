@@ -1,8 +1,8 @@
 #include "generate/PrintSheetLayout.h"
 
+#include "base/OfficeError.h"
 #include "generate/CellValues.h"
 #include "generate/PageSplitPlan.h"
-#include "base/OfficeError.h"
 
 namespace graduation {
 namespace {

@@ -1,12 +1,13 @@
 #include "merge/MergeDocumentWriter.h"
+
 #include "base/OfficeUnits.h"
 
 #include <QBuffer>
 #include <QMap>
 #include <QSet>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
-#include <QXmlStreamWriter>
 
 namespace office::lo {
 namespace {
@@ -131,7 +132,8 @@ private:
             m_xml.writeAttribute(QStringLiteral("svg:font-family"), u'\'' + quoted + u'\'');
             m_xml.writeEndElement();
         }
-        m_template.content.writeFontFaces(m_xml, QSet<QString>(m_fontFaces.cbegin(), m_fontFaces.cend()));
+        m_template.content.writeFontFaces(m_xml,
+                                          QSet<QString>(m_fontFaces.cbegin(), m_fontFaces.cend()));
         m_xml.writeEndElement();
     }
 
@@ -644,8 +646,8 @@ private:
 } // namespace
 
 QByteArray MergeDocumentWriter::write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
-                                      const MergeRecords& records, int firstRecord,
-                                      int lastRecord, const MergeFit* fit) {
+                                      const MergeRecords& records, int firstRecord, int lastRecord,
+                                      const MergeFit* fit) {
     Writer writer(mergeTemplate, layout, records, fit);
     return writer.write(firstRecord, lastRecord);
 }

@@ -10,8 +10,8 @@ constexpr double Tolerance = 2; // twips
 } // namespace
 
 int MergeFit::lineLength(const MergeBox& box) {
-    const MergeTextFormat& f = box.paragraphs.isEmpty() ? MergeTextFormat{}
-                                                         : box.paragraphs.first().format;
+    const MergeTextFormat& f =
+        box.paragraphs.isEmpty() ? MergeTextFormat{} : box.paragraphs.first().format;
     return (box.vertical ? box.rect.height : box.rect.width) - f.indentStart - f.indentEnd;
 }
 
@@ -41,10 +41,10 @@ MergeFit MergeFit::check(const MergeTemplate& mergeTemplate, const MergeRecords&
                 continue;
             const QString cacheKey = QString::number(b) + u'\x1f' + value;
             auto cached = widths.constFind(cacheKey);
-            const double width = cached != widths.cend()
-                                     ? *cached
-                                     : *widths.insert(cacheKey,
-                                                      measure(box.paragraphs.first().format, value));
+            const double width =
+                cached != widths.cend()
+                    ? *cached
+                    : *widths.insert(cacheKey, measure(box.paragraphs.first().format, value));
             const int length = lineLength(box);
             if (width <= length + Tolerance)
                 continue;
@@ -56,10 +56,9 @@ MergeFit MergeFit::check(const MergeTemplate& mergeTemplate, const MergeRecords&
                 continue;
             }
             if (shrink)
-                fit.scales.insert(key(b, record),
-                                  std::ceil(std::max(f.fontSize, f.fontSizeAsian) *
-                                            MinimumScale * 2) /
-                                      2 / std::max(f.fontSize, f.fontSizeAsian));
+                fit.scales.insert(key(b, record), std::ceil(std::max(f.fontSize, f.fontSizeAsian) *
+                                                            MinimumScale * 2) /
+                                                      2 / std::max(f.fontSize, f.fontSizeAsian));
             fit.overflows.append(MergeFitOverflow{b, record, value});
         }
     }

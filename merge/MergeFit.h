@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+
 #include <functional>
 
 // Which merged values fit their boxes on one line. A value's line length is its box's width

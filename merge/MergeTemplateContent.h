@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+
 #include <memory>
 
 class QXmlStreamWriter;

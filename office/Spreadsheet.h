@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+
 #include <memory>
 
 // The spreadsheet half of the office host: the members of "Excel.Application" that Stencilry

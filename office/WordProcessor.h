@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+
 #include <memory>
 
 // The word-processor half of the office host: the members of "Word.Application" that Stencilry

@@ -1,13 +1,12 @@
 #include "print/PdfPages.h"
 
+#include <QFile>
+
+#include <exception>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <QFile>
-
-#include <exception>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <optional>
 
 // How far one printer puts the print off the form, corrected on every job sent to it:

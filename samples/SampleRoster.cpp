@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSet>
 #include <QStringList>
+
 #include <random>
 
 namespace samples {

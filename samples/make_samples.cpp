@@ -5,6 +5,7 @@
 //
 //   stencilry_make_samples [OUTPUT_FOLDER]      (default: the samples folder of the sources)
 
+#include "base/OfficeError.h"
 #include "base/ScriptedDialogs.h"
 #include "builder/TemplateBuilder.h"
 #include "design/SettingsFile.h"
@@ -12,7 +13,6 @@
 #include "generate/GraduateDetails.h"
 #include "generate/NameSpacing.h"
 #include "generate/NumeralTable.h"
-#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 #include "samples/SampleRoster.h"

@@ -31,7 +31,8 @@ QString choose(const QString& path, const Expected* expected, std::int32_t numbe
                const QString& generalKind) {
     const ImportFilter::Stored stored = ImportFilter::storedFormat(path);
     if (stored == ImportFilter::Stored::Empty)
-        refuse(number, QStringLiteral("“%1”是空文件，不是%2，未打开。").arg(native(path), generalKind));
+        refuse(number,
+               QStringLiteral("“%1”是空文件，不是%2，未打开。").arg(native(path), generalKind));
     if (!expected)
         return QString();
     // A file we cannot read is the office's to report; it is not changed either way.
@@ -40,13 +41,16 @@ QString choose(const QString& path, const Expected* expected, std::int32_t numbe
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (stored == ImportFilter::Stored::ZipPackage &&
         (suffix == QLatin1String("xls") || suffix == QLatin1String("doc")))
-        refuse(number, QStringLiteral("“%1”实际是 %2 文件（%3x），却以 .%4 命名。Stencilry 不会把它改存为"
-                                      "另一种格式：请用办公软件把它另存为 .%4 格式后再试。文件未作任何改动。")
+        refuse(number, QStringLiteral(
+                           "“%1”实际是 %2 文件（%3x），却以 .%4 命名。Stencilry 不会把它改存为"
+                           "另一种格式：请用办公软件把它另存为 .%4 格式后再试。文件未作任何改动。")
                            .arg(native(path),
                                 suffix == QLatin1String("xls") ? QStringLiteral("Excel 2007")
                                                                : QStringLiteral("Word 2007"),
                                 QStringLiteral(".") + suffix, suffix));
-    refuse(number, QStringLiteral("“%1”不是%2，未打开，文件未作任何改动。").arg(native(path), expected->kind));
+    refuse(
+        number,
+        QStringLiteral("“%1”不是%2，未打开，文件未作任何改动。").arg(native(path), expected->kind));
 }
 
 } // namespace
@@ -77,7 +81,8 @@ QString ImportFilter::forWorkbook(const QString& path) {
                                : suffix == QLatin1String("xlsx") ? &xlsx
                                : suffix == QLatin1String("ods")  ? &ods
                                                                  : nullptr;
-    return choose(path, expected, FailureNumber::ApplicationDefined, QStringLiteral("电子表格文件"));
+    return choose(path, expected, FailureNumber::ApplicationDefined,
+                  QStringLiteral("电子表格文件"));
 }
 
 QString ImportFilter::forDocument(const QString& path) {
@@ -96,11 +101,13 @@ QString ImportFilter::forDocument(const QString& path) {
 }
 
 QString ImportFilter::unreadableWorkbookText(const QString& path) {
-    return QStringLiteral("“%1”无法作为电子表格打开（文件可能已损坏），文件未作任何改动。").arg(native(path));
+    return QStringLiteral("“%1”无法作为电子表格打开（文件可能已损坏），文件未作任何改动。")
+        .arg(native(path));
 }
 
 QString ImportFilter::unreadableDocumentText(const QString& path) {
-    return QStringLiteral("“%1”无法作为文档打开（文件可能已损坏），文件未作任何改动。").arg(native(path));
+    return QStringLiteral("“%1”无法作为文档打开（文件可能已损坏），文件未作任何改动。")
+        .arg(native(path));
 }
 
 } // namespace office::lo

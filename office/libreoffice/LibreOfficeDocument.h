@@ -3,6 +3,7 @@
 #include "office/WordProcessor.h"
 
 #include <QString>
+
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/uno/Reference.hxx>
 

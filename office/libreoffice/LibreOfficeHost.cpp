@@ -1,9 +1,9 @@
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include "office/libreoffice/LibreOfficeSession.h"
-#include "office/libreoffice/OfficeCallWatchdog.h"
 #include "office/libreoffice/LibreOfficeSpreadsheetApp.h"
 #include "office/libreoffice/LibreOfficeWordProcessor.h"
+#include "office/libreoffice/OfficeCallWatchdog.h"
 
 namespace office {
 namespace {

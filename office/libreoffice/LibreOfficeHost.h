@@ -3,6 +3,7 @@
 #include "office/OfficeHost.h"
 
 #include <QString>
+
 #include <functional>
 #include <memory>
 #include <optional>

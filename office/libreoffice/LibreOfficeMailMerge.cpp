@@ -1,17 +1,17 @@
 #include "office/libreoffice/LibreOfficeMailMerge.h"
-#include "office/libreoffice/UnoProperty.h"
 
+#include "base/OfficeError.h"
 #include "base/PrivateTempFolder.h"
 #include "base/SafeFileWriter.h"
-#include "base/OfficeError.h"
-#include "office/libreoffice/LibreOfficeDocument.h"
-#include "office/libreoffice/LibreOfficeSession.h"
 #include "merge/MergeDocumentWriter.h"
 #include "merge/MergeLayout.h"
+#include "office/libreoffice/LibreOfficeDocument.h"
+#include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/MergeRecordsReader.h"
 #include "office/libreoffice/MergeResultDocument.h"
 #include "office/libreoffice/MergeTemplateReader.h"
 #include "office/libreoffice/OfficeTextMeasure.h"
+#include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 
 #include <QDir>
@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
@@ -130,9 +131,10 @@ public:
         m_overflows.clear();
         const MergeFit fit = guarded(FailureNumber::CommandFailed, [&] {
             OfficeTextMeasure measure(m_session);
-            return MergeFit::check(
-                mergeTemplate, *m_records, first, last, m_shrink,
-                [&](const MergeTextFormat& f, const QString& text) { return measure.width(f, text); });
+            return MergeFit::check(mergeTemplate, *m_records, first, last, m_shrink,
+                                   [&](const MergeTextFormat& f, const QString& text) {
+                                       return measure.width(f, text);
+                                   });
         });
         for (const MergeFitOverflow& overflow : fit.overflows)
             m_overflows.append(MergeOverflow{overflow.box + 1,
@@ -147,15 +149,15 @@ public:
         if (folder.isEmpty())
             throw OfficeError(FailureNumber::CannotSave,
                               QStringLiteral("无法建立临时文件夹（%1）").arg(QDir::tempPath()));
-        const QString path = QDir(folder).filePath(QStringLiteral("merge-%1.fodt").arg(++m_written));
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("merge-%1.fodt").arg(++m_written));
         const struct RemoveWhenDone {
             QString path;
             ~RemoveWhenDone() { QFile::remove(path); }
         } removeWhenDone{path};
         if (const auto failure = SafeFileWriter::write(path, document))
-            throw OfficeError(failure->number,
-                              failure->description + QStringLiteral("（") + path +
-                                  QStringLiteral("）"));
+            throw OfficeError(failure->number, failure->description + QStringLiteral("（") + path +
+                                                   QStringLiteral("）"));
         trace("write", timer);
         // STENCILRY_MERGE_KEEP=<path> keeps a copy of the written document for inspection.
         if (const QString keep = qEnvironmentVariable("STENCILRY_MERGE_KEEP"); !keep.isEmpty()) {

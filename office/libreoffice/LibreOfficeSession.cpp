@@ -1,35 +1,35 @@
 #include "office/libreoffice/LibreOfficeSession.h"
-#include "office/libreoffice/UnoProperty.h"
 
 #include "base/FileFailure.h"
 #include "base/InterruptCleanup.h"
 #include "base/SafeFileWriter.h"
 #include "office/libreoffice/OfficeCallWatchdog.h"
 #include "office/libreoffice/OfficeProcess.h"
+#include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
-#include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
 #include <cstdlib>
-#include <mutex>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -283,8 +283,8 @@ void LibreOfficeSession::store(const uno::Reference<lang::XComponent>& document,
     const QByteArray temporaryName = QFile::encodeName(temporary);
     // Made by us first: a folder that takes no file is told at once (the office's own store
     // into such a folder spins until the watchdog ends it).
-    if (const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                              0666);
+    if (const int fd =
+            ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         fd >= 0) {
         ::close(fd);
     } else {

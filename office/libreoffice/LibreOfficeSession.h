@@ -3,6 +3,7 @@
 #include "base/OfficeError.h"
 
 #include <QString>
+
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>

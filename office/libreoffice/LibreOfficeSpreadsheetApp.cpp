@@ -51,8 +51,7 @@ std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::WorkbooksAdd() {
     return adopt(QStringLiteral("private:factory/scalc"), QString());
 }
 
-std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::adopt(const QString& url,
-                                                           const QString& path,
+std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::adopt(const QString& url, const QString& path,
                                                            const QString& filter) {
     LibreOfficeSession& office = session();
     uno::Reference<lang::XComponent> component;

@@ -1,10 +1,10 @@
 #include "office/libreoffice/LibreOfficeWordProcessor.h"
-#include "office/libreoffice/UnoProperty.h"
 
 #include "base/OfficeError.h"
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 
 #include <QDir>

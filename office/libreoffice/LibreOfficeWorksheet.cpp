@@ -1,9 +1,9 @@
 #include "office/libreoffice/LibreOfficeWorksheet.h"
-#include "base/OfficeUnits.h"
-#include "office/libreoffice/UnoProperty.h"
 
+#include "base/OfficeUnits.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
+#include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 
 #include <com/sun/star/beans/PropertyAttribute.hpp>
@@ -553,8 +553,8 @@ void LibreOfficeWorksheet::ApplyPageSetup(const WorksheetPageSetup& setup) {
         const auto style = pageStyle(true);
         set(style, "LeftMargin", toHundredthsMm(setup.leftMargin));
         set(style, "RightMargin", toHundredthsMm(setup.rightMargin));
-        applyEdge(style, kTop, toHundredthsMm(setup.topMargin),
-                  toHundredthsMm(setup.headerMargin), false);
+        applyEdge(style, kTop, toHundredthsMm(setup.topMargin), toHundredthsMm(setup.headerMargin),
+                  false);
         // The footer margin is not part of the setup: it keeps what the sheet holds.
         applyEdge(style, kBottom, toHundredthsMm(setup.bottomMargin),
                   get<sal_Int32>(style, kBottom.margin), true);

@@ -1,14 +1,15 @@
 #include "office/libreoffice/MergeRecordsReader.h"
-#include "office/libreoffice/UnoProperty.h"
 
 #include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
+#include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>

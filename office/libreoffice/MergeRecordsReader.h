@@ -3,6 +3,7 @@
 #include "merge/MergeRecords.h"
 
 #include <QString>
+
 #include <memory>
 
 namespace office::lo {

@@ -1,16 +1,16 @@
 #include "office/libreoffice/MergeTemplateReader.h"
 
+#include "base/OfficeUnits.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
-#include "base/OfficeUnits.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <com/sun/star/awt/FontSlant.hpp>
-#include <com/sun/star/beans/PropertyValue.hpp>
-#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/awt/FontUnderline.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
@@ -20,6 +20,7 @@
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/style/LineSpacing.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>

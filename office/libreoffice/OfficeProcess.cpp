@@ -1,7 +1,6 @@
 #include "office/libreoffice/OfficeProcess.h"
 
 #include "base/InterruptCleanup.h"
-
 #include "base/OfficeError.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "office/libreoffice/UnoStrings.h"
 
 #include <QSet>
+
 #include <com/sun/star/awt/FontDescriptor.hpp>
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
@@ -44,8 +45,8 @@ OfficeTextMeasure::Face& OfficeTextMeasure::face(const QString& name, bool bold,
     if (found != m_faces.end())
         return **found;
     auto made = std::make_shared<Face>();
-    Reference<awt::XToolkit> toolkit(m_session->createInstance(QStringLiteral("com.sun.star.awt.Toolkit")),
-                                     UNO_QUERY_THROW);
+    Reference<awt::XToolkit> toolkit(
+        m_session->createInstance(QStringLiteral("com.sun.star.awt.Toolkit")), UNO_QUERY_THROW);
     Reference<awt::XDevice> device = toolkit->createScreenCompatibleDevice(16, 16);
     awt::FontDescriptor descriptor;
     descriptor.Name = toOUString(name);
@@ -82,7 +83,8 @@ double OfficeTextMeasure::width(const MergeTextFormat& f, const QString& text) {
             for (char32_t c : missing) {
                 const int units = c > 0xFFFF ? 2 : 1;
                 index += units;
-                const sal_Int32 end = index - 1 < positions.getLength() ? positions[index - 1] : previous;
+                const sal_Int32 end =
+                    index - 1 < positions.getLength() ? positions[index - 1] : previous;
                 measured.advance.insert(c, double(end - previous) / MeasuringHeight);
                 previous = end;
             }

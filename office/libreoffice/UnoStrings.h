@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <rtl/ustring.hxx>
 
 // Conversions between Qt and UNO strings. Both are UTF-16, so nothing is lost.

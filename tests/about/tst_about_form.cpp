@@ -1,10 +1,10 @@
+#include "UnusedOffice.h"
 #include "about/AboutForm.h"
 #include "base/AboutTexts.h"
 #include "base/AppContext.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
 #include "office/OfficeHost.h"
-#include "UnusedOffice.h"
 
 #include <QDesktopServices>
 #include <QLabel>

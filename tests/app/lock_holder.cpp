@@ -3,9 +3,9 @@
 #include "base/InstanceLock.h"
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {

@@ -1,5 +1,4 @@
 #include "LockHolder.h"
-
 #include "base/InstanceLock.h"
 #include "base/PendingFailure.h"
 #include "base/ScriptedDialogs.h"

@@ -7,9 +7,9 @@
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,9 +34,9 @@ public:
                 if (auto* found = qobject_cast<RunProgressDialog*>(top))
                     dialog = found;
             if (dialog)
-                atCompletion = State{dialog->isVisible(), dialog->recordsBar->value(),
-                                     dialog->recordsBar->maximum(), dialog->countsLabel->text(),
-                                     paints};
+                atCompletion =
+                    State{dialog->isVisible(), dialog->recordsBar->value(),
+                          dialog->recordsBar->maximum(), dialog->countsLabel->text(), paints};
         }
         ScriptedDialogs::message(text, icon);
     }
@@ -72,7 +72,7 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow_data() {
     QTest::addColumn<bool>("graduation");
     QTest::addColumn<QStringList>("classAnswers");
     QTest::addColumn<QStringList>("documents");
-    QTest::addColumn<int>("records"); // records merged: the print sheet's, or the classes'
+    QTest::addColumn<int>("records");     // records merged: the print sheet's, or the classes'
     QTest::addColumn<bool>("openFolder"); // the answer to the question after the run
 
     QTest::newRow("all records") << false << QStringList{}
@@ -126,8 +126,8 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
     // After the completion message, the window offers to open the output folder.
     QCOMPARE(dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::Question);
     QCOMPARE(dialogs.shown.last().text, Form1::OpenOutputQuestion);
-    QCOMPARE(opened, openFolder ? QStringList{QDir::toNativeSeparators(output.path())}
-                                : QStringList{});
+    QCOMPARE(opened,
+             openFolder ? QStringList{QDir::toNativeSeparators(output.path())} : QStringList{});
 
     // The progress dialog stood at its totals when the run said it was done, was repainted
     // while the run worked, and went with the window.

@@ -1,5 +1,4 @@
 #include "LockHolder.h"
-
 #include "app/Form1.h"
 #include "app/MainModule.h"
 #include "base/ScriptedDialogs.h"

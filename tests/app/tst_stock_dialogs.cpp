@@ -85,11 +85,15 @@ void StockDialogsTest::fileDialogTexts_data() {
     QTest::addColumn<bool>("save");
     QTest::addColumn<int>("label");
     QTest::addColumn<QString>("text");
-    QTest::newRow("open: look in") << false << int(QFileDialog::LookIn) << QStringLiteral("查找范围：");
-    QTest::newRow("open: accept") << false << int(QFileDialog::Accept) << QStringLiteral("打开(&O)");
+    QTest::newRow("open: look in")
+        << false << int(QFileDialog::LookIn) << QStringLiteral("查找范围：");
+    QTest::newRow("open: accept") << false << int(QFileDialog::Accept)
+                                  << QStringLiteral("打开(&O)");
     QTest::newRow("open: reject") << false << int(QFileDialog::Reject) << QStringLiteral("取消");
-    QTest::newRow("open: file name") << false << int(QFileDialog::FileName) << QStringLiteral("文件名称(&N)：");
-    QTest::newRow("open: file type") << false << int(QFileDialog::FileType) << QStringLiteral("文件类型：");
+    QTest::newRow("open: file name")
+        << false << int(QFileDialog::FileName) << QStringLiteral("文件名称(&N)：");
+    QTest::newRow("open: file type")
+        << false << int(QFileDialog::FileType) << QStringLiteral("文件类型：");
     QTest::newRow("save: accept") << true << int(QFileDialog::Accept) << QStringLiteral("保存(&S)");
 }
 
@@ -170,8 +174,7 @@ void StockDialogsTest::saveAsAsksBeforeReplacingAnExistingFile() {
         QVERIFY(answers.allGiven());
     }
     QCOMPARE(questionTitles, QStringList(3, QStringLiteral("Stencilry")));
-    QCOMPARE(questionTexts,
-             QStringList(3, QStringLiteral("“cert.txt”已存在。\n要替换它吗？")));
+    QCOMPARE(questionTexts, QStringList(3, QStringLiteral("“cert.txt”已存在。\n要替换它吗？")));
 }
 
 QTEST_MAIN(StockDialogsTest)

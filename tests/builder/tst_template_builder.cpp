@@ -1,22 +1,21 @@
+#include "PdfMeasure.h"
+#include "base/OfficeError.h"
 #include "base/ScriptedDialogs.h"
 #include "builder/TemplateBuilder.h"
 #include "builder/TemplateGeometry.h"
 #include "design/SettingsFile.h"
 #include "design/TemplateDesign.h"
-#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
-#include "PdfMeasure.h"
-
 #include <QDir>
-#include <limits>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -439,8 +438,7 @@ void TemplateBuilderTest::dismissedQuestionWritesNothing() {
     dialogs.yesNoAnswers << Dialogs::Answer::Dismissed;
     QCOMPARE(apply(TemplateDesign::initial(), dialogs), TemplateBuilder::Outcome::Cancelled);
     QCOMPARE(dialogs.shown.size(), 1); // the question, then nothing more
-    QCOMPARE(m_appFolder.entryList(QDir::Files | QDir::Hidden),
-             QStringList{TemplateDocumentName});
+    QCOMPARE(m_appFolder.entryList(QDir::Files | QDir::Hidden), QStringList{TemplateDocumentName});
     QFile file(earlier);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("the earlier template"));
@@ -472,8 +470,7 @@ void TemplateBuilderTest::unbuildableDesignWritesNoTemplate_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("width abc") << "abc" << 2040.0f << "13-类型不匹配";
     QTest::newRow("width 0") << "0" << 2040.0f << "380-属性值无效";
-    QTest::newRow("box at infinity") << "235" << std::numeric_limits<float>::infinity()
-                                     << "6-溢出";
+    QTest::newRow("box at infinity") << "235" << std::numeric_limits<float>::infinity() << "6-溢出";
 }
 
 void TemplateBuilderTest::unbuildableDesignWritesNoTemplate() {

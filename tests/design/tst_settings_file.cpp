@@ -1,9 +1,8 @@
+#include "ScratchDisk.h"
 #include "design/DesignSnapshot.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
 #include "design/TemplateDesign.h"
-
-#include "ScratchDisk.h"
 
 #include <QSettings>
 #include <QStringEncoder>
@@ -318,18 +317,16 @@ void SettingsFileTest::loadFailures_data() {
                                << "13-类型不匹配" << Step::Offset << 0;
     QTest::newRow("height nan") << fileOf({"NULL|235|164|1|0|0,0", "1|2|3|nan|t|黑体|12|0"})
                                 << "13-类型不匹配" << Step::Offset << 0;
-    QTest::newRow("font size 1e300")
-        << fileOf({"NULL|235|164|1|0|0,0", "1|2|3|4|t|黑体|1e300|0"}) << "6-溢出" << Step::Offset
-        << 0;
-    QTest::newRow("font size 1e20")
-        << fileOf({"NULL|235|164|1|0|0,0", "1|2|3|4|t|黑体|1e20|0"}) << "380-属性值无效"
-        << Step::Offset << 0;
+    QTest::newRow("font size 1e300") << fileOf({"NULL|235|164|1|0|0,0", "1|2|3|4|t|黑体|1e300|0"})
+                                     << "6-溢出" << Step::Offset << 0;
+    QTest::newRow("font size 1e20") << fileOf({"NULL|235|164|1|0|0,0", "1|2|3|4|t|黑体|1e20|0"})
+                                    << "380-属性值无效" << Step::Offset << 0;
     QTest::newRow("page width 1e39")
         << fileOf({"NULL|1e39|164|1|0|0,0", box}) << "6-溢出" << Step::PictureName << 0;
     QTest::newRow("page height 1e400")
         << fileOf({"NULL|235|1e400|1|0|0,0", box}) << "13-类型不匹配" << Step::PageWidth << 0;
-    QTest::newRow("count 1e39")
-        << fileOf({"NULL|235|164|1e39|0|0,0", box}) << "6-溢出" << Step::PageHeight << 0;
+    QTest::newRow("count 1e39") << fileOf({"NULL|235|164|1e39|0|0,0", box}) << "6-溢出"
+                                << Step::PageHeight << 0;
 }
 
 void SettingsFileTest::loadFailures() {

@@ -1,9 +1,9 @@
 #include "base/SharedRegex.h"
-#include "design/TemplateDesign.h"
 #include "design/BatchEdits.h"
 #include "design/BoxDrag.h"
-#include "design/OffsetCheck.h"
 #include "design/NoScope.h"
+#include "design/OffsetCheck.h"
+#include "design/TemplateDesign.h"
 
 #include <QtTest>
 
@@ -363,7 +363,6 @@ void DesignerEditsTest::setting() {
         QCOMPARE(design.boxes[slot], before.boxes[slot]);
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Drag arithmetic. Box 1 of a fresh design: 2040, 120, 1095 x 405 twips.
 
@@ -402,15 +401,15 @@ void DesignerEditsTest::dragSteps_data() {
 
     // The box moves with the pointer, so box-relative positions of a pointer that travels by
     // (150, 75) arrive as anchor + travel.
-    QTest::newRow("move")
-        << int(DragMode::Move) << QPointF(15, 200) << QList<QPointF>{{165, 275}}
-        << QRectF(2190, 195, 1095, 405) << QPointF(15, 200);
+    QTest::newRow("move") << int(DragMode::Move) << QPointF(15, 200) << QList<QPointF>{{165, 275}}
+                          << QRectF(2190, 195, 1095, 405) << QPointF(15, 200);
     QTest::newRow("move off the picture")
         << int(DragMode::Move) << QPointF(15, 200) << QList<QPointF>{{-2985, 200}}
         << QRectF(-960, 120, 1095, 405) << QPointF(15, 200);
     QTest::newRow("right edge out, anchor follows")
-        << int(DragMode::SizeRight) << QPointF(1080, 200) << QList<QPointF>{{1140, 200}, {1530, 230}}
-        << QRectF(2040, 120, 1545, 405) << QPointF(1530, 200);
+        << int(DragMode::SizeRight) << QPointF(1080, 200)
+        << QList<QPointF>{{1140, 200}, {1530, 230}} << QRectF(2040, 120, 1545, 405)
+        << QPointF(1530, 200);
     QTest::newRow("right edge stops at the smallest width")
         << int(DragMode::SizeRight) << QPointF(1080, 200) << QList<QPointF>{{-420, 200}}
         << QRectF(2040, 120, 120, 405) << QPointF(105, 200);
@@ -471,7 +470,8 @@ void DesignerEditsTest::reachable_data() {
     QTest::newRow("inside stays") << QRectF(2040, 120, 1095, 405) << QRectF(2040, 120, 1095, 405);
     QTest::newRow("partly off stays")
         << QRectF(1500, -150, 1095, 405) << QRectF(1500, -150, 1095, 405);
-    QTest::newRow("off to the left") << QRectF(-960, 120, 1095, 405) << QRectF(1035, 120, 1095, 405);
+    QTest::newRow("off to the left")
+        << QRectF(-960, 120, 1095, 405) << QRectF(1035, 120, 1095, 405);
     QTest::newRow("off the top") << QRectF(2040, -900, 1095, 405) << QRectF(2040, -195, 1095, 405);
     QTest::newRow("off the right and bottom")
         << QRectF(20000, 12000, 1095, 405) << QRectF(15270, 9330, 1095, 405);
@@ -480,9 +480,9 @@ void DesignerEditsTest::reachable_data() {
 void DesignerEditsTest::reachable() {
     QFETCH(QRectF, box);
     QFETCH(QRectF, expected);
-    const BoxGeometry g = keepReachable(
-        {float(box.x()), float(box.y()), float(box.width()), float(box.height())},
-        QRectF(2040, 120, 13320, 9300), 90);
+    const BoxGeometry g =
+        keepReachable({float(box.x()), float(box.y()), float(box.width()), float(box.height())},
+                      QRectF(2040, 120, 13320, 9300), 90);
     QCOMPARE(g, (BoxGeometry{float(expected.x()), float(expected.y()), float(expected.width()),
                              float(expected.height())}));
 }

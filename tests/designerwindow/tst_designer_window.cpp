@@ -1,6 +1,7 @@
 // The designer window driven as a user drives it: fields left, boxes dragged with the mouse,
 // buttons clicked, dialogs answered by the scripted dialogs.
 
+#include "UnusedOffice.h"
 #include "base/AppContext.h"
 #include "base/OfficeUnits.h"
 #include "base/ScriptedDialogs.h"
@@ -12,11 +13,10 @@
 #include "designer/DesignSurface.h"
 #include "designer/Form2.h"
 #include "office/OfficeHost.h"
-#include "UnusedOffice.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -896,10 +896,10 @@ void DesignerWindowTest::saveRefusesRefusedFields_data() {
                                  << "请检查设置的数据，且最多可自定义20个文本框！";
     QTest::newRow("width abc") << loaded << "abc" << QString() << "宽度值无效！";
     QTest::newRow("width 301") << loaded << "301" << QString() << "宽度值无效！";
-    QTest::newRow("page 0 x 0 loaded") << "NULL|0|0|1|0|0,0" << QString() << QString()
-                                       << "宽度值无效！";
-    QTest::newRow("height 50 loaded") << "NULL|235|50|1|0|0,0" << QString() << QString()
-                                      << "高度值无效！";
+    QTest::newRow("page 0 x 0 loaded")
+        << "NULL|0|0|1|0|0,0" << QString() << QString() << "宽度值无效！";
+    QTest::newRow("height 50 loaded")
+        << "NULL|235|50|1|0|0,0" << QString() << QString() << "高度值无效！";
 }
 
 void DesignerWindowTest::saveRefusesRefusedFields() {

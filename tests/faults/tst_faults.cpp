@@ -1,9 +1,8 @@
+#include "ScratchDisk.h"
 #include "base/FolderRunLock.h"
 #include "builder/TemplateBuilder.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
-
-#include "ScratchDisk.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,7 +33,8 @@ bool writeAll(const QString& path, const QByteArray& bytes) {
 // Every file under a folder with its content, to tell that nothing changed.
 QMap<QString, QByteArray> contents(const QString& folder) {
     QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         files.insert(QDir(folder).relativeFilePath(path), readAll(path));
@@ -93,12 +93,13 @@ private:
     void checkNothingLeft();
 
     QTemporaryDir m_root;
-    QString m_cache;         // the batch's own cache folder: its office profile, named in its command line
-    QString m_xlsx;          // the sample workbook as .xlsx
-    QString m_bigWorkbook;   // the sample workbook with many records, for runs long enough to interrupt
+    QString m_cache; // the batch's own cache folder: its office profile, named in its command line
+    QString m_xlsx;  // the sample workbook as .xlsx
+    QString
+        m_bigWorkbook; // the sample workbook with many records, for runs long enough to interrupt
     QDir m_app;
     QDir m_out;
-    QString m_temp;          // the batch's temporary folder
+    QString m_temp; // the batch's temporary folder
     std::unique_ptr<QProcess> m_batch;
 };
 
@@ -208,22 +209,44 @@ void FaultsTest::faultIsReportedAndNothingChanges_data() {
     QTest::addColumn<QString>("reported");
 
     // Workbooks that are not what their name says.
-    QTest::newRow("workbook is CSV") << "create" << "workbook:csv" << "不是Excel 97-2003 工作簿";
-    QTest::newRow("workbook is HTML") << "create" << "workbook:html" << "不是Excel 97-2003 工作簿";
-    QTest::newRow("workbook is random bytes")
-        << "create" << "workbook:random" << "不是Excel 97-2003 工作簿";
-    QTest::newRow("workbook truncated") << "create" << "workbook:truncated" << "无法作为电子表格打开";
-    QTest::newRow("workbook empty") << "create" << "workbook:empty" << "是空文件";
-    QTest::newRow("workbook is .xlsx named .xls")
-        << "create" << "workbook:xlsx" << "实际是 Excel 2007 文件";
+    QTest::newRow("workbook is CSV") << "create"
+                                     << "workbook:csv"
+                                     << "不是Excel 97-2003 工作簿";
+    QTest::newRow("workbook is HTML") << "create"
+                                      << "workbook:html"
+                                      << "不是Excel 97-2003 工作簿";
+    QTest::newRow("workbook is random bytes") << "create"
+                                              << "workbook:random"
+                                              << "不是Excel 97-2003 工作簿";
+    QTest::newRow("workbook truncated") << "create"
+                                        << "workbook:truncated"
+                                        << "无法作为电子表格打开";
+    QTest::newRow("workbook empty") << "create"
+                                    << "workbook:empty"
+                                    << "是空文件";
+    QTest::newRow("workbook is .xlsx named .xls") << "create"
+                                                  << "workbook:xlsx"
+                                                  << "实际是 Excel 2007 文件";
     // Templates that are not documents: no blank pages reported as success.
-    QTest::newRow("template empty") << "create" << "template:empty" << "是空文件";
-    QTest::newRow("template is text") << "create" << "template:text" << "不是Word 97-2003 文档";
+    QTest::newRow("template empty") << "create"
+                                    << "template:empty"
+                                    << "是空文件";
+    QTest::newRow("template is text") << "create"
+                                      << "template:text"
+                                      << "不是Word 97-2003 文档";
     // Folders that take no file: told at once, with the cause.
-    QTest::newRow("output folder read-only") << "create" << "out:read-only" << "70-拒绝的权限";
-    QTest::newRow("output disk full") << "create" << "out:full" << "61-磁盘已满";
-    QTest::newRow("template folder read-only") << "apply" << "app:read-only" << "70-拒绝的权限";
-    QTest::newRow("settings disk full") << "apply" << "settings:full" << "61-磁盘已满";
+    QTest::newRow("output folder read-only") << "create"
+                                             << "out:read-only"
+                                             << "70-拒绝的权限";
+    QTest::newRow("output disk full") << "create"
+                                      << "out:full"
+                                      << "61-磁盘已满";
+    QTest::newRow("template folder read-only") << "apply"
+                                               << "app:read-only"
+                                               << "70-拒绝的权限";
+    QTest::newRow("settings disk full") << "apply"
+                                        << "settings:full"
+                                        << "61-磁盘已满";
 }
 
 void FaultsTest::faultIsReportedAndNothingChanges() {
@@ -251,7 +274,8 @@ void FaultsTest::faultIsReportedAndNothingChanges() {
         QVERIFY(writeAll(workbook, bytes));
     } else if (where == QLatin1String("template")) {
         QVERIFY(writeAll(m_app.filePath(TemplateDocumentName),
-                         what == QLatin1String("text") ? QByteArray("《姓名》\n《班级》\n") : QByteArray()));
+                         what == QLatin1String("text") ? QByteArray("《姓名》\n《班级》\n")
+                                                       : QByteArray()));
     }
 
     std::unique_ptr<ReadOnlyFolder> readOnly;
@@ -311,9 +335,10 @@ void FaultsTest::secondRunOnTheFolderIsRefused() {
     QCOMPARE(first.tryAcquire(), FolderRunLock::Result::Acquired);
 
     QString said;
-    const int exitCode = finish(*startBatch({QStringLiteral("create"), QStringLiteral("--app-folder"),
-                                             m_app.path(), QStringLiteral("--out"), m_out.path()}),
-                                &said);
+    const int exitCode =
+        finish(*startBatch({QStringLiteral("create"), QStringLiteral("--app-folder"), m_app.path(),
+                            QStringLiteral("--out"), m_out.path()}),
+               &said);
     QCOMPARE(exitCode, 1);
     QVERIFY2(said.contains(FolderRunLock::heldByAnotherText(m_app.path())), qPrintable(said));
     QCOMPARE(contents(m_app.path()), before);
@@ -385,8 +410,7 @@ void FaultsTest::killedRunIsSweptAtTheNextStart() {
     const QStringList left = entries(m_temp);
     QVERIFY2(!left.isEmpty(), "the killed run left its private folder");
     for (const QString& name : left)
-        QVERIFY2(name.startsWith(QStringLiteral("stencilry-%1-").arg(pid)),
-                 qPrintable(name));
+        QVERIFY2(name.startsWith(QStringLiteral("stencilry-%1-").arg(pid)), qPrintable(name));
 
     // Any next start of the tool sweeps it.
     QString said;

@@ -1,8 +1,8 @@
+#include "base/OfficeError.h"
 #include "base/ScriptedDialogs.h"
 #include "generate/GenerationRun.h"
 #include "generate/MergeReport.h"
 #include "generate/RunWindow.h"
-#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 

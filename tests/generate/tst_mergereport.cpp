@@ -14,8 +14,8 @@ private slots:
         QTest::newRow("unknown, each once")
             << QStringList{"《校长名》", "校长：《校长名》", "《学号》《姓名》"}
             << QStringList{"校长名", "学号"};
-        QTest::newRow("no placeholder") << QStringList{"毕业证书", "《》", "《未闭合"}
-                                        << QStringList{};
+        QTest::newRow("no placeholder")
+            << QStringList{"毕业证书", "《》", "《未闭合"} << QStringList{};
     }
     void unknownPlaceholders() {
         QFETCH(QStringList, texts);

@@ -1,5 +1,6 @@
 // The rules of graduation-certificate mode that need no office: numerals, identity numbers,
 // name spacing, class selection, class batches and the print-sheet page split.
+#include "base/OfficeError.h"
 #include "base/ScriptedDialogs.h"
 #include "generate/CellValues.h"
 #include "generate/ClassBatchPlan.h"
@@ -10,7 +11,6 @@
 #include "generate/NameSpacing.h"
 #include "generate/NumeralTable.h"
 #include "generate/PageSplitPlan.h"
-#include "base/OfficeError.h"
 
 #include <QtTest>
 

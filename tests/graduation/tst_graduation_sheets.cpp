@@ -1,11 +1,11 @@
 // Graduation-certificate mode on real worksheets: the roster preparation, its failures, and the
 // whole preparation of the print and statistics sheets, run twice.
+#include "base/OfficeError.h"
 #include "base/PendingFailure.h"
 #include "base/ScriptedDialogs.h"
 #include "generate/AttachmentPreparation.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GraduationPreparation.h"
-#include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 

@@ -24,7 +24,8 @@ QString faceStem(QString postScriptName) {
 
 QString postScriptStem(const QString& family) {
     QProcess match;
-    match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{postscriptname}"), family});
+    match.start(QStringLiteral("fc-match"),
+                {QStringLiteral("-f"), QStringLiteral("%{postscriptname}"), family});
     match.waitForFinished(30000);
     return faceStem(QString::fromUtf8(match.readAllStandardOutput()));
 }

@@ -1,8 +1,7 @@
+#include "PdfMeasure.h"
 #include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
-
-#include "PdfMeasure.h"
 
 #include <QDir>
 #include <QFile>
@@ -374,14 +373,14 @@ private slots:
         QFETCH(bool, shrink);
         const QRectF nameBox(100, 60, 40, 40); // 欧阳娜娜 in 14 points is 56 points wide
         const QRectF fixedBox(600, 300, 120, 40);
-        const QString templatePath = makeTemplate(
-            QStringLiteral("oneline%1").arg(shrink),
-            {{
-                {nameBox.x(), nameBox.y(), nameBox.width(), nameBox.height(), A::Left,
-                 QStringLiteral("《姓名》")},
-                {fixedBox.x(), fixedBox.y(), fixedBox.width(), fixedBox.height(), A::Left,
-                 QStringLiteral("学校名称甲乙丙丁")},
-            }});
+        const QString templatePath =
+            makeTemplate(QStringLiteral("oneline%1").arg(shrink),
+                         {{
+                             {nameBox.x(), nameBox.y(), nameBox.width(), nameBox.height(), A::Left,
+                              QStringLiteral("《姓名》")},
+                             {fixedBox.x(), fixedBox.y(), fixedBox.width(), fixedBox.height(),
+                              A::Left, QStringLiteral("学校名称甲乙丙丁")},
+                         }});
         int pages = 0;
         QList<office::MergeOverflow> overflows;
         const PdfText merged = merge(templatePath, 1, 3, &pages, shrink, &overflows);
@@ -389,8 +388,8 @@ private slots:
         if (shrink)
             QCOMPARE(overflows, QList<office::MergeOverflow>{});
         else
-            QCOMPARE(overflows, (QList<office::MergeOverflow>{
-                                    {1, QStringLiteral("姓名"), 3, Names[2]}}));
+            QCOMPARE(overflows,
+                     (QList<office::MergeOverflow>{{1, QStringLiteral("姓名"), 3, Names[2]}}));
 
         const PdfPage& page = merged.pages.value(2);
         const auto name = placeOf(page, Names[2]);
@@ -407,8 +406,10 @@ private slots:
             if (word.xMin < fixedBox.left() - 2 || word.yMin < fixedBox.top() - 2 ||
                 word.yMin > fixedBox.bottom())
                 continue;
-            QVERIFY2(near(word.yMin, fixedBox.top()),
-                     qPrintable(QStringLiteral("%1 at %2,%3").arg(word.text).arg(word.xMin).arg(word.yMin)));
+            QVERIFY2(
+                near(word.yMin, fixedBox.top()),
+                qPrintable(
+                    QStringLiteral("%1 at %2,%3").arg(word.text).arg(word.xMin).arg(word.yMin)));
             starts = starts || near(word.xMin, fixedBox.left());
         }
         QVERIFY2(starts, qPrintable(page.allText().join(u' ')));
@@ -445,8 +446,7 @@ private slots:
             for (const QString& text : fixed) {
                 const auto expected = placeOf(reference.pages[0], text);
                 const auto shown = placeOf(page, text);
-                QVERIFY2(expected && shown,
-                         qPrintable(text + u' ' + page.allText().join(u' ')));
+                QVERIFY2(expected && shown, qPrintable(text + u' ' + page.allText().join(u' ')));
                 QVERIFY2(near(shown->left, expected->left) && near(shown->top, expected->top),
                          qPrintable(QStringLiteral("page %1, %2: %3,%4 for %5,%6")
                                         .arg(k + 1)
@@ -466,7 +466,8 @@ private slots:
                      {QStringLiteral("-list"), templatePath + QStringLiteral(".merged.doc.pdf")});
         QVERIFY(images.waitForFinished(60000));
         QSet<int> pagesWithPicture;
-        for (const QString& line : QString::fromUtf8(images.readAllStandardOutput()).split(u'\n').mid(2))
+        for (const QString& line :
+             QString::fromUtf8(images.readAllStandardOutput()).split(u'\n').mid(2))
             if (!line.trimmed().isEmpty())
                 pagesWithPicture.insert(line.simplified().section(u' ', 0, 0).toInt());
         QCOMPARE(pagesWithPicture, (QSet<int>{1, 2, 3}));

@@ -197,7 +197,8 @@ private slots:
         QTest::addColumn<double>("scale"); // 1: as designed
         QTest::addColumn<bool>("reported");
         QTest::newRow("fits") << QStringLiteral("一二三四五六七八九十") << false << 1.0 << false;
-        QTest::newRow("too wide") << QStringLiteral("一二三四五六七八九十壹") << false << 1.0 << true;
+        QTest::newRow("too wide") << QStringLiteral("一二三四五六七八九十壹") << false << 1.0
+                                  << true;
         QTest::newRow("shrinks to 9 pt")
             << QStringLiteral("一二三四五六七八九十壹") << true << 0.9 << false;
         QTest::newRow("shrinks to 7 pt")
@@ -247,10 +248,12 @@ private slots:
         const QString xml = QString::fromUtf8(
             MergeDocumentWriter::write(mergeTemplate, layout, records, 1, 2, &fit));
         const QString runOn = QString::number((format.indentEnd - 13323 - 9298) / 20.0, 'f', 2);
-        QVERIFY2(xml.contains(QStringLiteral("fo:margin-right=\"%1pt\"").arg(runOn)), qPrintable(runOn));
-        QCOMPARE(xml.contains(QStringLiteral("fo:font-size=\"%1pt\"")
-                                  .arg(QString::number(10 * scale, 'f', 2))),
-                 true);
+        QVERIFY2(xml.contains(QStringLiteral("fo:margin-right=\"%1pt\"").arg(runOn)),
+                 qPrintable(runOn));
+        QCOMPARE(
+            xml.contains(
+                QStringLiteral("fo:font-size=\"%1pt\"").arg(QString::number(10 * scale, 'f', 2))),
+            true);
     }
 
     void recordsAreTheSheetsText_data() {

@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 // Measurements of exported PDF pages, in points from the page's top-left corner.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <memory>
 
 // A small disk of its own for one test: a tmpfs mounted on a fresh folder, for the faults an

@@ -5,9 +5,9 @@
 namespace {
 
 office::OfficeError unused(const char* application) {
-    return office::OfficeError(office::FailureNumber::ApplicationDefined,
-                               QStringLiteral("a %1 was started where none may be")
-                                   .arg(QLatin1String(application)));
+    return office::OfficeError(
+        office::FailureNumber::ApplicationDefined,
+        QStringLiteral("a %1 was started where none may be").arg(QLatin1String(application)));
 }
 
 } // namespace
