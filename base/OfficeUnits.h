@@ -8,6 +8,11 @@
 inline constexpr int TwipsPerPixel = 15;
 inline constexpr int TwipsPerPoint = 20;
 
+// Whole screen pixels (at 96 dots per inch) for a length in twips, rounded to the nearest.
+inline int twipsToPixels(double twips) {
+    return int(std::lround(twips / TwipsPerPixel));
+}
+
 namespace office::lo {
 
 // The office measures lengths in 1/100 mm; the interfaces above it speak points, the merge's

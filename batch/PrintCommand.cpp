@@ -1,6 +1,7 @@
 #include "batch/PrintCommand.h"
 
 #include "base/DocumentPaths.h"
+#include "base/PrivateTempFolder.h"
 #include "batch/DesignerSettings.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
@@ -110,7 +111,7 @@ int PrintCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
         say(load.failure->text());
         return ExitFailureReported;
     }
-    QTemporaryDir folder;
+    QTemporaryDir folder(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
     const QString sheet = folder.filePath(QStringLiteral("test-sheet.pdf"));
     QString error;
     if (!folder.isValid() || !TestSheet::write(design, sheet, error)) {

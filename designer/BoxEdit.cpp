@@ -1,19 +1,13 @@
 #include "designer/BoxEdit.h"
 
+#include "base/OfficeUnits.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextOption>
 
 #include <cmath>
-
-namespace {
-constexpr double TwipsPerPixel = 15;
-
-int toPixels(double twips) {
-    return int(std::lround(twips / TwipsPerPixel));
-}
-} // namespace
 
 BoxEdit::BoxEdit(int number, QWidget* parent) : QTextEdit(parent), m_number(number) {
     setAcceptRichText(false);
@@ -204,11 +198,11 @@ void BoxEdit::paintEvent(QPaintEvent* event) {
 }
 
 void BoxEdit::showGeometry() {
-    const int x = toPixels(m_left);
-    const int y = toPixels(m_top);
+    const int x = twipsToPixels(m_left);
+    const int y = twipsToPixels(m_top);
     // Keep at least one pixel so that a tiny box can still be seen and picked.
-    const int w = std::max(1, toPixels(m_width));
-    const int h = std::max(1, toPixels(m_height));
+    const int w = std::max(1, twipsToPixels(m_width));
+    const int h = std::max(1, twipsToPixels(m_height));
     setGeometry(x, y, w, h);
 }
 

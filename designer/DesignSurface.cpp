@@ -1,5 +1,6 @@
 #include "designer/DesignSurface.h"
 
+#include "base/OfficeUnits.h"
 #include "design/DesignUnits.h"
 #include "designer/BoxEdit.h"
 
@@ -13,11 +14,6 @@
 #include <cmath>
 
 namespace {
-constexpr double TwipsPerPixel = 15;
-
-int toPixels(double twips) {
-    return int(std::lround(twips / TwipsPerPixel));
-}
 
 Qt::CursorShape cursorFor(BoxZone zone) {
     switch (zone) {
@@ -55,8 +51,8 @@ void DesignSurface::setPictureTwips(int width, int height) {
     m_pictureWidthTwips = width;
     m_pictureHeightTwips = height;
     const QSize before = m_image->size();
-    m_image->setGeometry(toPixels(PictureOrigin.x()), toPixels(PictureOrigin.y()),
-                         std::max(0, toPixels(width)), std::max(0, toPixels(height)));
+    m_image->setGeometry(twipsToPixels(PictureOrigin.x()), twipsToPixels(PictureOrigin.y()),
+                         std::max(0, twipsToPixels(width)), std::max(0, twipsToPixels(height)));
     // A scan is read at the size it is shown at: read it again for the new size.
     if (!m_picturePath.isEmpty() && m_image->size() != before) {
         const QImage image = readPicture(m_picturePath);

@@ -1,6 +1,7 @@
 #include "designer/Form2.h"
 
 #include "base/Dialogs.h"
+#include "base/OfficeUnits.h"
 #include "base/SharedRegex.h"
 #include "builder/TemplateBuilder.h"
 #include "design/DecimalText.h"
@@ -40,8 +41,6 @@
 #include <cmath>
 
 namespace {
-constexpr double TwipsPerPixel = 15;
-
 constexpr QSize InitialClientTwips{15480, 9570};
 constexpr QSize InitialPictureTwips{13320, 9300};
 // What the window's border and title bar add to the client area, in twips: the outer size of a
@@ -50,12 +49,9 @@ constexpr QSize InitialPictureTwips{13320, 9300};
 constexpr int FrameWidthTwips = 90;
 constexpr int FrameHeightTwips = 478;
 
-int toPixels(double twips) {
-    return int(std::lround(twips / TwipsPerPixel));
-}
-
 QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
 }
 
 // The Windows font names of the designs, shown in the free faces that stand in for them when
@@ -399,8 +395,8 @@ void Form2::showEvent(QShowEvent* event) {
 void Form2::setWindowTwips(int width, int height) {
     m_windowWidthTwips = width;
     m_windowHeightTwips = height;
-    setFixedSize(std::max(1, toPixels(width - FrameWidthTwips)),
-                 std::max(1, toPixels(height - FrameHeightTwips)));
+    setFixedSize(std::max(1, twipsToPixels(width - FrameWidthTwips)),
+                 std::max(1, twipsToPixels(height - FrameHeightTwips)));
     m_surface->setGeometry(rect());
 }
 

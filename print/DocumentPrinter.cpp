@@ -1,6 +1,7 @@
 #include "print/DocumentPrinter.h"
 
 #include "base/PendingFailure.h"
+#include "base/PrivateTempFolder.h"
 #include "office/OfficeHost.h"
 #include "print/CupsPrinters.h"
 #include "print/PdfPages.h"
@@ -26,7 +27,8 @@ std::optional<QString> DocumentPrinter::unknownPrinter(const QString& printer) {
 bool DocumentPrinter::sendPdf(const QString& pdf, const QString& title, const QString& printer,
                               const PrinterOffset& offset) {
     QString error;
-    QTemporaryDir folder;
+    // The moved pages hold the records: only in our private folder.
+    QTemporaryDir folder(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
     QString sent = pdf;
     if (!offset.isZero()) {
         sent = folder.filePath(QStringLiteral("moved.pdf"));

@@ -1,6 +1,7 @@
 #include "office/libreoffice/MergeRecordsReader.h"
 
 #include "base/OfficeError.h"
+#include "base/PrivateTempFolder.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
 #include "office/libreoffice/UnoProperty.h"
@@ -41,8 +42,9 @@ void closeQuietly(const Reference<lang::XComponent>& document) {
 
 MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSession>& session,
                                       const QString& workbookPath, const QString& sheetName) {
-    QTemporaryDir folder;
-    if (!folder.isValid())
+    // The sheet's values are personal data: only in our private folder.
+    QTemporaryDir folder(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
+    if (PrivateTempFolder::path().isEmpty() || !folder.isValid())
         throw OfficeError(FailureNumber::CannotSave,
                           QStringLiteral("cannot create a temporary folder"));
     const QString csvPath = folder.filePath(QStringLiteral("sheet.csv"));

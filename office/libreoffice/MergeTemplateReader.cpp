@@ -1,6 +1,7 @@
 #include "office/libreoffice/MergeTemplateReader.h"
 
 #include "base/OfficeUnits.h"
+#include "base/PrivateTempFolder.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 
@@ -180,8 +181,8 @@ MergeBox readFrame(const Reference<lang::XComponent>& document,
 
 // The document as flat OpenDocument text, stored as a copy (the document itself is unchanged).
 QByteArray flatOdf(const Reference<lang::XComponent>& document) {
-    QTemporaryDir folder;
-    if (!folder.isValid())
+    QTemporaryDir folder(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
+    if (PrivateTempFolder::path().isEmpty() || !folder.isValid())
         return {};
     const QString path = folder.filePath(QStringLiteral("template.fodt"));
     uno::Sequence<beans::PropertyValue> args(1);
