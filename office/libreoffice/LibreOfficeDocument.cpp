@@ -178,7 +178,16 @@ void LibreOfficeDocument::ApplyPageSetup(const DocumentPageSetup& setup) {
 
 int LibreOfficeDocument::PageCount() {
     return guarded(FailureNumber::CommandFailed, [&] {
-        Reference<text::XPageCursor> cursor(viewCursor(live()), UNO_QUERY_THROW);
+        // The view's PageCount lays the whole document out first; a view cursor alone reads the
+        // layout as far as the office's background formatting has got, which on a busy machine
+        // can be the first page of a document just opened.
+        const Reference<lang::XComponent> document = live();
+        Reference<frame::XModel> model(document, UNO_QUERY_THROW);
+        Reference<beans::XPropertySet> view(model->getCurrentController(), UNO_QUERY);
+        sal_Int32 count = 0;
+        if (view.is() && (view->getPropertyValue("PageCount") >>= count) && count > 0)
+            return int(count);
+        Reference<text::XPageCursor> cursor(viewCursor(document), UNO_QUERY_THROW);
         cursor->jumpToLastPage();
         return int(cursor->getPage());
     });
