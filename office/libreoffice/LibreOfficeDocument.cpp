@@ -40,10 +40,6 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-Reference<text::XTextRange> asRange(const Reference<text::XTextCursor>& cursor) {
-    return Reference<text::XTextRange>(cursor.get());
-}
-
 // The merge of this document, handing every document it makes to the owner's sink.
 class ReportingMailMerge : public MailMerge {
 public:

@@ -7,7 +7,9 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 #include <com/sun/star/uno/Reference.hxx>
@@ -19,6 +21,12 @@ inline css::uno::Reference<css::text::XText>
 bodyText(const css::uno::Reference<css::lang::XComponent>& document) {
     css::uno::Reference<css::text::XTextDocument> textDocument(document, css::uno::UNO_QUERY_THROW);
     return textDocument->getText();
+}
+
+// A text cursor as the range the text's insert calls take.
+inline css::uno::Reference<css::text::XTextRange>
+asRange(const css::uno::Reference<css::text::XTextCursor>& cursor) {
+    return css::uno::Reference<css::text::XTextRange>(cursor.get());
 }
 
 // A new object of a service the document makes (text frames, fields, paragraphs, settings).

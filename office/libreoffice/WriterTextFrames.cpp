@@ -52,10 +52,6 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-Reference<text::XTextRange> asRange(const Reference<text::XTextCursor>& cursor) {
-    return Reference<text::XTextRange>(cursor.get());
-}
-
 TextAnchor anchorOf(ParagraphAlignment alignment) {
     switch (alignment) {
     case ParagraphAlignment::Center:
