@@ -2,6 +2,7 @@
 // reads it, each box showing record N as it prints, and the design untouched afterwards.
 
 #include "base/AppContext.h"
+#include "base/OfficeError.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
 #include "design/SettingsFile.h"
@@ -54,6 +55,7 @@ private slots:
     void previewShowsRecordN();
     void refusals_data();
     void refusals();
+    void officeThatWillNotStart();
     void existingTemplateDialogFolder();
 
 private:
@@ -191,6 +193,27 @@ void RecordPreviewTest::refusals() {
     QVERIFY(!window->preview()->isActive());
     QVERIFY(!window->PreviewRecord->isEnabled());
     QVERIFY(window->Text1[0]->isEnabled());
+}
+
+// An office that cannot start is reported as every designer command reports it.
+void RecordPreviewTest::officeThatWillNotStart() {
+    struct NoOffice : office::OfficeHost {
+        std::unique_ptr<office::SpreadsheetApp> CreateSpreadsheetApp() override {
+            throw office::OfficeError(office::FailureNumber::CannotCreateObject,
+                                      QStringLiteral("无法启动办公软件"));
+        }
+        std::unique_ptr<office::WordProcessorApp> CreateWordProcessorApp() override {
+            throw office::OfficeError(office::FailureNumber::CannotCreateObject,
+                                      QStringLiteral("无法启动办公软件"));
+        }
+    } noOffice;
+    writeWorkbook(QStringLiteral("打印"), {{QStringLiteral("姓名")}, {QStringLiteral("张三")}});
+    Form2 window(AppContext{m_dialogs, noOffice, nullptr, m_regex, m_appFolder->path()});
+    window.show();
+    QTest::mouseClick(window.Preview, Qt::LeftButton);
+    QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("429-无法启动办公软件")});
+    QVERIFY(!window.Preview->isChecked());
+    QVERIFY(!window.preview()->isActive());
 }
 
 // The builder's "打开已有模板" opens where 套打模板.doc lies, then where the last file was chosen.
