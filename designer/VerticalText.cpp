@@ -7,13 +7,18 @@
 void paintVerticalText(QPainter& painter, const QRectF& area, const QFont& font,
                        const QString& text, int alignment, bool wrap) {
     const QFontMetricsF metrics(font, painter.device());
-    const double column = metrics.height();
+    const int dpi = painter.device() && painter.device()->logicalDpiY() > 0
+                        ? painter.device()->logicalDpiY()
+                        : 96;
+    const double column = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpi / 72.0;
     const double length = area.height();
     struct Glyph {
         QString text;
         bool upright;
         double advance;
     };
+    // Break the text into columns: a new column at every line break and, when wrapping, where a
+    // column is full.
     QList<QList<Glyph>> columns{{}};
     double used = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -26,7 +31,7 @@ void paintVerticalText(QPainter& painter, const QRectF& area, const QFont& font,
         if (text[i].isHighSurrogate() && i + 1 < text.size())
             piece += text[++i];
         const bool upright = piece.at(0).unicode() >= 0x2E80;
-        const double advance = upright ? metrics.height() : metrics.horizontalAdvance(piece);
+        const double advance = upright ? column : metrics.horizontalAdvance(piece);
         if (wrap && used + advance > length && !columns.last().isEmpty()) {
             columns.append(QList<Glyph>());
             used = 0;
