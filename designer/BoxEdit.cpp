@@ -180,9 +180,9 @@ void BoxEdit::paintEvent(QPaintEvent* event) {
         painter.setPen(QColor(70, 70, 70));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
     }
-    // The box number in a corner badge: shown only here, never printed or saved. It stays
-    // readable when zoomed out and grows a little when zoomed in.
-    const int badgePixels = int(std::clamp(9 * m_zoom.factor(), 9.0, 14.0));
+    // The box number in a corner badge: shown only here, never printed or saved. It follows
+    // the zoom within sizes that stay readable and leave small boxes visible.
+    const int badgePixels = int(std::clamp(9 * m_zoom.factor(), 7.0, 14.0));
     QFont badgeFont(QStringLiteral("WenQuanYi Micro Hei"));
     badgeFont.setPixelSize(badgePixels);
     painter.setFont(badgeFont);

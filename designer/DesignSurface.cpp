@@ -61,8 +61,7 @@ void DesignSurface::setZoom(double factor) {
         box->setZoom(m_zoom);
     layoutPicture();
     // Meanwhile the picture area stretches the picture it has.
-    if (!m_picturePath.isEmpty() && m_picture.size() != shownPictureSize())
-        m_reread->start();
+    refreshPicture();
 }
 
 void DesignSurface::setPictureTwips(int width, int height) {
@@ -87,6 +86,11 @@ void DesignSurface::layoutPicture() {
 QSize DesignSurface::shownPictureSize() const {
     const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
     return (QSizeF(m_image->size()) * ratio).toSize();
+}
+
+void DesignSurface::refreshPicture() {
+    if (!m_picturePath.isEmpty() && m_picture.size() != shownPictureSize())
+        m_reread->start();
 }
 
 void DesignSurface::rereadPicture() {
@@ -116,8 +120,7 @@ void DesignSurface::restorePicture(const QImage& image, const QString& path) {
     m_picturePath = path;
     m_image->setPixmap(QPixmap::fromImage(image));
     // Taken at another zoom: read it again at the size it is shown at now.
-    if (!path.isEmpty() && image.size() != shownPictureSize())
-        m_reread->start();
+    refreshPicture();
 }
 
 bool DesignSurface::loadPicture(const QString& path) {

@@ -50,6 +50,9 @@ public:
     // changes size. False when the file does not read as a picture; the picture shown then stays.
     bool loadPicture(const QString& path);
     const QImage& picture() const { return m_picture; }
+    // Reads a scan again when the device pixels it is shown in have changed (the window went to
+    // a screen of another scale).
+    void refreshPicture();
 
     // Shows a slot's box as the design holds it, and reads it back.
     void showBox(int slot, const FieldBox& box);

@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <cmath>
 
@@ -392,6 +393,8 @@ void Form2::showEvent(QShowEvent* event) {
     if (m_centred)
         return;
     m_centred = true;
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, m_surface, &DesignSurface::refreshPicture);
     // The page's own size when the window fits the screen, else the largest zoom that fits;
     // centred either way.
     const QScreen* s = screen();
