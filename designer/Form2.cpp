@@ -461,6 +461,10 @@ void Form2::fitWindowToPage() {
 }
 
 void Form2::setWindowTwips(int width, int height) {
+    // Undo puts the sizes back with every change: a size the user gave the window stays until
+    // the page size changes.
+    if (width == m_windowWidthTwips && height == m_windowHeightTwips)
+        return;
     m_windowWidthTwips = width;
     m_windowHeightTwips = height;
     setMinimumSize(twipsToPixels(PanelWidthTwips) + SmallestViewWidth,
@@ -469,6 +473,8 @@ void Form2::setWindowTwips(int width, int height) {
 }
 
 void Form2::setPictureTwips(int width, int height) {
+    if (width == pictureWidthTwips() && height == pictureHeightTwips())
+        return;
     m_surface->setPictureTwips(width, height);
     fitWindowToPage();
 }

@@ -104,6 +104,17 @@ void turnWheel(QWidget* widget, QPoint position, int angle, Qt::KeyboardModifier
     QApplication::sendEvent(widget, &wheel);
 }
 
+// A left-button drag on a box from a box-relative press, by a travel in twips (at 100 %).
+void dragBox(Form2& window, BoxEdit* box, QPoint pressTwips, QPoint travelTwips) {
+    QWidget* vp = box->viewport();
+    const QPoint pressAt = pixels(pressTwips.x(), pressTwips.y());
+    const QPoint pointer = vp->mapTo(&window, pressAt);
+    QTest::mousePress(vp, Qt::LeftButton, {}, pressAt);
+    const QPoint to = pointer + pixels(travelTwips.x(), travelTwips.y());
+    QTest::mouseMove(vp, vp->mapFrom(&window, to));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, vp->mapFrom(&window, to));
+}
+
 // A mouse move with no button down, as the pointer passing over a box.
 void hover(QWidget* widget, QPoint position) {
     QMouseEvent move(QEvent::MouseMove, QPointF(position), widget->mapToGlobal(QPointF(position)),
@@ -1425,6 +1436,14 @@ void DesignerWindowTest::zoomControls() {
     QCOMPARE(view->zoom(), 1.0);
     // Zooming is not a change to the design.
     QVERIFY(!window->hasUnsavedChanges());
+    // Undoing a change keeps the size the user gave the window; a page size changes it.
+    dragBox(*window, window->Text1[0], {15, 200}, {300, 0});
+    window->undoStack()->undo();
+    QCOMPARE(window->Text1[0]->leftTwips(), 2040.0f);
+    QCOMPARE(window->size(), QSize(700, 500));
+    leaveField(*window, window->pgHeight, QStringLiteral("120"));
+    QTRY_COMPARE(window->height(),
+                 qRound((window->windowHeightTwips() - 478) / 15.0) + DesignView::BarHeight);
 }
 
 void DesignerWindowTest::opensZoomedToFitTheScreen() {
@@ -1490,17 +1509,6 @@ void compareBytes(const DesignBytes& actual, const DesignBytes& expected) {
     QCOMPARE(actual.windowWidth, expected.windowWidth);
     QCOMPARE(actual.pictureWidth, expected.pictureWidth);
     QCOMPARE(actual.picture, expected.picture);
-}
-
-// A left-button drag on a box from a box-relative press, by a travel in twips.
-void dragBox(Form2& window, BoxEdit* box, QPoint pressTwips, QPoint travelTwips) {
-    QWidget* vp = box->viewport();
-    const QPoint pressAt = pixels(pressTwips.x(), pressTwips.y());
-    const QPoint pointer = vp->mapTo(&window, pressAt);
-    QTest::mousePress(vp, Qt::LeftButton, {}, pressAt);
-    const QPoint to = pointer + pixels(travelTwips.x(), travelTwips.y());
-    QTest::mouseMove(vp, vp->mapFrom(&window, to));
-    QTest::mouseRelease(vp, Qt::LeftButton, {}, vp->mapFrom(&window, to));
 }
 } // namespace
 
