@@ -39,6 +39,7 @@ public:
     int ColumnsCount() const override { return m_inner.ColumnsCount(); }
     int LastRowInColumn(int column) override { return m_inner.LastRowInColumn(column); }
     int LastColumnInRow(int row) override { return m_inner.LastColumnInRow(row); }
+    int LastUsedRow() override { return m_inner.LastUsedRow(); }
     office::CellValue Value(int row, int column) override { return m_inner.Value(row, column); }
     void SetValue(int row, int column, const office::CellValue& value) override {
         m_inner.SetValue(row, column, value);

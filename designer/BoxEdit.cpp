@@ -39,9 +39,12 @@ void BoxEdit::setVertical(bool vertical) {
     viewport()->update();
 }
 
+// As the page prints it: columns one em wide from the box's right edge, upright glyphs one em
+// apart down the column, each centred in its em square.
 void BoxEdit::paintVerticalText(QPainter& painter) {
     const QFontMetricsF metrics(font(), viewport());
-    const double column = metrics.height();
+    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    const double column = font().pointSizeF() * dpi / 72.0;
     const double margin = document()->documentMargin();
     const double length = viewport()->height() - 2 * margin;
     // Break the text into columns: a new column at every line break and where a column is full.
@@ -63,7 +66,7 @@ void BoxEdit::paintVerticalText(QPainter& painter) {
         if (text[i].isHighSurrogate() && i + 1 < text.size())
             piece += text[++i];
         const bool upright = piece.at(0).unicode() >= 0x2E80;
-        const double advance = upright ? metrics.height() : metrics.horizontalAdvance(piece);
+        const double advance = upright ? column : metrics.horizontalAdvance(piece);
         if (used + advance > length && !columns.last().isEmpty()) {
             columns.append(QList<Glyph>());
             used = 0;

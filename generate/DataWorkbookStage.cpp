@@ -34,7 +34,8 @@ WorkbookHandover PrepareDataWorkbook(office::Workbook* workbook, bool graduation
     if (graduationMode) {
         int attachmentLastRow = 0;
         int attachmentLastColumn = 0;
-        failure.step([&] { attachmentLastRow = required(sheets.attachment).LastRowInColumn(1); });
+        // Over every column: a row with data but no class may lie below the last class.
+        failure.step([&] { attachmentLastRow = required(sheets.attachment).LastUsedRow(); });
         failure.step(
             [&] { attachmentLastColumn = required(sheets.attachment).LastColumnInRow(1); });
         if (graduation)

@@ -54,6 +54,8 @@ public:
     virtual int LastRowInColumn(int column) = 0;
     // Cells(row, Columns.Count).End(xlToLeft).Column: 1 when the row is empty.
     virtual int LastColumnInRow(int row) = 0;
+    // The last row holding a value in any column: 1 when the sheet is empty.
+    virtual int LastUsedRow() = 0;
 
     virtual CellValue Value(int row, int column) = 0;
     virtual void SetValue(int row, int column, const CellValue& value) = 0;

@@ -3,6 +3,7 @@
 #include "base/OfficeError.h"
 #include "office/libreoffice/LibreOfficeMailMerge.h"
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/OfficeTextMeasure.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 #include "office/libreoffice/WriterPageStyle.h"
@@ -193,7 +194,12 @@ void LibreOfficeDocument::AddTextbox(const TextBoxDefinition& box) {
     guarded(FailureNumber::CommandFailed, [&] {
         const Reference<lang::XComponent> document = live();
         const WriterPageStyle pageStyle = WriterPageStyle::ofFirstPage(document);
-        WriterTextFrames(document).add(box, pageStyle.width(), pageStyle.height());
+        const double verticalLineHeight =
+            box.orientation == TextOrientation::Vertical
+                ? OfficeTextMeasure(m_session).verticalLineHeight(box.fontName, box.fontSize)
+                : 0;
+        WriterTextFrames(document).add(box, pageStyle.width(), pageStyle.height(),
+                                       verticalLineHeight);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "office/libreoffice/LibreOfficeMailMerge.h"
 
 #include "base/OfficeError.h"
+#include "base/OfficeUnits.h"
 #include "base/PrivateTempFolder.h"
 #include "base/SafeFileWriter.h"
 #include "merge/MergeDocumentWriter.h"
@@ -27,6 +28,7 @@
 #include <com/sun/star/frame/XLoadable.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sdb/CommandType.hpp>
+#include <com/sun/star/style/LineSpacingMode.hpp>
 
 #include <cstdio>
 #include <optional>
@@ -39,6 +41,24 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace office::lo {
 namespace {
+
+// Vertical lines at single spacing get the fixed height that puts their glyphs in an em-wide
+// column at the box's right edge, as the template builder writes them; a height the template
+// sets itself is kept.
+void fixVerticalLineHeights(MergeTemplate& mergeTemplate, OfficeTextMeasure& measure) {
+    for (MergeBox& box : mergeTemplate.boxes) {
+        if (!box.vertical)
+            continue;
+        for (MergeParagraph& paragraph : box.paragraphs) {
+            MergeTextFormat& f = paragraph.format;
+            if (f.lineSpacingMode != style::LineSpacingMode::PROP || f.lineSpacingHeight != 100)
+                continue;
+            f.lineSpacingMode = style::LineSpacingMode::FIX;
+            f.lineSpacingHeight =
+                toHundredthsMm(measure.verticalLineHeight(f.fontNameAsian, f.fontSizeAsian));
+        }
+    }
+}
 
 // "SELECT * FROM `打印$`": the worksheet the query reads, without the "$" that marks a whole
 // sheet. Bracketed names and names without quotes are read the same way.
@@ -115,8 +135,11 @@ public:
                                   .arg(lastRecord));
         QElapsedTimer timer;
         timer.start();
+        OfficeTextMeasure measure(m_session);
         const MergeTemplate mergeTemplate = guarded(FailureNumber::CommandFailed, [&] {
-            return MergeTemplateReader::read(m_mainDocument);
+            MergeTemplate read = MergeTemplateReader::read(m_mainDocument);
+            fixVerticalLineHeights(read, measure);
+            return read;
         });
         trace("template", timer);
 
@@ -130,7 +153,6 @@ public:
             mergeTemplate.page, mergeTemplate.pageCount, placements, vertical);
         m_overflows.clear();
         const MergeFit fit = guarded(FailureNumber::CommandFailed, [&] {
-            OfficeTextMeasure measure(m_session);
             return MergeFit::check(mergeTemplate, *m_records, first, last, m_shrink,
                                    [&](const MergeTextFormat& f, const QString& text) {
                                        return measure.width(f, text);

@@ -169,6 +169,15 @@ int LibreOfficeWorksheet::LastColumnInRow(int row) {
     });
 }
 
+int LibreOfficeWorksheet::LastUsedRow() {
+    return guarded(kRefused, [&] {
+        const auto all = cells({1, 1, m_rowCount, m_columnCount});
+        const auto found = uno::Reference<sheet::XCellRangesQuery>(all, uno::UNO_QUERY_THROW)
+                               ->queryContentCells(kContentFlags);
+        return std::max(1, maxEndOf(found, true));
+    });
+}
+
 CellValue LibreOfficeWorksheet::Value(int row, int column) {
     return guarded(kRefused, [&]() -> CellValue {
         const auto c = cell(row, column);

@@ -27,6 +27,7 @@ public:
 
     int LastRowInColumn(int column) override;
     int LastColumnInRow(int row) override;
+    int LastUsedRow() override;
 
     CellValue Value(int row, int column) override;
     void SetValue(int row, int column, const CellValue& value) override;

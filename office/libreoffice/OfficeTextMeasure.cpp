@@ -8,6 +8,7 @@
 #include <com/sun/star/awt/FontDescriptor.hpp>
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/awt/SimpleFontMetric.hpp>
 #include <com/sun/star/awt/XDevice.hpp>
 #include <com/sun/star/awt/XFont.hpp>
 #include <com/sun/star/awt/XToolkit.hpp>
@@ -24,6 +25,8 @@ constexpr int MeasuringHeight = 2000;
 
 struct OfficeTextMeasure::Face {
     Reference<awt::XFont> font;
+    double ascent = 0; // in ems
+    double descent = 0;
     QHash<char32_t, double> advance; // in ems
 };
 
@@ -54,7 +57,19 @@ OfficeTextMeasure::Face& OfficeTextMeasure::face(const QString& name, bool bold,
     descriptor.Weight = bold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL;
     descriptor.Slant = italic ? awt::FontSlant_ITALIC : awt::FontSlant_NONE;
     made->font = device->getFont(descriptor);
+    const awt::SimpleFontMetric metric = made->font->getFontMetric();
+    made->ascent = double(metric.Ascent) / MeasuringHeight;
+    made->descent = double(metric.Descent) / MeasuringHeight;
     return **m_faces.insert(key, made);
+}
+
+// A vertical line is as wide as its line height, its ascent on the outer (right) side, and the
+// office centres an upright glyph between the face's ascent and descent; a fixed line keeps
+// four fifths of its height as ascent. So the glyph stands half an em inside the line's outer
+// edge, as in an em-wide column, when 0.8 h - (ascent - descent) / 2 = em / 2.
+double OfficeTextMeasure::verticalLineHeight(const QString& name, double size) {
+    const Face& measured = face(name, false, false);
+    return (0.5 + (measured.ascent - measured.descent) / 2) / 0.8 * size;
 }
 
 double OfficeTextMeasure::width(const MergeTextFormat& f, const QString& text) {

@@ -23,6 +23,10 @@ public:
     // Width of `text` on one line in format `f`, in twips.
     double width(const MergeTextFormat& f, const QString& text);
 
+    // The fixed line height, in points, that stands an upright glyph of a vertical line in
+    // face `name` at `size` points in an em-wide cell flush with the line's outer edge.
+    double verticalLineHeight(const QString& name, double size);
+
     // Characters set in the Asian face.
     static bool isAsian(char32_t c);
 

@@ -198,14 +198,19 @@ style::ParagraphAdjust paragraphAdjust(ParagraphAlignment alignment) {
     }
 }
 
-// Single line spacing, the alignment, no indents and no spacing; the line height does not snap
-// to a document grid. (Writer has no automatic right indent, so there is nothing to switch off.)
+// Single line spacing (or the fixed line height given, in points), the alignment, no indents
+// and no spacing; the line height does not snap to a document grid. (Writer has no automatic
+// right indent, so there is nothing to switch off.)
 void applyParagraphFormat(const Reference<beans::XPropertySet>& target,
-                          ParagraphAlignment alignment) {
-    style::LineSpacing single;
-    single.Mode = style::LineSpacingMode::PROP;
-    single.Height = 100;
-    set(target, "ParaLineSpacing", Any(single));
+                          ParagraphAlignment alignment, double fixedLineHeight = 0) {
+    style::LineSpacing spacing;
+    spacing.Mode = style::LineSpacingMode::PROP;
+    spacing.Height = 100;
+    if (fixedLineHeight > 0) {
+        spacing.Mode = style::LineSpacingMode::FIX;
+        spacing.Height = sal_Int16(toHundredthsMm(fixedLineHeight));
+    }
+    set(target, "ParaLineSpacing", Any(spacing));
     set(target, "ParaAdjust", Any(sal_Int16(paragraphAdjust(alignment))));
     set(target, "ParaLeftMargin", Any(sal_Int32(0)));
     set(target, "ParaRightMargin", Any(sal_Int32(0)));
@@ -254,7 +259,7 @@ WriterTextFrames::WriterTextFrames(Reference<lang::XComponent> document)
     : m_document(std::move(document)) {}
 
 void WriterTextFrames::add(const TextBoxDefinition& box, std::int32_t pageWidth,
-                           std::int32_t pageHeight) {
+                           std::int32_t pageHeight, double verticalLineHeight) {
     const Reference<lang::XComponent>& document = m_document;
     Reference<text::XTextContent> frameContent(
         createDocumentInstance(document, "com.sun.star.text.TextFrame"), UNO_QUERY_THROW);
@@ -306,7 +311,8 @@ void WriterTextFrames::add(const TextBoxDefinition& box, std::int32_t pageWidth,
     const FontFormat font = fontFormat(box.fontName, box.fontSize);
     Reference<text::XTextCursor> cursor = frameText->createTextCursor();
     Reference<beans::XPropertySet> cursorProps(cursor, UNO_QUERY_THROW);
-    applyParagraphFormat(cursorProps, box.alignment);
+    const double lineHeight = vertical ? verticalLineHeight : 0;
+    applyParagraphFormat(cursorProps, box.alignment, lineHeight);
     applyFontFormat(cursorProps, font);
 
     // Line breaks in a box's text start new paragraphs, as typing them would.
@@ -323,7 +329,7 @@ void WriterTextFrames::add(const TextBoxDefinition& box, std::int32_t pageWidth,
     }
 
     const Reference<beans::XPropertySet> all = wholeText(frameText);
-    applyParagraphFormat(all, box.alignment);
+    applyParagraphFormat(all, box.alignment, lineHeight);
     applyFontFormat(all, font);
     forEachParagraph(frameText, [&](const Reference<beans::XPropertySet>& paragraph) {
         applyFontFormat(paragraph, font);

@@ -176,21 +176,32 @@ private slots:
         QVERIFY(m_roster->ProtectContents());
     }
 
+    // A blank row and one with data but no class, between the graduates or below them all; the
+    // roster's last row is found over all its columns, as the run finds it.
+    void rowsWithoutClassBelongToNoClass_data() {
+        QTest::addColumn<CellBlock>("records");
+        QTest::addColumn<int>("classlessRow");
+        QTest::addColumn<int>("blankRow");
+        const QList<CellValue> li = record(2.0, "李娜", identity("19991231", 8), "李娜");
+        const QList<CellValue> wang = record(QVariant(), "王芳", identity("20030303", 4), "王芳");
+        const QList<CellValue> zhang = record(1.0, "张伟", identity("20050312", 3), "张伟");
+        QTest::newRow("between the classes")
+            << CellBlock{li, QList<CellValue>(7), wang, zhang} << 4 << 3;
+        QTest::newRow("below the last class")
+            << CellBlock{li, zhang, QList<CellValue>(7), wang} << 5 << 4;
+    }
     void rowsWithoutClassBelongToNoClass() {
-        // A blank row between the graduates, and one with data but no class.
-        writeRoster({
-            record(2.0, "李娜", identity("19991231", 8), "李娜"),
-            QList<CellValue>(7),
-            record(QVariant(), "王芳", identity("20030303", 4), "王芳"),
-            record(1.0, "张伟", identity("20050312", 3), "张伟"),
-        });
+        QFETCH(CellBlock, records);
+        QFETCH(int, classlessRow);
+        QFETCH(int, blankRow);
+        writeRoster(records);
         ScriptedDialogs dialogs;
         dialogs.inputAnswers.enqueue(QStringLiteral("1-2"));
         DialogsClassPrompt prompt(dialogs);
         PendingFailure failure;
         const GraduationSheets sheets{m_print.get(), m_roster.get(), m_stats.get()};
-        const QStringList batches =
-            prepareGraduation(sheets, 5, 12, prompt, failure, m_numerals, Year);
+        const QStringList batches = prepareGraduation(sheets, m_roster->LastUsedRow(), 12, prompt,
+                                                      failure, m_numerals, Year);
 
         // Class 1 and class 2 keep their numbers; every graduate of a class is derived.
         QCOMPARE(batches, (QStringList{"000", "011", "022"}));
@@ -204,9 +215,9 @@ private slots:
                  (CellBlock{{QStringLiteral("张　伟")}, {QStringLiteral("李　娜")}}));
         QCOMPARE(m_stats->Values({2, 1, 3, 2}), (CellBlock{{1.0, 1.0}, {2.0, 1.0}}));
         // The row with data but no class is named; the blank row is not.
-        QVERIFY2(failure.description().contains(QStringLiteral("第4行没有班级")),
+        QVERIFY2(failure.description().contains(QStringLiteral("第%1行没有班级").arg(classlessRow)),
                  qPrintable(failure.description()));
-        QVERIFY(!failure.description().contains(QStringLiteral("第3行")));
+        QVERIFY(!failure.description().contains(QStringLiteral("第%1行").arg(blankRow)));
     }
 
     void workedExampleAndASecondRun() {

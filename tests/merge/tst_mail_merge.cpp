@@ -1,5 +1,6 @@
 #include "PdfMeasure.h"
 #include "base/OfficeError.h"
+#include "design/Fonts.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -19,18 +20,21 @@ constexpr double PointsPerMillimetre = 72.0 / 25.4;
 constexpr double Tolerance = 0.3 * PointsPerMillimetre;
 
 const QStringList FieldNames{QStringLiteral("姓名"), QStringLiteral("身份证号"),
-                             QStringLiteral("编号")};
+                             QStringLiteral("编号"), QStringLiteral("年份")};
 const QStringList Names{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("欧阳娜娜")};
 const QStringList Identities{QStringLiteral("110101199003071234"),
                              QStringLiteral("11010119900307123X"),
                              QStringLiteral("110101200001011235")};
 const QStringList Numbers{QStringLiteral("A001"), QStringLiteral("A002"), QStringLiteral("A003")};
+const QStringList Years{QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003")};
 
 struct Box {
     double left, top, width, height;
     office::ParagraphAlignment alignment;
     QString text;
     bool vertical = false;
+    QString fontName = QStringLiteral("楷体_GB2312");
+    double fontSize = 14;
 };
 
 using A = office::ParagraphAlignment;
@@ -107,6 +111,36 @@ QByteArray wholeTemplateFlatOdt() {
 )";
 }
 
+// One vertical box per offered face and alignment, in a grid on one page: a Chinese name in the
+// Chinese faces, digits in the Western one (Times digits are half an em wide), 16 points at the
+// top and bottom, 22 in the middle.
+struct VerticalCase {
+    QRectF box;
+    office::ParagraphAlignment alignment;
+    QString fontName;
+    double fontSize;
+    QString placeholder;
+    double runEms; // the length of record 3's value, in ems
+};
+
+QList<VerticalCase> verticalCases() {
+    QList<VerticalCase> cases;
+    const QStringList faces = DesignFontNames();
+    for (int face = 0; face < faces.size(); ++face) {
+        const bool western = faces[face] == QStringLiteral("Times New Roman");
+        for (int row = 0; row < 3; ++row)
+            cases << VerticalCase{QRectF(40 + 68 * face, 20 + 145 * row, 30, 130),
+                                  row == 0   ? A::Left
+                                  : row == 1 ? A::Center
+                                             : A::Right,
+                                  faces[face],
+                                  row == 1 ? 22.0 : 16.0,
+                                  western ? QStringLiteral("《年份》") : QStringLiteral("《姓名》"),
+                                  western ? Years[2].size() * 0.5 : double(Names[2].size())};
+    }
+    return cases;
+}
+
 } // namespace
 
 class MailMergeTest : public QObject {
@@ -117,6 +151,7 @@ class MailMergeTest : public QObject {
     std::unique_ptr<office::WordProcessorApp> m_word;
     QTemporaryDir m_folder;
     QString m_workbook;
+    std::optional<PageInk> m_verticalFaces;
 
     QString path(const QString& name) const { return m_folder.filePath(name); }
 
@@ -140,8 +175,8 @@ class MailMergeTest : public QObject {
                 box.width = b.width;
                 box.height = b.height;
                 box.alignment = b.alignment;
-                box.fontName = QStringLiteral("楷体_GB2312");
-                box.fontSize = 14;
+                box.fontName = b.fontName;
+                box.fontSize = b.fontSize;
                 box.text = b.text;
                 box.orientation = b.vertical ? office::TextOrientation::Vertical
                                              : office::TextOrientation::Horizontal;
@@ -197,9 +232,9 @@ private slots:
         m_host = office::createLibreOfficeHost();
         m_spreadsheet = m_host->CreateSpreadsheetApp();
         m_word = m_host->CreateWordProcessorApp();
-        office::CellBlock rows{{FieldNames[0], FieldNames[1], FieldNames[2]}};
+        office::CellBlock rows{{FieldNames[0], FieldNames[1], FieldNames[2], FieldNames[3]}};
         for (int r = 0; r < Names.size(); ++r)
-            rows << QList<office::CellValue>{Names[r], Identities[r], Numbers[r]};
+            rows << QList<office::CellValue>{Names[r], Identities[r], Numbers[r], Years[r]};
         auto workbook = m_spreadsheet->WorkbooksAdd();
         workbook->AddWorksheet(QStringLiteral("打印"))->SetValues(1, 1, rows);
         m_workbook = path(QStringLiteral("套打数据.xls"));
@@ -359,6 +394,62 @@ private slots:
             QVERIFY(name);
             QVERIFY(name->height() > name->width()); // a column, not a line
         }
+    }
+
+    // Vertical values stand where their boxes are in every face a design offers: the column
+    // one em wide at the box's right edge, its em squares from the box's top, around its middle
+    // or up to its bottom. The ink's middle is compared across the column and along it, which
+    // the glyphs' side bearings do not move. One merged page holds every case.
+    void verticalValuesStandInTheirBoxesInEveryFace_data() {
+        QTest::addColumn<int>("face");
+        QTest::addColumn<int>("alignment");
+        const QStringList faces = DesignFontNames();
+        const char* const places[] = {"top", "centre", "bottom"};
+        for (int face = 0; face < faces.size(); ++face)
+            for (int alignment = 0; alignment < 3; ++alignment)
+                QTest::addRow("%s %s", qPrintable(faces[face]), places[alignment])
+                    << face << alignment;
+    }
+    void verticalValuesStandInTheirBoxesInEveryFace() {
+        QFETCH(int, face);
+        QFETCH(int, alignment);
+        if (!m_verticalFaces) {
+            QList<Box> boxes;
+            for (const VerticalCase& c : verticalCases())
+                boxes << Box{c.box.x(),     c.box.y(), c.box.width(), c.box.height(), c.alignment,
+                             c.placeholder, true,      c.fontName,    c.fontSize};
+            const QString templatePath = makeTemplate(QStringLiteral("faces"), {boxes});
+            int pages = 0;
+            merge(templatePath, 3, 3, &pages);
+            QCOMPARE(pages, 1);
+            m_verticalFaces = PageInk::render(templatePath + QStringLiteral(".merged.doc.pdf"), 1);
+        }
+        QVERIFY(!m_verticalFaces->isNull());
+        const VerticalCase c = verticalCases().at(face * 3 + alignment);
+        const auto ink = m_verticalFaces->inkWithin(c.box.adjusted(-6, -6, 6, 6));
+        QVERIFY(ink);
+        const double em = c.fontSize;
+        const double run = c.runEms * em;
+        const double start = c.alignment == A::Left     ? c.box.top()
+                             : c.alignment == A::Center ? c.box.center().y() - run / 2
+                                                        : c.box.bottom() - run;
+        const double across = c.box.right() - em / 2;
+        const double along = start + run / 2;
+        const QString where =
+            QStringLiteral("ink %1..%2 across (middle %3, column's %4), %5..%6 along (middle %7, "
+                           "em squares' %8)")
+                .arg(ink->left(), 0, 'f', 2)
+                .arg(ink->right(), 0, 'f', 2)
+                .arg(ink->center().x(), 0, 'f', 2)
+                .arg(across, 0, 'f', 2)
+                .arg(ink->top(), 0, 'f', 2)
+                .arg(ink->bottom(), 0, 'f', 2)
+                .arg(ink->center().y(), 0, 'f', 2)
+                .arg(along, 0, 'f', 2);
+        qInfo("%s", qPrintable(where));
+        const double pixel = 1.0 / PageInk::PixelsPerPoint;
+        QVERIFY2(std::abs(ink->center().x() - across) <= Tolerance + pixel, qPrintable(where));
+        QVERIFY2(std::abs(ink->center().y() - along) <= Tolerance + pixel, qPrintable(where));
     }
 
     // A value wider than its box keeps to its one line and is reported; with shrinking allowed

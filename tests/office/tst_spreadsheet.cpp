@@ -127,21 +127,25 @@ void SpreadsheetTest::lastRowAndColumn_data() {
     QTest::addColumn<QList<QPoint>>("filled"); // (column, row)
     QTest::addColumn<int>("lastRowOfA");
     QTest::addColumn<int>("lastColumnOfRow1");
-    QTest::newRow("empty sheet") << QList<QPoint>{} << 1 << 1;
-    QTest::newRow("header only") << QList<QPoint>{{1, 1}, {2, 1}, {3, 1}} << 1 << 3;
-    QTest::newRow("gap in header") << QList<QPoint>{{1, 1}, {4, 1}} << 1 << 4;
-    QTest::newRow("other column longer") << QList<QPoint>{{1, 1}, {1, 5}, {2, 9}} << 5 << 1;
-    QTest::newRow("gap in column A") << QList<QPoint>{{1, 2}, {1, 40}} << 40 << 1;
+    QTest::addColumn<int>("lastUsedRow");
+    QTest::newRow("empty sheet") << QList<QPoint>{} << 1 << 1 << 1;
+    QTest::newRow("header only") << QList<QPoint>{{1, 1}, {2, 1}, {3, 1}} << 1 << 3 << 1;
+    QTest::newRow("gap in header") << QList<QPoint>{{1, 1}, {4, 1}} << 1 << 4 << 1;
+    QTest::newRow("other column longer") << QList<QPoint>{{1, 1}, {1, 5}, {2, 9}} << 5 << 1 << 9;
+    QTest::newRow("gap in column A") << QList<QPoint>{{1, 2}, {1, 40}} << 40 << 1 << 40;
+    QTest::newRow("far column longer") << QList<QPoint>{{1, 3}, {200, 7}} << 3 << 1 << 7;
 }
 
 void SpreadsheetTest::lastRowAndColumn() {
     QFETCH(QList<QPoint>, filled);
     QFETCH(int, lastRowOfA);
     QFETCH(int, lastColumnOfRow1);
+    QFETCH(int, lastUsedRow);
     for (const QPoint& cell : filled)
         m_sheet->SetValue(cell.y(), cell.x(), QStringLiteral("x"));
     QCOMPARE(m_sheet->LastRowInColumn(1), lastRowOfA);
     QCOMPARE(m_sheet->LastColumnInRow(1), lastColumnOfRow1);
+    QCOMPARE(m_sheet->LastUsedRow(), lastUsedRow);
     QVERIFY(m_sheet->RowsCount() >= 65536);
     QVERIFY(m_sheet->ColumnsCount() >= 256);
 }
