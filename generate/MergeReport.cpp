@@ -4,6 +4,10 @@
 
 QString MergeReport::text() const {
     QStringList lines;
+    if (templateContentLeftOut)
+        lines << QStringLiteral(
+            "模板有多页，只套打了文本框：模板上的正文、表格、图片、图形和页眉页脚"
+            "没有印在打印数据中。");
     if (!unknownPlaceholders.isEmpty()) {
         QStringList quoted;
         for (const QString& name : unknownPlaceholders)

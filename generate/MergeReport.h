@@ -14,8 +14,11 @@ struct MergeReport {
 
     QStringList unknownPlaceholders; // the names, each once, in the order met
     QList<office::MergeOverflow> overflows;
+    bool templateContentLeftOut = false; // a template of several pages: only its boxes merged
 
-    bool isEmpty() const { return unknownPlaceholders.isEmpty() && overflows.isEmpty(); }
+    bool isEmpty() const {
+        return unknownPlaceholders.isEmpty() && overflows.isEmpty() && !templateContentLeftOut;
+    }
     // The message; empty when there is nothing to say.
     QString text() const;
 };

@@ -72,6 +72,8 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
         failure.step([&] {
             result = required(mainDocument).Merge().Execute(batch.firstRecord, batch.lastRecord);
             report.overflows += mainDocument->Merge().Overflows();
+            report.templateContentLeftOut =
+                report.templateContentLeftOut || mainDocument->Merge().TemplateContentLeftOut();
         });
         // A failed merge leaves nothing that belongs under this batch's name.
         if (!result)

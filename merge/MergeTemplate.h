@@ -49,6 +49,9 @@ struct MergeTemplate {
     int pageCount = 1;
     QList<MergeBox> boxes;
     MergeTemplateContent content; // everything else on a one-page template's page
+    // A template of several pages that holds more than its boxes (body text, tables, pictures,
+    // shapes, header or footer, background): only its boxes are merged.
+    bool contentLeftOut = false;
 };
 
 } // namespace office::lo

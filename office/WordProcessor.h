@@ -74,6 +74,9 @@ public:
     virtual void SetShrinkToFit(bool shrink) = 0;
     // The values of the last Execute that are wider than their boxes (after shrinking).
     virtual QList<MergeOverflow> Overflows() const = 0;
+    // True when the last Execute's template has several pages and holds more than its text
+    // boxes (body text, tables, pictures, shapes, header or footer): only the boxes were merged.
+    virtual bool TemplateContentLeftOut() const = 0;
 };
 
 class Document {

@@ -59,6 +59,7 @@ public:
     }
     void SetShrinkToFit(bool shrink) override { m_merge->SetShrinkToFit(shrink); }
     QList<MergeOverflow> Overflows() const override { return m_merge->Overflows(); }
+    bool TemplateContentLeftOut() const override { return m_merge->TemplateContentLeftOut(); }
 
 private:
     std::unique_ptr<MailMerge> m_merge;

@@ -152,6 +152,7 @@ public:
         const MergeLayout layout = MergeLayoutPlanner::plan(
             mergeTemplate.page, mergeTemplate.pageCount, placements, vertical);
         m_overflows.clear();
+        m_contentLeftOut = mergeTemplate.contentLeftOut;
         const MergeFit fit = guarded(FailureNumber::CommandFailed, [&] {
             return MergeFit::check(mergeTemplate, *m_records, first, last, m_shrink,
                                    [&](const MergeTextFormat& f, const QString& text) {
@@ -226,6 +227,7 @@ public:
 
     void SetShrinkToFit(bool shrink) override { m_shrink = shrink; }
     QList<MergeOverflow> Overflows() const override { return m_overflows; }
+    bool TemplateContentLeftOut() const override { return m_contentLeftOut; }
 
 private:
     std::shared_ptr<LibreOfficeSession> m_session;
@@ -233,6 +235,7 @@ private:
     std::optional<MergeRecords> m_records;
     bool m_shrink = false;
     QList<MergeOverflow> m_overflows;
+    bool m_contentLeftOut = false;
     int m_written = 0;
 };
 

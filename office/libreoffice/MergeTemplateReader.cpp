@@ -207,21 +207,19 @@ MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& docum
     result.page.rightMargin = toTwips(get<sal_Int32>(pageStyle, "RightMargin"));
     result.pageCount = pageCount(document);
     // What else the page holds comes onto every merged page; a template of several pages keeps
-    // only its boxes.
+    // only its boxes, and says so when it holds more.
     MergeTemplateGeometry geometry;
     QSet<QString> boxNames;
-    if (result.pageCount == 1) {
-        geometry.page = result.page;
-        geometry.pageStyle = toQString(pageStyleName);
-        geometry.headerTop = result.page.topMargin;
-        geometry.bodyTop = result.page.topMargin;
-        if (get<bool>(pageStyle, "HeaderIsOn"))
-            geometry.bodyTop += toTwips(get<sal_Int32>(pageStyle, "HeaderHeight"));
-        if (get<bool>(pageStyle, "FooterIsOn"))
-            geometry.footerTop = result.page.height - result.page.bottomMargin -
-                                 toTwips(get<sal_Int32>(pageStyle, "FooterHeight")) +
-                                 toTwips(get<sal_Int32>(pageStyle, "FooterBodyDistance"));
-    }
+    geometry.page = result.page;
+    geometry.pageStyle = toQString(pageStyleName);
+    geometry.headerTop = result.page.topMargin;
+    geometry.bodyTop = result.page.topMargin;
+    if (get<bool>(pageStyle, "HeaderIsOn"))
+        geometry.bodyTop += toTwips(get<sal_Int32>(pageStyle, "HeaderHeight"));
+    if (get<bool>(pageStyle, "FooterIsOn"))
+        geometry.footerTop = result.page.height - result.page.bottomMargin -
+                             toTwips(get<sal_Int32>(pageStyle, "FooterHeight")) +
+                             toTwips(get<sal_Int32>(pageStyle, "FooterBodyDistance"));
 
     Reference<drawing::XDrawPageSupplier> supplier(document, UNO_QUERY_THROW);
     // Deprecated, but Writer's one draw page has no other way in (no XDrawPagesSupplier).
@@ -241,10 +239,11 @@ MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& docum
         if (named.is())
             boxNames.insert(toQString(named->getName()));
     }
-    if (result.pageCount == 1) {
-        geometry.boxNames = boxNames;
+    geometry.boxNames = boxNames;
+    if (result.pageCount == 1)
         result.content = MergeTemplateContent(flatOdf(document), geometry);
-    }
+    else
+        result.contentLeftOut = !MergeTemplateContent(flatOdf(document), geometry).isEmpty();
     return result;
 }
 

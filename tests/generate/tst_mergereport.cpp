@@ -33,23 +33,32 @@ private slots:
     void text_data() {
         QTest::addColumn<QStringList>("unknown");
         QTest::addColumn<int>("overflows");
+        QTest::addColumn<bool>("contentLeftOut");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("nothing to say") << QStringList{} << 0 << QStringList{};
+        QTest::newRow("nothing to say") << QStringList{} << 0 << false << QStringList{};
         QTest::newRow("unknown placeholders")
-            << QStringList{"校长名", "学号"} << 0
+            << QStringList{"校长名", "学号"} << 0 << false
             << QStringList{"模板中的《校长名》、《学号》在“打印”表中没有对应的列，已按原文打印。"};
         QTest::newRow("two values too wide")
-            << QStringList{} << 2
+            << QStringList{} << 2 << false
             << QStringList{"以下2处内容比所在文本框宽，打印不全：",
                            "文本框3《姓名》，第1条记录：值1", "文本框3《姓名》，第2条记录：值2"};
-        QTest::newRow("the first 20, then a count") << QStringList{"校长名"} << 23 << QStringList{};
+        QTest::newRow("template content left out")
+            << QStringList{} << 0 << true
+            << QStringList{
+                   "模板有多页，只套打了文本框：模板上的正文、表格、图片、图形和页眉页脚没有"
+                   "印在打印数据中。"};
+        QTest::newRow("the first 20, then a count")
+            << QStringList{"校长名"} << 23 << false << QStringList{};
     }
     void text() {
         QFETCH(QStringList, unknown);
         QFETCH(int, overflows);
+        QFETCH(bool, contentLeftOut);
         QFETCH(QStringList, lines);
         MergeReport report;
         report.unknownPlaceholders = unknown;
+        report.templateContentLeftOut = contentLeftOut;
         for (int i = 1; i <= overflows; ++i)
             report.overflows << office::MergeOverflow{3, QStringLiteral("姓名"), i,
                                                       QStringLiteral("值%1").arg(i)};

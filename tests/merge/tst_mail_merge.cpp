@@ -56,9 +56,10 @@ bool near(double a, double b) {
 }
 
 // A one-page template as flat ODF: a header, body text and a table, a picture anchored to the
-// page, a drawn rectangle with text, and the box 《姓名》 as a page-anchored text frame.
-QByteArray wholeTemplateFlatOdt() {
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
+// page, a drawn rectangle with text, and the box 《姓名》 as a page-anchored text frame. With
+// secondPage, a second page of body text follows.
+QByteArray wholeTemplateFlatOdt(bool secondPage = false) {
+    QByteArray flat = R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
@@ -109,6 +110,15 @@ QByteArray wholeTemplateFlatOdt() {
 </table:table>
 </office:text></office:body></office:document>
 )";
+    if (secondPage)
+        flat.replace("</table:table>\n</office:text>",
+                     "</table:table>\n<text:p text:style-name=\"PB\">第二页正文</text:p>\n"
+                     "</office:text>")
+            .replace("<office:automatic-styles>",
+                     "<office:automatic-styles>\n<style:style style:name=\"PB\" "
+                     "style:family=\"paragraph\"><style:paragraph-properties "
+                     "fo:break-before=\"page\"/></style:style>");
+    return flat;
 }
 
 // One vertical box per offered face and alignment, in a grid on one page: a Chinese name in the
@@ -203,7 +213,8 @@ class MailMergeTest : public QObject {
     // and reads the saved document's pages back. `pageCount` counts the merged document's pages
     // before it is saved.
     PdfText merge(const QString& templatePath, int first, int last, int* pageCount,
-                  bool shrink = false, QList<office::MergeOverflow>* overflows = nullptr) {
+                  bool shrink = false, QList<office::MergeOverflow>* overflows = nullptr,
+                  bool* contentLeftOut = nullptr) {
         auto mainDocument = m_word->DocumentsAdd(templatePath);
         for (const QString& field : FieldNames) {
             const QString placeholder = QStringLiteral("《") + field + QStringLiteral("》");
@@ -218,6 +229,8 @@ class MailMergeTest : public QObject {
         auto merged = merge.Execute(first, last);
         if (overflows)
             *overflows = merge.Overflows();
+        if (contentLeftOut)
+            *contentLeftOut = merge.TemplateContentLeftOut();
         *pageCount = merged->PageCount();
         const QString output = templatePath + QStringLiteral(".merged.doc");
         merged->SaveAs(output);
@@ -319,8 +332,10 @@ private slots:
         const PdfText reference = pdfOf(templatePath);
         QCOMPARE(reference.pages.size(), 2);
         int pages = 0;
-        const PdfText merged = merge(templatePath, 1, 2, &pages);
+        bool contentLeftOut = true;
+        const PdfText merged = merge(templatePath, 1, 2, &pages, false, nullptr, &contentLeftOut);
         QCOMPARE(pages, 4);
+        QVERIFY(!contentLeftOut); // nothing but boxes on its pages
         for (int k = 0; k < 2; ++k) {
             const PdfPage& first = merged.pages[2 * k];
             const PdfPage& second = merged.pages[2 * k + 1];
@@ -572,6 +587,27 @@ private slots:
             QVERIFY(shown);
             QVERIFY(near(shown->left(), picture->left()) && near(shown->top(), picture->top()));
         }
+    }
+
+    // A template of several pages keeps only its boxes; when it holds more, the merge says so.
+    void severalPagesWithContentAreReported() {
+        const QString flat = path(QStringLiteral("whole2.fodt"));
+        QFile file(flat);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(wholeTemplateFlatOdt(true));
+        file.close();
+        const QString templatePath = path(QStringLiteral("whole2.doc"));
+        {
+            auto document = m_word->DocumentsOpen(flat);
+            document->SaveAs(templatePath);
+            document->Close(false);
+        }
+        int pages = 0;
+        bool contentLeftOut = false;
+        const PdfText merged = merge(templatePath, 1, 1, &pages, false, nullptr, &contentLeftOut);
+        QCOMPARE(pages, 2);
+        QVERIFY(contentLeftOut);
+        QVERIFY(placeOf(merged.pages[0], Names[0]));
     }
 
     void dataSourceFailures() {
