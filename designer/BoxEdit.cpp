@@ -1,6 +1,5 @@
 #include "designer/BoxEdit.h"
 
-#include "base/OfficeUnits.h"
 #include "designer/VerticalText.h"
 
 #include <QKeyEvent>
@@ -8,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 BoxEdit::BoxEdit(int number, QWidget* parent) : QTextEdit(parent), m_number(number) {
@@ -77,6 +77,13 @@ void BoxEdit::setGeometryTwips(float left, float top, float width, float height)
     showGeometry();
 }
 
+void BoxEdit::setZoom(const SurfaceZoom& zoom) {
+    m_zoom = zoom;
+    document()->setDocumentMargin(2 * zoom.factor());
+    showGeometry();
+    showFont();
+}
+
 void BoxEdit::setFontName(const QString& name) {
     m_fontName = name;
     showFont();
@@ -93,7 +100,7 @@ void BoxEdit::setAlignmentCode(int code) {
 }
 
 BoxZone BoxEdit::zoneAt(double x, double y) const {
-    return boxZoneAt(x, y, m_width, m_height, edgeBandFor(TwipsPerPixel));
+    return boxZoneAt(x, y, m_width, m_height, edgeBandFor(m_zoom.twipsPerPixel()));
 }
 
 QString BoxEdit::readout() const {
@@ -119,19 +126,22 @@ void BoxEdit::paintEvent(QPaintEvent* event) {
         painter.setPen(QColor(70, 70, 70));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
     }
-    // The box number in a corner badge: shown only here, never printed or saved.
+    // The box number in a corner badge: shown only here, never printed or saved. It follows
+    // the zoom within sizes that stay readable and leave small boxes visible.
+    const int badgePixels = int(std::clamp(9 * m_zoom.factor(), 7.0, 14.0));
     QFont badgeFont(QStringLiteral("WenQuanYi Micro Hei"));
-    badgeFont.setPixelSize(9);
+    badgeFont.setPixelSize(badgePixels);
     painter.setFont(badgeFont);
     const QString number = QString::number(m_number);
     const int badgeWidth = painter.fontMetrics().horizontalAdvance(number) + 4;
-    const QRect badge(r.left() + 1, r.top() + 1, badgeWidth, 11);
+    const QRect badge(r.left() + 1, r.top() + 1, badgeWidth, badgePixels + 2);
     painter.fillRect(badge, QColor(0, 90, 170, m_selected ? 230 : 150));
     painter.setPen(Qt::white);
     painter.drawText(badge, Qt::AlignCenter, number);
-    // Handles on the selected box: the left one moves it, the others size it.
+    // Handles on the selected box, as wide as the bands they mark: the left one moves it, the
+    // others size it.
     if (m_selected) {
-        const int h = int(MinimumBandPixels);
+        const int h = int(edgeBandFor(m_zoom.twipsPerPixel()) / m_zoom.twipsPerPixel());
         const QPoint c = r.center();
         painter.setPen(Qt::NoPen);
         painter.setBrush(accent);
@@ -143,19 +153,16 @@ void BoxEdit::paintEvent(QPaintEvent* event) {
 }
 
 void BoxEdit::showGeometry() {
-    const int x = twipsToPixels(m_left);
-    const int y = twipsToPixels(m_top);
+    const QRect shown = m_zoom.toScreen(QRectF(m_left, m_top, m_width, m_height));
     // Keep at least one pixel so that a tiny box can still be seen and picked.
-    const int w = std::max(1, twipsToPixels(m_width));
-    const int h = std::max(1, twipsToPixels(m_height));
-    setGeometry(x, y, w, h);
+    setGeometry(shown.x(), shown.y(), std::max(1, shown.width()), std::max(1, shown.height()));
 }
 
 void BoxEdit::showFont() {
     QFont f(m_fontName);
-    // Sizes are points on a 96 dpi surface, the scale of the box geometry; a size the font
-    // cannot take (zero or less) is shown at the smallest size instead.
-    const double pixels = std::max(1.0, m_fontSize.toDouble() * 96.0 / 72.0);
+    // Sizes are points on a 96 dpi surface at the zoom, the scale of the box geometry; a size
+    // the font cannot take (zero or less) is shown at the smallest size instead.
+    const double pixels = std::max(1.0, m_fontSize.toDouble() * 96.0 / 72.0 * m_zoom.factor());
     const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
     f.setPointSizeF(pixels * 72.0 / dpi);
     setFont(f);

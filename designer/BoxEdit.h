@@ -2,13 +2,14 @@
 
 #include "design/BoxDrag.h"
 #include "design/FontPoints.h"
+#include "design/SurfaceZoom.h"
 
 #include <QTextEdit>
 
 // One text box of the design surface: a multi-line text box whose position, size, font and
 // alignment are kept in the design's own units (twips, points, alignment codes 0 left, 1 right,
-// 2 centre) and shown at 15 twips to the pixel. The widget's pixel geometry always follows the
-// twips values; nothing else moves it.
+// 2 centre) and shown through the surface's zoom. The widget's pixel geometry and the size of its
+// text always follow the twips and points; nothing else moves it.
 class BoxEdit : public QTextEdit {
     Q_OBJECT
 
@@ -22,6 +23,7 @@ public:
     float widthTwips() const { return m_width; }
     float heightTwips() const { return m_height; }
     void setGeometryTwips(float left, float top, float width, float height);
+    void setZoom(const SurfaceZoom& zoom);
 
     QString text() const { return toPlainText(); }
     void setText(const QString& text) { setPlainText(text); }
@@ -64,6 +66,7 @@ private:
     float m_top = 0;
     float m_width = 0;
     float m_height = 0;
+    SurfaceZoom m_zoom;
     QString m_fontName;
     FontPoints m_fontSize;
     int m_alignment = 2;

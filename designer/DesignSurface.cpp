@@ -1,6 +1,5 @@
 #include "designer/DesignSurface.h"
 
-#include "base/OfficeUnits.h"
 #include "design/DesignUnits.h"
 #include "designer/BoxEdit.h"
 
@@ -10,6 +9,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -45,22 +46,62 @@ DesignSurface::DesignSurface(QWidget* parent) : QWidget(parent) {
         box->installEventFilter(this);
         m_boxes[slot] = box;
     }
+    m_reread = new QTimer(this);
+    m_reread->setSingleShot(true);
+    m_reread->setInterval(150);
+    connect(m_reread, &QTimer::timeout, this, &DesignSurface::rereadPicture);
+}
+
+void DesignSurface::setZoom(double factor) {
+    const SurfaceZoom zoom(factor);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    for (BoxEdit* box : m_boxes)
+        box->setZoom(m_zoom);
+    layoutPicture();
+    // Meanwhile the picture area stretches the picture it has.
+    refreshPicture();
 }
 
 void DesignSurface::setPictureTwips(int width, int height) {
     m_pictureWidthTwips = width;
     m_pictureHeightTwips = height;
     const QSize before = m_image->size();
-    m_image->setGeometry(twipsToPixels(PictureOrigin.x()), twipsToPixels(PictureOrigin.y()),
-                         std::max(0, twipsToPixels(width)), std::max(0, twipsToPixels(height)));
+    layoutPicture();
     // A scan is read at the size it is shown at: read it again for the new size.
-    if (!m_picturePath.isEmpty() && m_image->size() != before) {
-        const QImage image = readPicture(m_picturePath);
-        if (!image.isNull()) {
-            m_picture = image;
-            m_image->setPixmap(QPixmap::fromImage(image));
-        }
-    }
+    if (!m_picturePath.isEmpty() && m_image->size() != before)
+        rereadPicture();
+}
+
+void DesignSurface::layoutPicture() {
+    const QRect picture =
+        m_zoom.toScreen(QRectF(PictureOrigin, QSizeF(m_pictureWidthTwips, m_pictureHeightTwips)));
+    m_image->setGeometry(picture.x(), picture.y(), std::max(0, picture.width()),
+                         std::max(0, picture.height()));
+    const int margin = SurfaceZoom::MarginPixels;
+    resize(m_image->geometry().right() + 1 + margin, m_image->geometry().bottom() + 1 + margin);
+}
+
+QSize DesignSurface::shownPictureSize() const {
+    const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    return (QSizeF(m_image->size()) * ratio).toSize();
+}
+
+void DesignSurface::refreshPicture() {
+    if (!m_picturePath.isEmpty() && m_picture.size() != shownPictureSize())
+        m_reread->start();
+}
+
+void DesignSurface::rereadPicture() {
+    m_reread->stop();
+    if (m_picturePath.isEmpty())
+        return;
+    const QImage image = readPicture(m_picturePath);
+    if (image.isNull())
+        return; // the file went away: keep showing what was read
+    m_picture = image;
+    m_image->setPixmap(QPixmap::fromImage(image));
 }
 
 void DesignSurface::showPicture(const QImage& image) {
@@ -78,12 +119,15 @@ void DesignSurface::restorePicture(const QImage& image, const QString& path) {
     m_picture = image;
     m_picturePath = path;
     m_image->setPixmap(QPixmap::fromImage(image));
+    // Taken at another zoom: read it again at the size it is shown at now.
+    refreshPicture();
 }
 
 bool DesignSurface::loadPicture(const QString& path) {
     const QImage image = readPicture(path);
     if (image.isNull())
         return false;
+    m_reread->stop();
     m_picture = image;
     m_picturePath = path;
     m_image->setPixmap(QPixmap::fromImage(image));
@@ -93,8 +137,7 @@ bool DesignSurface::loadPicture(const QString& path) {
 QImage DesignSurface::readPicture(const QString& path) const {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true); // a .dib is a bitmap
-    const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
-    const QSize shown = (QSizeF(m_image->size()) * ratio).toSize();
+    const QSize shown = shownPictureSize();
     const QSize full = reader.size();
     if (full.isValid() && !shown.isEmpty() &&
         (full.width() > shown.width() || full.height() > shown.height()))
@@ -216,7 +259,7 @@ void DesignSurface::selectBox(int slot, bool typing) {
 
 BoxGeometry DesignSurface::keepReachable(const BoxGeometry& box) const {
     const QRectF picture(PictureOrigin, QSizeF(m_pictureWidthTwips, m_pictureHeightTwips));
-    return ::keepReachable(box, picture, edgeBandFor(TwipsPerPixel));
+    return ::keepReachable(box, picture, edgeBandFor(m_zoom.twipsPerPixel()));
 }
 
 int DesignSurface::slotOf(QObject* watched) const {
@@ -287,13 +330,29 @@ bool DesignSurface::eventFilter(QObject* watched, QEvent* event) {
         if (index < 0)
             break;
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint inBox = m_boxes[index]->viewport()->mapTo(m_boxes[index], QPoint(0, 0));
-        const QPointF twips = (mouse->position() + QPointF(inBox)) * TwipsPerPixel;
+        // Taken from the box's own twips rather than its whole-pixel place on screen, so a
+        // pointer move of n pixels is n pixels' worth of twips at every zoom.
+        const BoxEdit* box = m_boxes[index];
+        const QPointF onSurface = box->viewport()->mapTo(this, mouse->position());
+        const QPointF twips =
+            m_zoom.toTwips(onSurface) - QPointF(box->leftTwips(), box->topTwips());
         if (event->type() == QEvent::MouseMove)
             return Text1_MouseMove(index, mouse->buttons(), twips);
         if (event->type() == QEvent::MouseButtonRelease)
             return Text1_MouseUp(index, mouse->button(), twips);
         return Text1_MouseDown(index, mouse->button(), twips);
+    }
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (!(wheel->modifiers() & Qt::ControlModifier))
+            break;
+        for (const BoxEdit* box : m_boxes)
+            if (watched == box->viewport()) {
+                emit zoomWheel(wheel->angleDelta().y(),
+                               box->viewport()->mapTo(this, wheel->position()));
+                return true;
+            }
+        break;
     }
     case QEvent::FocusIn: {
         const int slot = slotOf(watched);

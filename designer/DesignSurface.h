@@ -2,6 +2,7 @@
 
 #include "design/BoxDrag.h"
 #include "design/FieldBox.h"
+#include "design/SurfaceZoom.h"
 
 #include <QImage>
 #include <QPointF>
@@ -11,15 +12,24 @@
 class BoxEdit;
 class QKeyEvent;
 class QLabel;
+class QTimer;
 
 // The design surface: the picture of the blank form (Image1) and the 20 text boxes (Text1) over
-// it, with the mouse protocol that moves and sizes the boxes. Surface coordinates are twips
-// shown at 15 twips to the pixel; the picture's top-left corner sits at PictureOrigin.
+// it, with the mouse protocol that moves and sizes the boxes. The design is in twips; zoom()
+// alone says where twips appear on screen (15 twips to the pixel at 100 %), and everything that
+// maps between the two goes through it. The surface is as large as the picture and its margins.
 class DesignSurface : public QWidget {
     Q_OBJECT
 
 public:
     explicit DesignSurface(QWidget* parent = nullptr);
+
+    const SurfaceZoom& zoom() const { return m_zoom; }
+    // Shows the design at another zoom; the boxes keep their twips. A scan is read again at its
+    // new size shortly after, so a run of zoom steps reads it once.
+    void setZoom(double factor);
+    QPointF twipsToScreen(QPointF twips) const { return m_zoom.toScreen(twips); }
+    QPointF screenToTwips(QPointF pixels) const { return m_zoom.toTwips(pixels); }
 
     QLabel* pictureArea() const { return m_image; }
     const QVector<BoxEdit*>& boxes() const { return m_boxes; }
@@ -35,11 +45,14 @@ public:
     // Puts back a picture as it was shown, with the file it was read from.
     void restorePicture(const QImage& image, const QString& path);
     const QString& picturePath() const { return m_picturePath; }
-    // Reads a picture file by its content, at the size it is shown at, so a scan of any size
-    // loads quickly; it is read again when the picture area changes size. False when the file
-    // does not read as a picture; the picture shown then stays.
+    // Reads a picture file by its content, at the size it is shown at in device pixels, so a
+    // scan of any size loads quickly and shows sharp; it is read again when the picture area
+    // changes size. False when the file does not read as a picture; the picture shown then stays.
     bool loadPicture(const QString& path);
     const QImage& picture() const { return m_picture; }
+    // Reads a scan again when the device pixels it is shown in have changed (the window went to
+    // a screen of another scale).
+    void refreshPicture();
 
     // Shows a slot's box as the design holds it, and reads it back.
     void showBox(int slot, const FieldBox& box);
@@ -62,6 +75,8 @@ public:
     static constexpr float ShiftArrowStepTwips = 150;
 
 signals:
+    // The mouse wheel turned with Ctrl held over a box; `at` is the pointer on the surface.
+    void zoomWheel(int angleDelta, QPointF at);
     // A drag of box `slot` has ended (the box may be where it was).
     void dragFinished(int slot, DragMode mode);
     // The arrow keys moved box `slot`.
@@ -86,6 +101,11 @@ private:
     // A moved box keeps a handle's width over the picture.
     BoxGeometry keepReachable(const BoxGeometry& box) const;
     QImage readPicture(const QString& path) const;
+    // Places the picture area and sizes the surface for the zoom and the page.
+    void layoutPicture();
+    // The picture's size in device pixels as it is shown.
+    QSize shownPictureSize() const;
+    void rereadPicture();
 
     QLabel* m_image = nullptr;
     QVector<BoxEdit*> m_boxes;
@@ -93,6 +113,8 @@ private:
     QString m_picturePath; // empty for a picture drawn in code
     int m_pictureWidthTwips = 0;
     int m_pictureHeightTwips = 0;
+    SurfaceZoom m_zoom;
+    QTimer* m_reread = nullptr;
 
     DragMode m_dragMode = DragMode::None;
     int m_dragBox = -1;

@@ -17,9 +17,11 @@ struct DesignerState {
     int pictureWidthTwips = 0;
     int pictureHeightTwips = 0;
 
+    // A picture read from a file is the same picture whatever size it was read at (the zoom
+    // reads it again); one drawn in code is compared as the image itself.
     bool sameAs(const DesignerState& other) const {
         return design == other.design && picturePath == other.picturePath &&
-               picture.cacheKey() == other.picture.cacheKey() &&
+               (!picturePath.isEmpty() || picture.cacheKey() == other.picture.cacheKey()) &&
                windowWidthTwips == other.windowWidthTwips &&
                windowHeightTwips == other.windowHeightTwips &&
                pictureWidthTwips == other.pictureWidthTwips &&

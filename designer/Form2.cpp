@@ -6,17 +6,20 @@
 #include "builder/TemplateBuilder.h"
 #include "design/DecimalText.h"
 #include "design/DesignChecks.h"
+#include "design/DesignerWindowFit.h"
 #include "design/Fonts.h"
 #include "design/NoScope.h"
 #include "design/OffsetCheck.h"
 #include "design/PageGeometry.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
+#include "design/SurfaceZoom.h"
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
 #include "designer/DesignCommand.h"
 #include "designer/DesignPreview.h"
 #include "designer/DesignSurface.h"
+#include "designer/DesignView.h"
 #include "fonts/FontStandIns.h"
 
 #include <QAbstractItemView>
@@ -40,6 +43,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <cmath>
 
@@ -51,6 +55,11 @@ constexpr QSize InitialPictureTwips{13320, 9300};
 // initial client area again (to the pixel).
 constexpr int FrameWidthTwips = 90;
 constexpr int FrameHeightTwips = 478;
+// The panel's column: the page's view starts where the picture's margin on the surface begins,
+// so at 100 % every box and the picture sit where the window's twips put them.
+constexpr int PanelWidthTwips = PictureOrigin.x() - SurfaceZoom::MarginPixels * TwipsPerPixel;
+// Room for the zoom bar beside the panel when the window is as small as it goes.
+constexpr int SmallestViewWidth = 260;
 
 QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
@@ -84,8 +93,9 @@ Form2::Form2(const AppContext& context, QWidget* parent)
     installFontSubstitutions();
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("模板设计"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Resizable, so a large page can be given the whole screen.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     // One sans-serif face for the whole panel.
     QFont uiFont;
     uiFont.setFamilies({QStringLiteral("Microsoft YaHei UI"), QStringLiteral("WenQuanYi Micro Hei"),
@@ -260,8 +270,9 @@ void Form2::buildPanel() {
 
 void Form2::buildSurface() {
     // Under the panel: a box dragged over the panel does not hide its controls.
-    m_surface = new DesignSurface(this);
-    m_surface->lower();
+    m_surface = new DesignSurface;
+    m_view = new DesignView(m_surface, this);
+    m_view->lower();
     Image1 = m_surface->pictureArea();
     Text1 = m_surface->boxes();
     m_preview = new DesignPreview(
@@ -404,26 +415,90 @@ void Form2::showEvent(QShowEvent* event) {
     if (m_centred)
         return;
     m_centred = true;
-    if (const QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, m_surface, &DesignSurface::refreshPicture);
+    // The page's own size when the window fits the screen, else the largest zoom that fits;
+    // centred either way.
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const DesignerWindowFit fit = windowFit();
+    const QMargins frame = frameMargins();
+    const double zoom = fit.openingZoom(s->availableGeometry().size(), frame);
+    m_view->setZoom(zoom, QPointF(0, 0));
+    const QRect outer = fit.openingFrame(zoom, s->availableGeometry(), frame);
+    resize(outer.size().shrunkBy(frame));
+    move(outer.topLeft());
+}
+
+void Form2::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int panel = twipsToPixels(PanelWidthTwips);
+    m_view->setGeometry(panel, 0, std::max(0, width() - panel), height());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Sizes
 
+DesignerWindowFit Form2::windowFit() const {
+    const QSize pageClient(twipsToPixels(m_windowWidthTwips - FrameWidthTwips),
+                           twipsToPixels(m_windowHeightTwips - FrameHeightTwips));
+    // The panel's height: the window's height for the lowest page.
+    const int panelHeight = twipsToPixels(::windowHeightTwips(0) - FrameHeightTwips);
+    return DesignerWindowFit(pageClient, QSizeF(pictureWidthTwips(), pictureHeightTwips()),
+                             panelHeight, DesignView::BarHeight);
+}
+
+QMargins Form2::frameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (!margins.isNull())
+        return margins;
+    // Not known before the window manager has framed the window: a usual border and title bar.
+    const int side = twipsToPixels(FrameWidthTwips) / 2;
+    return {side, twipsToPixels(FrameHeightTwips) - side, side, side};
+}
+
+void Form2::fitWindowToPage() {
+    QSize client = windowFit().clientAt(m_view->zoom());
+    const QScreen* s = screen();
+    if (!s) {
+        resize(client);
+        return;
+    }
+    const QRect available = s->availableGeometry();
+    client = client.boundedTo(available.size().shrunkBy(frameMargins()));
+    resize(client);
+    if (!isVisible())
+        return; // placed when it is shown
+    // A window that grew keeps its place as far as it stays on the screen.
+    QRect outer(frameGeometry().topLeft(), client.grownBy(frameMargins()));
+    outer.moveRight(std::min(outer.right(), available.right()));
+    outer.moveBottom(std::min(outer.bottom(), available.bottom()));
+    outer.moveLeft(std::max(outer.left(), available.left()));
+    outer.moveTop(std::max(outer.top(), available.top()));
+    move(outer.topLeft());
+}
+
 void Form2::setWindowTwips(int width, int height) {
+    // Undo puts the sizes back with every change: a size the user gave the window stays until
+    // the page size changes.
+    if (width == m_windowWidthTwips && height == m_windowHeightTwips)
+        return;
     m_windowWidthTwips = width;
     m_windowHeightTwips = height;
-    setFixedSize(std::max(1, twipsToPixels(width - FrameWidthTwips)),
-                 std::max(1, twipsToPixels(height - FrameHeightTwips)));
-    m_surface->setGeometry(rect());
+    setMinimumSize(twipsToPixels(PanelWidthTwips) + SmallestViewWidth,
+                   twipsToPixels(::windowHeightTwips(0) - FrameHeightTwips));
+    fitWindowToPage();
 }
 
 void Form2::setPictureTwips(int width, int height) {
+    if (width == pictureWidthTwips() && height == pictureHeightTwips())
+        return;
     m_surface->setPictureTwips(width, height);
+    fitWindowToPage();
 }
 
 void Form2::sizeWidthFrom(double pageWidthMillimetres) {

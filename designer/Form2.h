@@ -18,6 +18,8 @@
 class BoxEdit;
 class DesignPreview;
 class DesignSurface;
+class DesignView;
+class DesignerWindowFit;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -75,6 +77,8 @@ public:
     bool imported() const { return m_imported; }
     DragMode dragMode() const;
     DesignSurface* surface() const { return m_surface; }
+    // The surface in its scrolling view with the zoom bar.
+    DesignView* view() const { return m_view; }
 
     // Every change to the design is one command here, one per gesture; undo and redo put the
     // whole design back. The stack is clean when the design is as the current settings file
@@ -84,7 +88,8 @@ public:
     // "是否保存对“options.txt”的修改？", asked when the window closes with unsaved changes.
     QString unsavedChangesQuestion() const;
 
-    // Sizes as the window holds them, in twips: the outer window and the picture area.
+    // Sizes the page gives the window, in twips: the outer window at 100 % and the picture area.
+    // The window itself may be zoomed, resized by the user, and has the zoom bar below the page.
     int windowWidthTwips() const { return m_windowWidthTwips; }
     int windowHeightTwips() const { return m_windowHeightTwips; }
     int pictureWidthTwips() const;
@@ -151,6 +156,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -173,6 +179,12 @@ private:
     void sizeWidthFrom(double pageWidthMillimetres);
     void sizeHeightFrom(double pageHeightMillimetres);
     void setWindowTwips(int width, int height);
+    // How large the window is at each zoom, for the page it shows now.
+    DesignerWindowFit windowFit() const;
+    // What the border and title bar add around the client area.
+    QMargins frameMargins() const;
+    // The window takes the size the page needs at the current zoom, as far as the screen allows.
+    void fitWindowToPage();
     void setPictureTwips(int width, int height);
     void switchSettingsFile(const SettingsLocation& location);
     // "模板设计 - options.txt": the caption names the current settings file.
@@ -206,6 +218,7 @@ private:
     int m_windowHeightTwips = 0;
     DesignSurface* m_surface = nullptr;
     DesignPreview* m_preview = nullptr;
+    DesignView* m_view = nullptr;
 
     QUndoStack* m_undo = nullptr;
     DesignerState m_recorded;

@@ -52,10 +52,8 @@ void PreviewOverlay::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().window());
     const QRect picture = m_surface->pictureArea()->geometry();
     painter.drawImage(picture, m_surface->picture());
-    // Pixels per twip as the surface shows the page.
-    const double scale = m_surface->pictureWidthTwips() > 0
-                             ? picture.width() / double(m_surface->pictureWidthTwips())
-                             : 1.0 / TwipsPerPixel;
+    // Pixels per twip at the surface's zoom.
+    const double scale = 1.0 / m_surface->zoom().twipsPerPixel();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 

@@ -1,8 +1,10 @@
 #include "base/SharedRegex.h"
 #include "design/DecimalText.h"
 #include "design/DesignChecks.h"
+#include "design/DesignerWindowFit.h"
 #include "design/Fonts.h"
 #include "design/PageGeometry.h"
+#include "design/SurfaceZoom.h"
 #include "design/TemplateDesign.h"
 
 #include <QtTest>
@@ -28,6 +30,10 @@ private slots:
     void readNumber();
     void pageGeometry_data();
     void pageGeometry();
+    void zoomSteps_data();
+    void zoomSteps();
+    void windowOpening_data();
+    void windowOpening();
 };
 
 void DesignModelTest::initialDesign() {
@@ -266,6 +272,82 @@ void DesignModelTest::pageGeometry() {
     QCOMPARE(pictureExtentTwips(millimetres), picture);
     QCOMPARE(windowWidthTwips(millimetres), windowWidth);
     QCOMPARE(windowHeightTwips(millimetres), windowHeight);
+}
+
+void DesignModelTest::zoomSteps_data() {
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<double>("larger");
+    QTest::addColumn<double>("smaller");
+    QTest::addColumn<int>("percent");
+
+    QTest::newRow("100 %") << 1.0 << 1.1 << 0.9 << 100;
+    QTest::newRow("a fitted zoom between steps") << 0.81 << 0.9 << 0.75 << 81;
+    QTest::newRow("just under a step goes past it") << 1.4999999 << 1.75 << 1.25 << 150;
+    QTest::newRow("smallest") << 0.25 << 0.33 << 0.25 << 25;
+    QTest::newRow("largest") << 4.0 << 4.0 << 3.0 << 400;
+    QTest::newRow("below the smallest is the smallest") << 0.1 << 0.33 << 0.25 << 25;
+    QTest::newRow("above the largest is the largest") << 9.0 << 4.0 << 3.0 << 400;
+}
+
+void DesignModelTest::zoomSteps() {
+    QFETCH(double, factor);
+    QFETCH(double, larger);
+    QFETCH(double, smaller);
+    QFETCH(int, percent);
+    const SurfaceZoom zoom(factor);
+    QCOMPARE(SurfaceZoom::larger(zoom.factor()), larger);
+    QCOMPARE(SurfaceZoom::smaller(zoom.factor()), smaller);
+    QCOMPARE(zoom.percent(), percent);
+    // The page's corner keeps its place, and twips come back as they went.
+    QCOMPARE(zoom.toScreen(QPointF(PictureOrigin)), QPointF(8, 8));
+    QCOMPARE(zoom.toTwips(zoom.toScreen(QPointF(4455, 975))), QPointF(4455, 975));
+}
+
+void DesignModelTest::windowOpening_data() {
+    QTest::addColumn<QSize>("pageClient"); // at 100 %, without the zoom bar
+    QTest::addColumn<QSizeF>("pictureTwips");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QSize>("clientAtDouble");
+
+    // A border of 3 pixels and a title bar of 29 around the client area; the panel needs 426
+    // pixels, the zoom bar 26.
+    QTest::newRow("235 x 164 mm fits a 1600 x 1000 screen")
+        << QSize(1032, 638) << QSizeF(13320, 9300) << QRect(0, 0, 1600, 1000) << 1.0
+        << QRect(281, 152, 1038, 696) << QSize(1920, 1284);
+    QTest::newRow("300 x 300 mm on a 1600 x 1000 screen")
+        << QSize(1278, 1152) << QSizeF(17010, 17010) << QRect(0, 0, 1600, 1000) << 0.81
+        << QRect(265, 2, 1069, 995) << QSize(2412, 2312);
+    QTest::newRow("235 x 164 mm at a 1.5 scale factor")
+        << QSize(1032, 638) << QSizeF(13320, 9300) << QRect(0, 0, 1067, 667) << 0.95
+        << QRect(37, 1, 994, 665) << QSize(1920, 1284);
+    QTest::newRow("a wide page is zoomed for its width")
+        << QSize(1278, 426) << QSizeF(17010, 5670) << QRect(0, 0, 1280, 720) << 0.99
+        << QRect(3, 118, 1273, 484) << QSize(2412, 798);
+    QTest::newRow("a screen on its own place")
+        << QSize(1032, 638) << QSizeF(13320, 9300) << QRect(1600, 40, 1600, 960) << 1.0
+        << QRect(1881, 172, 1038, 696) << QSize(1920, 1284);
+    QTest::newRow("a screen lower than the panel: smallest zoom, cut to the screen")
+        << QSize(522, 426) << QSizeF(5670, 5670) << QRect(0, 0, 640, 400) << 0.25
+        << QRect(197, 0, 245, 400) << QSize(900, 798);
+}
+
+void DesignModelTest::windowOpening() {
+    QFETCH(QSize, pageClient);
+    QFETCH(QSizeF, pictureTwips);
+    QFETCH(QRect, available);
+    QFETCH(double, zoom);
+    QFETCH(QRect, frame);
+    QFETCH(QSize, clientAtDouble);
+
+    const QMargins border(3, 29, 3, 3);
+    const DesignerWindowFit fit(pageClient, pictureTwips, 426, 26);
+    QCOMPARE(fit.clientAt(1.0), pageClient + QSize(0, 26));
+    QCOMPARE(fit.openingZoom(available.size(), border), zoom);
+    QCOMPARE(fit.openingFrame(zoom, available, border), frame);
+    QVERIFY(available.contains(frame));
+    QCOMPARE(fit.clientAt(2.0), clientAtDouble);
 }
 
 QTEST_GUILESS_MAIN(DesignModelTest)

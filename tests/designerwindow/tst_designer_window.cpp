@@ -11,6 +11,7 @@
 #include "design/SettingsStore.h"
 #include "designer/BoxEdit.h"
 #include "designer/DesignSurface.h"
+#include "designer/DesignView.h"
 #include "designer/Form2.h"
 #include "office/OfficeHost.h"
 
@@ -25,14 +26,20 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -46,6 +53,11 @@ QPoint pixels(int xTwips, int yTwips) {
 QRect pixelRect(int left, int top, int width, int height) {
     return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
             height / TwipsPerPixel};
+}
+
+// Where a widget of the design surface is in the window's client area.
+QRect inWindow(const QWidget* widget) {
+    return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
 }
 
 // A settings file as the Windows program writes it: GB18030 (GBK), CR LF after every line.
@@ -80,6 +92,28 @@ void savePicture(const QString& path, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     QVERIFY(image.save(path));
+}
+
+// The size of a widget in device pixels: what a picture must have to show sharp in it.
+QSize devicePixels(const QWidget* widget) {
+    return (QSizeF(widget->size()) * widget->devicePixelRatioF()).toSize();
+}
+
+void turnWheel(QWidget* widget, QPoint position, int angle, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent wheel(QPointF(position), widget->mapToGlobal(QPointF(position)), QPoint(),
+                      QPoint(0, angle), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+// A left-button drag on a box from a box-relative press, by a travel in twips (at 100 %).
+void dragBox(Form2& window, BoxEdit* box, QPoint pressTwips, QPoint travelTwips) {
+    QWidget* vp = box->viewport();
+    const QPoint pressAt = pixels(pressTwips.x(), pressTwips.y());
+    const QPoint pointer = vp->mapTo(&window, pressAt);
+    QTest::mousePress(vp, Qt::LeftButton, {}, pressAt);
+    const QPoint to = pointer + pixels(travelTwips.x(), travelTwips.y());
+    QTest::mouseMove(vp, vp->mapFrom(&window, to));
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, vp->mapFrom(&window, to));
 }
 
 // A mouse move with no button down, as the pointer passing over a box.
@@ -147,6 +181,10 @@ private slots:
     void captionAndDialogFolders();
     void saveAsAddsTheSuffix();
     void scansLoadAtTheSizeShown();
+    void zoomKeepsTheTwipArithmetic_data();
+    void zoomKeepsTheTwipArithmetic();
+    void zoomControls();
+    void opensZoomedToFitTheScreen();
 
     void undoRedoRestoresTheDesign_data();
     void undoRedoRestoresTheDesign();
@@ -210,11 +248,13 @@ void DesignerWindowTest::initialState() {
     auto window = openDesigner();
     QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - options.txt"));
     // Client area 15480 x 9570 twips before any file is loaded.
-    QCOMPARE(window->size(), QSize(1032, 638));
-    QCOMPARE(window->minimumSize(), window->maximumSize());
+    // The zoom bar below the page adds its height; the window can be made larger.
+    QCOMPARE(window->size(), QSize(1032, 638 + DesignView::BarHeight));
+    QCOMPARE(window->view()->zoom(), 1.0);
+    QVERIFY(window->maximumWidth() > window->width());
     QCOMPARE(window->windowWidthTwips(), 15570);
     QCOMPARE(window->windowHeightTwips(), 10048);
-    QCOMPARE(window->Image1->geometry(), pixelRect(2040, 120, 13320, 9300));
+    QCOMPARE(inWindow(window->Image1), pixelRect(2040, 120, 13320, 9300));
     QCOMPARE(window->pictureName(), QStringLiteral("NULL"));
     QVERIFY(!window->picture().isNull());
 
@@ -234,11 +274,11 @@ void DesignerWindowTest::initialState() {
         QCOMPARE(box->isVisible(), slot < 18);
         QCOMPARE(box->text(), QString::number(slot + 1));
         QCOMPARE(box->toolTip(), QString::number(slot + 1));
-        QCOMPARE(box->geometry(),
+        QCOMPARE(inWindow(box),
                  pixelRect(2040 + 1200 * (slot / 8), 120 + 600 * (slot % 8), 1095, 405));
         // The boxes lie over the picture.
         if (slot < 18)
-            QVERIFY(window->childAt(box->geometry().center()) != window->Image1);
+            QVERIFY(window->childAt(inWindow(box).center()) != window->Image1);
     }
     QCOMPARE(window->Text1[19]->leftTwips(), 4440.0f);
     QCOMPARE(window->Text1[19]->topTwips(), 1920.0f);
@@ -380,10 +420,11 @@ void DesignerWindowTest::pageSizeFields() {
     QCOMPARE(width ? window->pictureHeightTwips() : window->pictureWidthTwips(),
              width ? 9300 : 13320);
     // The picture area and the client area follow at 15 twips to the pixel.
-    QCOMPARE(window->Image1->geometry(), QRect(136, 8, qRound(window->pictureWidthTwips() / 15.0),
-                                               qRound(window->pictureHeightTwips() / 15.0)));
+    QCOMPARE(inWindow(window->Image1), QRect(136, 8, qRound(window->pictureWidthTwips() / 15.0),
+                                             qRound(window->pictureHeightTwips() / 15.0)));
     QCOMPARE(window->width(), qRound((window->windowWidthTwips() - 90) / 15.0));
-    QCOMPARE(window->height(), qRound((window->windowHeightTwips() - 478) / 15.0));
+    QCOMPARE(window->height(),
+             qRound((window->windowHeightTwips() - 478) / 15.0) + DesignView::BarHeight);
     // The whole panel stays in the window, down to the preview row.
     QVERIFY(window->rect().contains(window->PreviewRecord->geometry()));
     // A refused value stays as typed, and the focus moved on.
@@ -436,8 +477,8 @@ void DesignerWindowTest::hiddenBoxesKeepTheirContent() {
         QVERIFY(window->Text1[slot]->isVisible());
         QCOMPARE(window->Text1[slot]->text(), QString::number(slot + 1));
     }
-    QCOMPARE(window->Text1[18]->geometry(), pixelRect(4440, 1320, 1095, 405));
-    QCOMPARE(window->Text1[19]->geometry(), pixelRect(4440, 1920, 1095, 405));
+    QCOMPARE(inWindow(window->Text1[18]), pixelRect(4440, 1320, 1095, 405));
+    QCOMPARE(inWindow(window->Text1[19]), pixelRect(4440, 1920, 1095, 405));
 }
 
 void DesignerWindowTest::optionButtons_data() {
@@ -516,7 +557,7 @@ void DesignerWindowTest::pressZones() {
     QCOMPARE(window->dragMode(), Form2::DragMode::None);
     QCOMPARE(box->cursor().shape(), Qt::IBeamCursor);
     // A press and release without a move leaves the box where it was.
-    QCOMPARE(window->Text1[0]->geometry(), pixelRect(2040, 120, 1095, 405));
+    QCOMPARE(inWindow(window->Text1[0]), pixelRect(2040, 120, 1095, 405));
 }
 
 void DesignerWindowTest::narrowBoxFavoursTheLeftBand() {
@@ -580,8 +621,8 @@ void DesignerWindowTest::dragArithmetic() {
     QCOMPARE(box->topTwips(), float(expected.y()));
     QCOMPARE(box->widthTwips(), float(expected.width()));
     QCOMPARE(box->heightTwips(), float(expected.height()));
-    QCOMPARE(box->geometry(), QRect(expected.x() / 15, expected.y() / 15, expected.width() / 15,
-                                    expected.height() / 15));
+    QCOMPARE(inWindow(box), QRect(expected.x() / 15, expected.y() / 15, expected.width() / 15,
+                                  expected.height() / 15));
     QCOMPARE(window->dragMode(), Form2::DragMode::None);
 
     // After the release the box no longer follows the pointer.
@@ -591,7 +632,7 @@ void DesignerWindowTest::dragArithmetic() {
     QCOMPARE(box->leftTwips(), float(expected.x()));
     QCOMPARE(box->widthTwips(), float(expected.width()));
     // The other boxes were not touched, and nothing was reported.
-    QCOMPARE(window->Text1[1]->geometry(), pixelRect(2040, 720, 1095, 405));
+    QCOMPARE(inWindow(window->Text1[1]), pixelRect(2040, 720, 1095, 405));
     QVERIFY(m_dialogs.shown.isEmpty());
     // The design read from the window carries the new geometry.
     QCOMPARE(window->designFromControls().boxes[0].left, float(expected.x()));
@@ -644,7 +685,7 @@ void DesignerWindowTest::otherButtonsStartNoDrag() {
         QCOMPARE(window->dragMode(), Form2::DragMode::None);
         QTest::mouseMove(vp, pixels(600, 300));
         QTest::mouseRelease(vp, button, {}, pixels(600, 300));
-        QCOMPARE(window->Text1[2]->geometry(), pixelRect(2040, 1320, 1095, 405));
+        QCOMPARE(inWindow(window->Text1[2]), pixelRect(2040, 1320, 1095, 405));
     }
     // A left drag is not ended by another button's release.
     QTest::mousePress(vp, Qt::LeftButton, {}, pixels(15, 200));
@@ -664,7 +705,7 @@ void DesignerWindowTest::lostReleaseEndsTheDrag() {
     hover(box->viewport(), pixels(615, 500));
     QCOMPARE(window->dragMode(), Form2::DragMode::None);
     hover(box->viewport(), pixels(900, 300));
-    QCOMPARE(box->geometry(), pixelRect(2040, 120, 1095, 405));
+    QCOMPARE(inWindow(box), pixelRect(2040, 120, 1095, 405));
     QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(15, 200));
 }
 
@@ -979,7 +1020,7 @@ void DesignerWindowTest::openingFallsBackToDefaultFile() {
     QCOMPARE(window->Text1[0]->text(), QStringLiteral("《姓名》"));
     QCOMPARE(window->Text1[0]->alignmentCode(), 0);
     QCOMPARE(window->Text1[1]->alignmentCode(), 1);
-    QCOMPARE(window->Text1[1]->geometry(), pixelRect(3000, 1100, 1095, 405));
+    QCOMPARE(inWindow(window->Text1[1]), pixelRect(3000, 1100, 1095, 405));
     for (int slot = 0; slot < 20; ++slot)
         QCOMPARE(window->Text1[slot]->isVisible(), slot < 2);
     // The font and size boxes keep their own state.
@@ -1257,12 +1298,19 @@ void DesignerWindowTest::scansLoadAtTheSizeShown() {
     QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
     QVERIFY(m_dialogs.messages().isEmpty());
     QCOMPARE(window->pictureName(), QStringLiteral("scan.jpg"));
-    QCOMPARE(window->picture().size(), window->Image1->size());
+    QCOMPARE(window->picture().size(), devicePixels(window->Image1));
 
     // A new page size reads the scan again at the new size.
     leaveField(*window, window->pgWidth, QStringLiteral("120"));
     QCOMPARE(window->Image1->width(), 454);
-    QCOMPARE(window->picture().size(), window->Image1->size());
+    QCOMPARE(window->picture().size(), devicePixels(window->Image1));
+    // So does a zoom, once the zooming has come to rest; zooming is not a change to the design.
+    const int commands = window->undoStack()->count();
+    window->view()->setZoom(2.0);
+    QCOMPARE(window->Image1->width(), 907);
+    QTRY_COMPARE(window->picture().size(), devicePixels(window->Image1));
+    window->Text2->setFocus(Qt::TabFocusReason);
+    QCOMPARE(window->undoStack()->count(), commands);
 
     if (!QImageReader::supportedImageFormats().contains("tiff"))
         QSKIP("Qt's TIFF plugin is not installed");
@@ -1272,7 +1320,159 @@ void DesignerWindowTest::scansLoadAtTheSizeShown() {
     QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
     QVERIFY(m_dialogs.messages().isEmpty());
     QCOMPARE(window->pictureName(), QStringLiteral("scan.tif"));
-    QCOMPARE(window->picture().size(), window->Image1->size());
+    // Never read larger than the scan itself.
+    QCOMPARE(window->picture().size(), devicePixels(window->Image1).boundedTo({2000, 1400}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zoom
+
+void DesignerWindowTest::zoomKeepsTheTwipArithmetic_data() {
+    QTest::addColumn<double>("zoom");
+    for (double zoom : {0.5, 1.0, 1.5, 2.0, 3.0})
+        QTest::addRow("%d %%", int(zoom * 100)) << zoom;
+}
+
+void DesignerWindowTest::zoomKeepsTheTwipArithmetic() {
+    QFETCH(double, zoom);
+    auto window = openDesigner();
+    window->view()->setZoom(zoom, QPointF(0, 0));
+    QCOMPARE(window->view()->zoom(), zoom);
+    BoxEdit* box = window->Text1[0];
+    QCOMPARE(box->size(), QSize(qRound(1095 * zoom / 15), qRound(405 * zoom / 15)));
+
+    // Presses a few pixels inside a band, then moves the pointer by whole pixels that make the
+    // same twips at every zoom.
+    const auto drag = [&](QPoint pressPixels, QPoint travelTwips) {
+        QWidget* vp = box->viewport();
+        const QPoint pointer = vp->mapTo(window.get(), pressPixels);
+        QTest::mousePress(vp, Qt::LeftButton, {}, pressPixels);
+        const QPoint to = pointer + (QPointF(travelTwips) * zoom / 15).toPoint();
+        QTest::mouseMove(vp, vp->mapFrom(window.get(), to));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, vp->mapFrom(window.get(), to));
+    };
+    drag({4, box->height() / 2}, {300, 600});
+    QCOMPARE(box->leftTwips(), 2340.0f);
+    QCOMPARE(box->topTwips(), 720.0f);
+    drag({box->width() - 3, box->height() / 2}, {450, 30});
+    QCOMPARE(box->widthTwips(), 1545.0f);
+    drag({box->width() / 2, 2}, {0, -300});
+    QCOMPARE(box->topTwips(), 420.0f);
+    QCOMPARE(box->heightTwips(), 705.0f);
+    drag({box->width() / 2, box->height() - 3}, {0, 150});
+    QCOMPARE(box->heightTwips(), 855.0f);
+    // An arrow key is 15 twips at every zoom.
+    QTest::keyClick(box, Qt::Key_Right);
+    QCOMPARE(box->leftTwips(), 2355.0f);
+    QVERIFY(m_dialogs.shown.isEmpty());
+
+    // Only the screen changed with the zoom.
+    const SurfaceZoom& shown = window->surface()->zoom();
+    QCOMPARE(box->geometry(), shown.toScreen(QRectF(2355, 420, 1545, 855)));
+    const QString zoomed = m_elsewhere->filePath("zoomed.txt");
+    const QString actual = m_elsewhere->filePath("actual.txt");
+    QVERIFY(window->userSave(zoomed));
+    window->view()->setZoom(1.0);
+    QVERIFY(window->userSave(actual));
+    QVERIFY(readSettings(zoomed).contains(
+        QStringLiteral("\r\n2355|420|1545|855|1|楷体_GB2312|14.25|2\r\n")));
+    QFile a(zoomed);
+    QFile b(actual);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(a.readAll(), b.readAll());
+}
+
+void DesignerWindowTest::zoomControls() {
+    auto window = openDesigner();
+    DesignView* view = window->view();
+    QScrollArea* scroll = view->scrollArea();
+    DesignSurface* surface = window->surface();
+
+    // The keys work wherever the focus is.
+    window->Text2->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Text2, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(view->zoom(), 1.1);
+    QTest::keyClick(window->Text2, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(window->Text2, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(view->zoom(), 0.9);
+    QCOMPARE(view->zoomBox()->currentText(), QStringLiteral("90%"));
+    QTest::keyClick(window->Text2, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(view->zoom(), 1.0);
+
+    // Ctrl+wheel zooms around the pointer: the point of the page under it stays under it.
+    QWidget* vp = scroll->viewport();
+    const QPoint at(500, 300);
+    const auto underPointer = [&] {
+        return surface->screenToTwips(surface->mapFrom(vp, QPointF(at)));
+    };
+    const QPointF before = underPointer();
+    turnWheel(vp, at, 120, Qt::ControlModifier);
+    QCOMPARE(view->zoom(), 1.1);
+    QVERIFY(scroll->horizontalScrollBar()->value() > 0);
+    QVERIFY(QLineF(before, underPointer()).length() <= 15);
+    // Over a box too, and without Ctrl the wheel scrolls.
+    turnWheel(window->Text1[10]->viewport(), {20, 10}, 120, Qt::ControlModifier);
+    QCOMPARE(view->zoom(), 1.25);
+    const int scrolled = scroll->verticalScrollBar()->value();
+    turnWheel(vp, at, -120, Qt::NoModifier);
+    QVERIFY(scroll->verticalScrollBar()->value() > scrolled);
+    QCOMPARE(view->zoom(), 1.25);
+
+    // Fit to window: the whole page in a smaller window, without scroll bars.
+    window->resize(700, 500);
+    QTRY_COMPARE(scroll->size(), QSize(700 - 128, 500 - DesignView::BarHeight));
+    QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("zoomFit")), Qt::LeftButton);
+    QCOMPARE(view->zoom(), 0.62);
+    QCOMPARE(view->zoomBox()->currentText(), QStringLiteral("62%"));
+    QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!scroll->verticalScrollBar()->isVisible());
+    QVERIFY(vp->rect().contains(QRect(surface->mapTo(vp, QPoint(0, 0)), surface->size())));
+
+    // A zoom typed into the list, then the buttons.
+    QLineEdit* typed = view->zoomBox()->lineEdit();
+    typed->setFocus(Qt::MouseFocusReason);
+    typed->selectAll();
+    QTest::keyClicks(typed, QStringLiteral("150"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    QCOMPARE(view->zoom(), 1.5);
+    QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("zoomIn")), Qt::LeftButton);
+    QCOMPARE(view->zoom(), 1.75);
+    QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("zoomActual")), Qt::LeftButton);
+    QCOMPARE(view->zoom(), 1.0);
+    // Zooming is not a change to the design.
+    QVERIFY(!window->hasUnsavedChanges());
+    // Undoing a change keeps the size the user gave the window; a page size changes it.
+    dragBox(*window, window->Text1[0], {15, 200}, {300, 0});
+    window->undoStack()->undo();
+    QCOMPARE(window->Text1[0]->leftTwips(), 2040.0f);
+    QCOMPARE(window->size(), QSize(700, 500));
+    leaveField(*window, window->pgHeight, QStringLiteral("120"));
+    QTRY_COMPARE(window->height(),
+                 qRound((window->windowHeightTwips() - 478) / 15.0) + DesignView::BarHeight);
+}
+
+void DesignerWindowTest::opensZoomedToFitTheScreen() {
+    // At 100 % a 300 x 300 mm page makes the window higher than this 1600 x 1000 screen.
+    writeSettings(appFile("options.txt"),
+                  {QStringLiteral("anything"), QStringLiteral("NULL|300|300|1|0|0,0"),
+                   boxLine(17010, 16500, QStringLiteral("1"))});
+    auto window = openDesigner();
+    QVERIFY2(m_dialogs.shown.isEmpty(), qPrintable(m_dialogs.messages().join('\n')));
+    QCOMPARE(window->pictureWidthTwips(), 17010);
+    const QRect available = window->screen()->availableGeometry();
+    QCOMPARE(available.size(), QSize(1600, 1000));
+    const double zoom = window->view()->zoom();
+    QVERIFY2(zoom < 1.0 && zoom >= 0.75, qPrintable(QString::number(zoom)));
+    // Centred, whole, and the whole page in view.
+    const QRect frame = window->frameGeometry();
+    QVERIFY(available.contains(frame));
+    QVERIFY(qAbs(frame.center().x() - available.center().x()) <= 1);
+    QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 1);
+    QWidget* vp = window->view()->scrollArea()->viewport();
+    QVERIFY(window->surface()->width() <= vp->width());
+    QVERIFY(window->surface()->height() <= vp->height());
+    QVERIFY(vp->rect().contains(inWindow(window->Text1[0]).translated(-inWindow(vp).topLeft())));
+    QCOMPARE(window->Text1[0]->leftTwips(), 17010.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1314,17 +1514,6 @@ void compareBytes(const DesignBytes& actual, const DesignBytes& expected) {
     QCOMPARE(actual.windowWidth, expected.windowWidth);
     QCOMPARE(actual.pictureWidth, expected.pictureWidth);
     QCOMPARE(actual.picture, expected.picture);
-}
-
-// A left-button drag on a box from a box-relative press, by a travel in twips.
-void dragBox(Form2& window, BoxEdit* box, QPoint pressTwips, QPoint travelTwips) {
-    QWidget* vp = box->viewport();
-    const QPoint pressAt = pixels(pressTwips.x(), pressTwips.y());
-    const QPoint pointer = vp->mapTo(&window, pressAt);
-    QTest::mousePress(vp, Qt::LeftButton, {}, pressAt);
-    const QPoint to = pointer + pixels(travelTwips.x(), travelTwips.y());
-    QTest::mouseMove(vp, vp->mapFrom(&window, to));
-    QTest::mouseRelease(vp, Qt::LeftButton, {}, vp->mapFrom(&window, to));
 }
 } // namespace
 
@@ -1419,7 +1608,7 @@ void DesignerWindowTest::keyboardOnTheSelectedBox() {
     QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(box->topTwips(), 255.0f);
-    QCOMPARE(box->geometry(), pixelRect(1905, 255, 1095, 405));
+    QCOMPARE(inWindow(box), pixelRect(1905, 255, 1095, 405));
     QCOMPARE(box->text(), QStringLiteral("1"));
     QTest::keyClick(box, Qt::Key_Delete);
     QCOMPARE(box->text(), QString());
