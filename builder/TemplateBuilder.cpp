@@ -129,7 +129,9 @@ TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
 
     QString existingPath;
     if (insertInFront)
-        existingPath = m_dialogs.openFile(OpenTitle, OpenFilter);
+        existingPath = hooks.chooseExisting
+                           ? hooks.chooseExisting(OpenTitle, OpenFilter)
+                           : m_dialogs.openFile(OpenTitle, OpenFilter, m_appFolder);
 
     std::shared_ptr<office::Document> document;
     const bool built = failure.step([&] {

@@ -25,6 +25,10 @@ struct ApplyHooks {
     std::function<bool()> saveDesign;
     // The design as the save has just written it.
     std::function<TemplateDesign()> savedDesign;
+    // Shows the open-file dialog that picks the existing template (title, filter) and returns
+    // the path chosen, empty when cancelled. When not set, the dialog opens in the program
+    // folder.
+    std::function<QString(const QString& title, const QString& filter)> chooseExisting;
 };
 
 // The designer's Apply: saves the design and builds the template document from it with a word

@@ -9,6 +9,10 @@ int pictureExtentTwips(double millimetres);
 // The window's outer width: the picture width + 2250.
 int windowWidthTwips(double pageWidthMillimetres);
 
+// The page height below which the window gets no lower.
+inline constexpr int LowestWindowPageMillimetres = 115;
+
 // The window's outer height: the page height taken to the nearest whole millimetre (halves to
-// even) but at least 108, x TwipsPerMillimetre cut down to whole twips, + 750.
+// even) but at least LowestWindowPageMillimetres, x TwipsPerMillimetre cut down to whole twips,
+// + 750.
 int windowHeightTwips(double pageHeightMillimetres);

@@ -1,5 +1,7 @@
 #include "designer/BoxEdit.h"
 
+#include "designer/VerticalText.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextDocument>
@@ -39,71 +41,12 @@ void BoxEdit::setVertical(bool vertical) {
     viewport()->update();
 }
 
-// As the page prints it: columns one em wide from the box's right edge, upright glyphs one em
-// apart down the column, each centred in its em square.
 void BoxEdit::paintVerticalText(QPainter& painter) {
-    const QFontMetricsF metrics(font(), viewport());
-    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    const double column = font().pointSizeF() * dpi / 72.0;
     const double margin = document()->documentMargin();
-    const double length = viewport()->height() - 2 * margin;
-    // Break the text into columns: a new column at every line break and where a column is full.
-    struct Glyph {
-        QString text;
-        bool upright;
-        double advance;
-    };
-    QList<QList<Glyph>> columns{{}};
-    double used = 0;
-    const QString text = toPlainText();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\n')) {
-            columns.append(QList<Glyph>());
-            used = 0;
-            continue;
-        }
-        QString piece(text[i]);
-        if (text[i].isHighSurrogate() && i + 1 < text.size())
-            piece += text[++i];
-        const bool upright = piece.at(0).unicode() >= 0x2E80;
-        const double advance = upright ? column : metrics.horizontalAdvance(piece);
-        if (used + advance > length && !columns.last().isEmpty()) {
-            columns.append(QList<Glyph>());
-            used = 0;
-        }
-        columns.last().append({piece, upright, advance});
-        used += advance;
-    }
-    painter.save();
-    painter.setFont(font());
     painter.setPen(Qt::black);
-    double x = viewport()->width() - margin - column;
-    for (const QList<Glyph>& glyphs : columns) {
-        double total = 0;
-        for (const Glyph& g : glyphs)
-            total += g.advance;
-        double y = margin;
-        if (m_alignment == 1)
-            y += length - total;
-        else if (m_alignment == 2)
-            y += (length - total) / 2;
-        for (const Glyph& g : glyphs) {
-            const QRectF cell(x, y, column, g.advance);
-            if (g.upright) {
-                painter.drawText(cell, Qt::AlignCenter, g.text);
-            } else {
-                painter.save();
-                painter.translate(cell.center());
-                painter.rotate(90);
-                painter.drawText(QRectF(-g.advance / 2, -column / 2, g.advance, column),
-                                 Qt::AlignCenter, g.text);
-                painter.restore();
-            }
-            y += g.advance;
-        }
-        x -= column;
-    }
-    painter.restore();
+    ::paintVerticalText(painter,
+                        QRectF(viewport()->rect()).adjusted(margin, margin, -margin, -margin),
+                        font(), toPlainText(), m_alignment);
 }
 
 void BoxEdit::setSelected(bool selected) {

@@ -17,6 +17,7 @@
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
 #include "designer/DesignCommand.h"
+#include "designer/DesignPreview.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignView.h"
 #include "fonts/FontStandIns.h"
@@ -38,6 +39,8 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyle>
 #include <QUndoStack>
 #include <QWindow>
@@ -233,6 +236,16 @@ void Form2::buildPanel() {
                       QStringLiteral("将设置数据应用到模板文件中"), {120, 5880, 735, 375});
     cmdClose = button("cmdClose", QStringLiteral("关闭"), QStringLiteral("直接退出"),
                       {1080, 5880, 735, 375});
+    Preview = new QCheckBox(QStringLiteral("预览"), this);
+    Preview->setObjectName(QStringLiteral("Preview"));
+    Preview->setToolTip(QStringLiteral("在母版上预览“打印”表中的一条记录"));
+    Preview->setGeometry(twipsRect(120, 6360, 735, 330));
+    PreviewRecord = new QSpinBox(this);
+    PreviewRecord->setObjectName(QStringLiteral("PreviewRecord"));
+    PreviewRecord->setToolTip(QStringLiteral("预览第几条记录"));
+    PreviewRecord->setGeometry(twipsRect(1080, 6360, 735, 330));
+    PreviewRecord->setRange(1, 1);
+    PreviewRecord->setEnabled(false);
 
     for (QLineEdit* f : {pgWidth, pgHeight, TextBoxSum, Text3})
         f->setAlignment(Qt::AlignCenter);
@@ -252,6 +265,7 @@ void Form2::buildPanel() {
     connect(cmdInsert, &QPushButton::clicked, this, &Form2::cmdInsert_Click);
     connect(cmdDel, &QPushButton::clicked, this, &Form2::cmdDel_Click);
     connect(m_optionGroup, &QButtonGroup::idClicked, this, &Form2::Option1_Click);
+    connect(Preview, &QCheckBox::clicked, this, &Form2::Preview_Click);
 }
 
 void Form2::buildSurface() {
@@ -261,6 +275,9 @@ void Form2::buildSurface() {
     m_view->lower();
     Image1 = m_surface->pictureArea();
     Text1 = m_surface->boxes();
+    m_preview = new DesignPreview(
+        m_context, m_surface, [this] { return designFromControls(); }, this);
+    connect(PreviewRecord, &QSpinBox::valueChanged, m_preview, &DesignPreview::showRecord);
 }
 
 void Form2::buildUndo() {
@@ -284,6 +301,11 @@ void Form2::buildUndo() {
     connect(m_surface, &DesignSurface::boxNudged, this,
             [this] { recordChange(QStringLiteral("移动文本框")); });
     connect(m_surface, &DesignSurface::selectionChanged, this, [this] { ++m_typingSession; });
+    // A preview that shows follows every change of the design.
+    connect(m_undo, &QUndoStack::indexChanged, m_preview, [this] {
+        if (m_preview->isActive())
+            m_preview->refresh();
+    });
     connect(Check1, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
     connect(Check1, &QCheckBox::toggled, this, [this] { recordChange(QStringLiteral("竖排")); });
     connect(Text3, &QLineEdit::editingFinished, this,
@@ -597,6 +619,22 @@ void Form2::cmdDel_Click() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Preview
+
+void Form2::Preview_Click(bool on) {
+    const QSignalBlocker quiet(PreviewRecord);
+    if (on && !m_preview->start()) {
+        const QSignalBlocker unchecked(Preview);
+        Preview->setChecked(false);
+    } else if (!on) {
+        m_preview->stop();
+    }
+    PreviewRecord->setRange(1, std::max(1, m_preview->recordCount()));
+    PreviewRecord->setValue(m_preview->record());
+    PreviewRecord->setEnabled(m_preview->isActive());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Design in the controls
 
 TemplateDesign Form2::designFromControls() const {
@@ -707,18 +745,22 @@ void Form2::showCaption() {
     setWindowTitle(QStringLiteral("模板设计 - ") + m_settings.name);
 }
 
-QString Form2::dialogFolder() const {
+QString Form2::dialogFolder(const QString& firstFolder) const {
     if (!m_lastDialogFolder.isEmpty())
         return m_lastDialogFolder;
+    if (!firstFolder.isEmpty())
+        return firstFolder;
     if (!m_settings.folder.isEmpty() && QFileInfo(m_settings.folder).isDir())
         return m_settings.folder;
     return m_context.appFolder;
 }
 
-QString Form2::chooseFile(FileDialog kind, const QString& title, const QString& filter) {
+QString Form2::chooseFile(FileDialog kind, const QString& title, const QString& filter,
+                          const QString& firstFolder) {
+    const QString folder = dialogFolder(firstFolder);
     const QString path = kind == FileDialog::Open
-                             ? m_context.dialogs.openFile(title, filter, dialogFolder())
-                             : m_context.dialogs.saveFile(title, filter, dialogFolder());
+                             ? m_context.dialogs.openFile(title, filter, folder)
+                             : m_context.dialogs.saveFile(title, filter, folder);
     if (!path.isEmpty())
         m_lastDialogFolder = QFileInfo(path).absolutePath();
     return path;
@@ -780,7 +822,11 @@ void Form2::apply() {
     TemplateBuilder builder(m_context.dialogs, m_context.office, m_context.appFolder);
     builder.cmdApply({[this] { return InputCheckPass() && DesignFieldsPass(); },
                       [this] { return userSave(m_settings.filePath()); },
-                      [this] { return savedDesign(); }});
+                      [this] { return savedDesign(); },
+                      // The existing templates lie with 套打模板.doc in the program folder.
+                      [this](const QString& title, const QString& filter) {
+                          return chooseFile(FileDialog::Open, title, filter, m_context.appFolder);
+                      }});
 }
 
 void Form2::cmdClose_Click() {

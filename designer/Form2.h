@@ -16,6 +16,7 @@
 #include <memory>
 
 class BoxEdit;
+class DesignPreview;
 class DesignSurface;
 class DesignView;
 class DesignerWindowFit;
@@ -26,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class SettingsStore;
 class QUndoStack;
 
@@ -122,6 +124,10 @@ public:
     QPushButton* cmdSaveAs;
     QPushButton* cmdApply;
     QPushButton* cmdClose;
+    // Record N of the print sheet shown on the form, in the row under 应用 and 关闭.
+    QCheckBox* Preview;
+    QSpinBox* PreviewRecord;
+    DesignPreview* preview() const { return m_preview; }
     // The design surface's picture area and boxes.
     QLabel* Image1;
     QVector<BoxEdit*> Text1; // slots 0..19
@@ -140,6 +146,7 @@ public slots:
     void cmdInsert_Click();
     void cmdDel_Click();
     void Option1_Click(int index);
+    void Preview_Click(bool on);
 
     // Run when the user leaves the field.
     void pgWidth_LostFocus();
@@ -182,11 +189,12 @@ private:
     void switchSettingsFile(const SettingsLocation& location);
     // "模板设计 - options.txt": the caption names the current settings file.
     void showCaption();
-    // File dialogs open where the last one was used, at first in the settings file's folder
-    // (or the program folder).
+    // File dialogs open where the last one was used, at first in `firstFolder` when one is
+    // given, else in the settings file's folder (or the program folder).
     enum class FileDialog { Open, Save };
-    QString chooseFile(FileDialog kind, const QString& title, const QString& filter);
-    QString dialogFolder() const;
+    QString chooseFile(FileDialog kind, const QString& title, const QString& filter,
+                       const QString& firstFolder = QString());
+    QString dialogFolder(const QString& firstFolder = QString()) const;
 
     DesignerState captureState() const;
     void restoreState(const DesignerState& state);
@@ -209,6 +217,7 @@ private:
     int m_windowWidthTwips = 0;
     int m_windowHeightTwips = 0;
     DesignSurface* m_surface = nullptr;
+    DesignPreview* m_preview = nullptr;
     DesignView* m_view = nullptr;
 
     QUndoStack* m_undo = nullptr;

@@ -78,6 +78,13 @@ MergeRecords MergeRecords::fromCsv(const QByteArray& csv) {
     return records;
 }
 
+MergeRecords MergeRecords::fromRows(QStringList fieldNames, QList<QStringList> rows) {
+    MergeRecords records;
+    records.m_fieldNames = std::move(fieldNames);
+    records.m_rows = std::move(rows);
+    return records;
+}
+
 QString MergeRecords::value(int record, int field) const {
     if (record < 1 || record > count() || field < 0)
         return {};

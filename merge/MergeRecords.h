@@ -14,6 +14,8 @@ public:
     // Reads comma-separated UTF-8 text with "-quoted fields (doubled quotes inside), as the
     // spreadsheet writes it. Rows after the last one holding any text are dropped.
     static MergeRecords fromCsv(const QByteArray& csv);
+    // Records already read: `rows[k - 1]` holds record k.
+    static MergeRecords fromRows(QStringList fieldNames, QList<QStringList> rows);
 
     const QStringList& fieldNames() const { return m_fieldNames; }
     int count() const { return int(m_rows.size()); }

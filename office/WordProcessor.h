@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -49,6 +50,13 @@ struct TextBoxInfo {
 };
 
 class Document;
+
+// The records of a data workbook's sheet as a merge reads them: field names from the first row,
+// one record per following row, each value as the sheet shows it.
+struct SheetRecords {
+    QStringList fieldNames;
+    QList<QStringList> records; // records[k - 1] holds record k, one value per field name
+};
 
 // A merged value wider than its box in the box's face and size (what would not print whole).
 struct MergeOverflow {
@@ -125,6 +133,15 @@ public:
     virtual void CheckDocumentFile(const QString&) {}
     // Documents.Close(SaveChanges)
     virtual void CloseAllDocuments(bool saveChanges) = 0;
+
+    // What a merge whose data source is this workbook's sheet reads (MailMerge::OpenDataSource),
+    // without a main document. Throws FileNotFound when the workbook cannot be opened and
+    // SubscriptOutOfRange when it has no sheet of that name.
+    virtual SheetRecords ReadMergeRecords(const QString& workbookPath,
+                                          const QString& sheetName) = 0;
+    // The width in twips of `text` on one line in face `fontName` (for every script) at
+    // `points`, measured as a merge measures a value to see whether it fits its box.
+    virtual double MergeTextWidth(const QString& fontName, double points, const QString& text) = 0;
     virtual void Quit() = 0;
 };
 

@@ -4,6 +4,8 @@
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/MergeRecordsReader.h"
+#include "office/libreoffice/OfficeTextMeasure.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 
@@ -113,7 +115,40 @@ public:
             std::rethrow_exception(firstFailure);
     }
 
+    SheetRecords ReadMergeRecords(const QString& workbookPath, const QString& sheetName) override {
+        session();
+        if (!QFileInfo(workbookPath).isFile())
+            throw OfficeError(
+                FailureNumber::FileNotFound,
+                QStringLiteral("找不到文件“%1”。").arg(QDir::toNativeSeparators(workbookPath)));
+        const MergeRecords read = guarded(FailureNumber::ApplicationDefined, [&] {
+            return MergeRecordsReader::read(m_session, workbookPath, sheetName);
+        });
+        SheetRecords records;
+        records.fieldNames = read.fieldNames();
+        for (int record = 1; record <= read.count(); ++record) {
+            QStringList values;
+            for (int field = 0; field < records.fieldNames.size(); ++field)
+                values.append(read.value(record, field));
+            records.records.append(values);
+        }
+        return records;
+    }
+
+    double MergeTextWidth(const QString& fontName, double points, const QString& text) override {
+        session();
+        return guarded(FailureNumber::CommandFailed, [&] {
+            if (!m_measure)
+                m_measure = std::make_unique<OfficeTextMeasure>(m_session);
+            MergeTextFormat format;
+            format.fontName = format.fontNameAsian = format.fontNameComplex = fontName;
+            format.fontSize = format.fontSizeAsian = format.fontSizeComplex = points;
+            return m_measure->width(format, text);
+        });
+    }
+
     void Quit() override {
+        m_measure.reset();
         if (!m_session)
             return;
         try {
@@ -163,6 +198,7 @@ private:
 
     std::shared_ptr<LibreOfficeSession> m_session;
     std::vector<std::shared_ptr<Document>> m_documents;
+    std::unique_ptr<OfficeTextMeasure> m_measure; // the faces measured so far
 };
 
 } // namespace

@@ -1,0 +1,119 @@
+#include "designer/PreviewOverlay.h"
+
+#include "base/OfficeUnits.h"
+#include "designer/BoxEdit.h"
+#include "designer/DesignSurface.h"
+#include "designer/VerticalText.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+PreviewOverlay::PreviewOverlay(DesignSurface* surface) : QWidget(surface), m_surface(surface) {
+    setObjectName(QStringLiteral("PreviewOverlay"));
+    setGeometry(surface->rect());
+    surface->installEventFilter(this);
+    for (BoxEdit* box : surface->boxes())
+        box->installEventFilter(this);
+    surface->pictureArea()->installEventFilter(this);
+}
+
+void PreviewOverlay::setItems(const QList<Item>& items, bool vertical) {
+    m_items = items;
+    m_vertical = vertical;
+    update();
+}
+
+bool PreviewOverlay::eventFilter(QObject* watched, QEvent* event) {
+    // Follow the surface: its size, and where it puts the picture and the boxes.
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == m_surface)
+            setGeometry(m_surface->rect());
+        update();
+        break;
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+        update();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PreviewOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    const QRect picture = m_surface->pictureArea()->geometry();
+    painter.drawImage(picture, m_surface->picture());
+    // Pixels per twip at the surface's zoom.
+    const double scale = 1.0 / m_surface->zoom().twipsPerPixel();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    for (const Item& item : m_items) {
+        const BoxEdit* box = m_surface->box(item.slot);
+        if (box->isHidden())
+            continue;
+        const PreviewValue& value = item.value;
+        const bool marked = value.tooWide || !value.unknownPlaceholders.isEmpty();
+        const QColor ink = marked ? QColor(220, 0, 0) : QColor(Qt::black);
+        const QRectF outline = QRectF(box->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(marked ? QPen(ink, 2, value.tooWide ? Qt::SolidLine : Qt::DashLine)
+                              : QPen(QColor(0, 120, 215, 110), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(outline);
+
+        // The box's text in twips, the page's own units: a font of N points is 20 N twips high.
+        painter.save();
+        painter.translate(box->geometry().topLeft());
+        painter.scale(scale, scale);
+        const QRectF area(0, 0, box->widthTwips(), box->heightTwips());
+        QFont font(box->fontName());
+        font.setPixelSize(std::max(1, int(std::lround(value.fontPoints * TwipsPerPoint))));
+        painter.setFont(font);
+        painter.setPen(ink);
+        const int alignment = box->alignmentCode();
+        const Qt::Alignment horizontal = alignment == 1   ? Qt::AlignRight
+                                         : alignment == 2 ? Qt::AlignHCenter
+                                                          : Qt::AlignLeft;
+        if (m_vertical) {
+            // A merged value stays in its one column, as it prints.
+            paintVerticalText(painter, area, font, value.text, alignment, !value.merged);
+        } else if (value.merged) {
+            // One line; a value wider than its box runs on past its right edge.
+            const double width = QFontMetricsF(font, this).horizontalAdvance(value.text);
+            const Qt::Alignment along = width > area.width() ? Qt::AlignLeft : horizontal;
+            painter.drawText(QRectF(0, 0, std::max(area.width(), width), area.height()),
+                             int(along | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
+                             value.text);
+        } else {
+            painter.drawText(area,
+                             int(horizontal | Qt::AlignTop) | Qt::TextWordWrap | Qt::TextDontClip,
+                             value.text);
+        }
+        painter.restore();
+    }
+}
+
+void PreviewOverlay::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void PreviewOverlay::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void PreviewOverlay::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void PreviewOverlay::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}

@@ -1,0 +1,79 @@
+#include "generate/RecordPreview.h"
+
+#include "generate/DataWorkbookStage.h"
+#include "generate/MergeReport.h"
+#include "generate/MergeStage.h"
+#include "merge/MergeFit.h"
+#include "merge/MergeRecords.h"
+#include "merge/MergeTemplate.h"
+
+#include <cmath>
+
+using office::lo::MergeBox;
+using office::lo::MergeFit;
+using office::lo::MergeParagraph;
+using office::lo::MergeRecords;
+using office::lo::MergeTemplate;
+using office::lo::MergeTextFormat;
+
+RecordPreview::RecordPreview(office::WordProcessorApp& word, const QString& workbookPath)
+    : m_word(word), m_records(word.ReadMergeRecords(workbookPath, PrintSheetName)) {}
+
+double RecordPreview::printedPoints(double points) {
+    return std::round(points * 2) / 2;
+}
+
+QList<PreviewValue> RecordPreview::show(const QList<PreviewBox>& boxes, int record) {
+    // The merge's own rules: a box converts when its whole text is one placeholder of a column;
+    // every other text prints as it stands, and its placeholders that name no column are
+    // reported.
+    QList<PreviewValue> values;
+    MergeTemplate layout;
+    QList<int> merged; // the boxes of the layout, as indices into `boxes`
+    for (int index = 0; index < boxes.size(); ++index) {
+        const PreviewBox& box = boxes[index];
+        PreviewValue value;
+        value.fontPoints = printedPoints(box.fontPoints);
+        QString field;
+        for (const QString& name : m_records.fieldNames)
+            if (!name.isEmpty() && box.text == placeholderText(name)) {
+                field = name;
+                break;
+            }
+        if (field.isEmpty()) {
+            value.text = box.text;
+            office::TextBoxInfo info;
+            info.text = box.text;
+            value.unknownPlaceholders = unknownPlaceholders({info}, m_records.fieldNames);
+        } else {
+            value.merged = true;
+            const int column = int(m_records.fieldNames.indexOf(field));
+            const QStringList& row = m_records.records.value(record - 1);
+            value.text = row.value(column);
+
+            MergeTextFormat format;
+            format.fontName = format.fontNameAsian = format.fontNameComplex = box.fontName;
+            format.fontSize = format.fontSizeAsian = format.fontSizeComplex = value.fontPoints;
+            MergeBox mergeBox;
+            mergeBox.rect.width = int(std::lround(box.widthTwips));
+            mergeBox.rect.height = int(std::lround(box.heightTwips));
+            mergeBox.vertical = box.vertical;
+            mergeBox.paragraphs.append(MergeParagraph{box.text, format});
+            mergeBox.fieldName = field;
+            layout.boxes.append(mergeBox);
+            merged.append(index);
+        }
+        values.append(value);
+    }
+    if (!layout.boxes.isEmpty() && record >= 1 && record <= recordCount()) {
+        const MergeRecords records =
+            MergeRecords::fromRows(m_records.fieldNames, {m_records.records.value(record - 1)});
+        const MergeFit fit = MergeFit::check(
+            layout, records, 1, 1, false, [this](const MergeTextFormat& f, const QString& text) {
+                return m_word.MergeTextWidth(f.fontName, f.fontSize, text);
+            });
+        for (const office::lo::MergeFitOverflow& overflow : fit.overflows)
+            values[merged[overflow.box]].tooWide = true;
+    }
+    return values;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "office/WordProcessor.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One box of a design as a preview shows it, in the design's units.
+struct PreviewBox {
+    QString text; // fixed words and 《field name》 placeholders
+    QString fontName;
+    double fontPoints = 12;
+    double widthTwips = 0;
+    double heightTwips = 0;
+    bool vertical = false;
+};
+
+// What a box prints for one record.
+struct PreviewValue {
+    QString text;          // the record's value for a merged box, the box's own text otherwise
+    bool merged = false;   // the box is one placeholder of a column and shows its value
+    double fontPoints = 0; // the size it prints in (as the template document keeps it)
+    bool tooWide = false;  // the value is wider than its box and would not print whole
+    QStringList unknownPlaceholders; // names between 《 and 》 that name no column
+};
+
+// A record of the print sheet on a design, as the merge would print it: the sheet read once as
+// the merge reads its data source, and each box's value measured with the merge's fit check.
+// Works through a word processor the caller started; every office failure is thrown as the
+// office's OfficeError.
+class RecordPreview {
+public:
+    // Reads the print sheet "打印" of the workbook. Throws OfficeError FileNotFound when the
+    // workbook cannot be opened and SubscriptOutOfRange when it has no print sheet.
+    RecordPreview(office::WordProcessorApp& word, const QString& workbookPath);
+
+    int recordCount() const { return int(m_records.records.size()); }
+    const QStringList& fieldNames() const { return m_records.fieldNames; }
+
+    // Record `record` (from 1) in each box.
+    QList<PreviewValue> show(const QList<PreviewBox>& boxes, int record);
+
+    // A size in points as the template document keeps it: to the nearest half point.
+    static double printedPoints(double points);
+
+private:
+    office::WordProcessorApp& m_word;
+    office::SheetRecords m_records;
+};

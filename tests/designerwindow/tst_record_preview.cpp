@@ -1,0 +1,238 @@
+// The designer's record preview against the real office: the print sheet read as the merge
+// reads it, each box showing record N as it prints, and the design untouched afterwards.
+
+#include "base/AppContext.h"
+#include "base/OfficeError.h"
+#include "base/ScriptedDialogs.h"
+#include "base/SharedRegex.h"
+#include "design/SettingsFile.h"
+#include "designer/BoxEdit.h"
+#include "designer/DesignPreview.h"
+#include "designer/DesignSurface.h"
+#include "designer/Form2.h"
+#include "office/OfficeHost.h"
+#include "office/libreoffice/LibreOfficeHost.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A settings file as the designer writes it: GB18030, CR LF after every line.
+void writeSettings(const QString& path, const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    QStringEncoder encoder("GB18030");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(encoder.encode(text)));
+}
+
+QString boxLine(int left, int top, const QString& text) {
+    return QStringLiteral("%1|%2|1095|405|%3|楷体_GB2312|14.25|2").arg(left).arg(top).arg(text);
+}
+
+} // namespace
+
+class RecordPreviewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void previewShowsRecordN();
+    void refusals_data();
+    void refusals();
+    void officeThatWillNotStart();
+    void existingTemplateDialogFolder();
+
+private:
+    std::unique_ptr<Form2> openDesigner();
+    void writeWorkbook(const QString& sheetName, const office::CellBlock& rows);
+    AppContext context() { return {m_dialogs, *m_host, nullptr, m_regex, m_appFolder->path()}; }
+
+    std::unique_ptr<office::OfficeHost> m_host;
+    std::unique_ptr<office::SpreadsheetApp> m_spreadsheet;
+    ScriptedDialogs m_dialogs;
+    SharedRegex m_regex;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+    std::unique_ptr<QTemporaryDir> m_store;
+};
+
+void RecordPreviewTest::initTestCase() {
+    m_host = office::createLibreOfficeHost();
+    m_spreadsheet = m_host->CreateSpreadsheetApp();
+}
+
+void RecordPreviewTest::init() {
+    m_dialogs = ScriptedDialogs();
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    m_store = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store->path());
+    // 《姓名》 is a column, 《校长名》 is none, and 班级：《班级》 is not a whole placeholder, so
+    // it prints as it stands.
+    writeSettings(m_appFolder->filePath("options.txt"),
+                  {SettingsFile::Marker, QStringLiteral("NULL|235|164|3|0|0,0"),
+                   boxLine(2400, 300, QStringLiteral("《姓名》")),
+                   boxLine(2400, 900, QStringLiteral("《校长名》")),
+                   boxLine(2400, 1500, QStringLiteral("班级：《班级》"))});
+}
+
+void RecordPreviewTest::cleanupTestCase() {
+    m_spreadsheet.reset();
+    m_host.reset();
+}
+
+void RecordPreviewTest::writeWorkbook(const QString& sheetName, const office::CellBlock& rows) {
+    auto workbook = m_spreadsheet->WorkbooksAdd();
+    auto sheet = workbook->AddWorksheet(sheetName);
+    if (!rows.isEmpty())
+        sheet->SetValues(1, 1, rows);
+    workbook->SaveAs(m_appFolder->filePath(QStringLiteral("套打数据.xls")));
+    workbook->Close(false);
+}
+
+std::unique_ptr<Form2> RecordPreviewTest::openDesigner() {
+    auto window = std::make_unique<Form2>(context());
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("the designer window was not shown");
+    return window;
+}
+
+void RecordPreviewTest::previewShowsRecordN() {
+    writeWorkbook(QStringLiteral("打印"),
+                  {{QStringLiteral("姓名"), QStringLiteral("班级")},
+                   {QStringLiteral("张三"), QStringLiteral("一班")},
+                   {QStringLiteral("李四"), QStringLiteral("二班")},
+                   {QStringLiteral("欧阳长长长长名"), QStringLiteral("三班")}});
+    auto window = openDesigner();
+    const TemplateDesign before = window->designFromControls();
+    QVERIFY(window->undoStack()->isClean());
+    QVERIFY(!window->PreviewRecord->isEnabled());
+
+    QTest::mouseClick(window->Preview, Qt::LeftButton);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QVERIFY(window->Preview->isChecked());
+    QVERIFY(window->PreviewRecord->isEnabled());
+    QCOMPARE(window->PreviewRecord->value(), 1);
+    QCOMPARE(window->PreviewRecord->maximum(), 3);
+    const PreviewOverlay* overlay = window->preview()->overlay();
+    QVERIFY(overlay && overlay->isVisible());
+    QCOMPARE(overlay->geometry(), window->surface()->rect());
+    // The boxes under the preview take no typing.
+    QVERIFY(!window->Text1[0]->isEnabled());
+
+    const auto items = [&] { return window->preview()->overlay()->items(); };
+    QCOMPARE(items().size(), 3);
+    QCOMPARE(items()[0].value.text, QStringLiteral("张三"));
+    QVERIFY(items()[0].value.merged);
+    QVERIFY(!items()[0].value.tooWide);
+    QCOMPARE(items()[0].value.fontPoints, 14.5); // the size the template document keeps
+    QCOMPARE(items()[1].value.text, QStringLiteral("《校长名》"));
+    QCOMPARE(items()[1].value.unknownPlaceholders, QStringList{QStringLiteral("校长名")});
+    QCOMPARE(items()[2].value.text, QStringLiteral("班级：《班级》"));
+    QVERIFY(!items()[2].value.merged);
+    QVERIFY(items()[2].value.unknownPlaceholders.isEmpty());
+
+    window->PreviewRecord->setValue(2);
+    QCOMPARE(items()[0].value.text, QStringLiteral("李四"));
+    QVERIFY(!items()[0].value.tooWide);
+    window->PreviewRecord->setValue(3);
+    QCOMPARE(items()[0].value.text, QStringLiteral("欧阳长长长长名"));
+    QVERIFY(items()[0].value.tooWide);
+    // What the preview shows was painted without fault.
+    QVERIFY(!window->grab().isNull());
+
+    QTest::mouseClick(window->Preview, Qt::LeftButton);
+    QVERIFY(!window->Preview->isChecked());
+    QVERIFY(!window->preview()->isActive());
+    QVERIFY(!window->findChild<PreviewOverlay*>());
+    QVERIFY(window->Text1[0]->isEnabled());
+    QVERIFY(!window->PreviewRecord->isEnabled());
+    QVERIFY(window->designFromControls() == before);
+    QVERIFY(window->undoStack()->isClean());
+    QCOMPARE(window->undoStack()->count(), 0);
+    QVERIFY(!window->hasUnsavedChanges());
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void RecordPreviewTest::refusals_data() {
+    QTest::addColumn<QString>("sheet"); // empty: no workbook at all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no workbook") << QString() << QStringLiteral("下未找到套打数据，无法预览！");
+    QTest::newRow("no print sheet")
+        << QStringLiteral("数据") << QStringLiteral("“套打数据.xls”中没有“打印”表，无法预览！");
+    QTest::newRow("no record") << QStringLiteral("打印")
+                               << QStringLiteral("“打印”表中没有记录，无法预览！");
+}
+
+void RecordPreviewTest::refusals() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, message);
+    if (!sheet.isEmpty())
+        writeWorkbook(sheet, {{QStringLiteral("姓名")}});
+    auto window = openDesigner();
+    QTest::mouseClick(window->Preview, Qt::LeftButton);
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY2(m_dialogs.messages().first().endsWith(message),
+             qPrintable(m_dialogs.messages().first()));
+    QVERIFY(!window->Preview->isChecked());
+    QVERIFY(!window->preview()->isActive());
+    QVERIFY(!window->PreviewRecord->isEnabled());
+    QVERIFY(window->Text1[0]->isEnabled());
+}
+
+// An office that cannot start is reported as every designer command reports it.
+void RecordPreviewTest::officeThatWillNotStart() {
+    struct NoOffice : office::OfficeHost {
+        std::unique_ptr<office::SpreadsheetApp> CreateSpreadsheetApp() override {
+            throw office::OfficeError(office::FailureNumber::CannotCreateObject,
+                                      QStringLiteral("无法启动办公软件"));
+        }
+        std::unique_ptr<office::WordProcessorApp> CreateWordProcessorApp() override {
+            throw office::OfficeError(office::FailureNumber::CannotCreateObject,
+                                      QStringLiteral("无法启动办公软件"));
+        }
+    } noOffice;
+    writeWorkbook(QStringLiteral("打印"), {{QStringLiteral("姓名")}, {QStringLiteral("张三")}});
+    Form2 window(AppContext{m_dialogs, noOffice, nullptr, m_regex, m_appFolder->path()});
+    window.show();
+    QTest::mouseClick(window.Preview, Qt::LeftButton);
+    QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("429-无法启动办公软件")});
+    QVERIFY(!window.Preview->isChecked());
+    QVERIFY(!window.preview()->isActive());
+}
+
+// The builder's "打开已有模板" opens where 套打模板.doc lies, then where the last file was chosen.
+void RecordPreviewTest::existingTemplateDialogFolder() {
+    QTemporaryDir elsewhere;
+    auto window = openDesigner();
+    m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes); // insert in front of a template
+    QTest::mouseClick(window->cmdApply, Qt::LeftButton);  // the file dialog is cancelled
+    QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::OpenFile);
+    QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("打开已有模板"));
+    QCOMPARE(m_dialogs.shown.last().folder, m_appFolder->path());
+
+    m_dialogs.fileAnswers.enqueue(elsewhere.filePath("form.jpg")); // not a picture: refused
+    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes);
+    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("打开已有模板"));
+    QCOMPARE(m_dialogs.shown.last().folder, elsewhere.path());
+}
+
+QTEST_MAIN(RecordPreviewTest)
+#include "tst_record_preview.moc"
