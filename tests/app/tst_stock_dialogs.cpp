@@ -33,16 +33,28 @@ public:
 private:
     void poll() {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog == m_answered || m_answers.isEmpty())
+        if (!dialog)
+            return;
+        if (dialog == m_answered) {
+            // A file dialog still reading its folder can leave an accept() unheard: an answer
+            // whose dialog stays open is given again.
+            if (++m_polledSinceAnswer % 30 == 0)
+                m_lastAnswer(dialog);
+            return;
+        }
+        if (m_answers.isEmpty())
             return;
         if (m_answers.constFirst()(dialog)) {
             m_answered = dialog;
-            m_answers.removeFirst();
+            m_lastAnswer = m_answers.takeFirst();
+            m_polledSinceAnswer = 0;
         }
     }
 
     QList<Answer> m_answers;
+    Answer m_lastAnswer;
     QPointer<QWidget> m_answered;
+    int m_polledSinceAnswer = 0;
     QTimer m_timer;
 };
 
