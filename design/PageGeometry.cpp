@@ -14,8 +14,7 @@ int windowWidthTwips(double pageWidthMillimetres) {
 }
 
 int windowHeightTwips(double pageHeightMillimetres) {
-    // nearbyint takes halves to the even neighbour. The floor keeps the whole panel, down to
-    // the preview row under 应用, in the window.
+    // nearbyint takes halves to the even neighbour.
     const double wholeMillimetres =
         std::nearbyint(std::max(pageHeightMillimetres, double(LowestWindowPageMillimetres)));
     return pictureExtentTwips(wholeMillimetres) + 750;

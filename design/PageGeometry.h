@@ -9,8 +9,8 @@ int pictureExtentTwips(double millimetres);
 // The window's outer width: the picture width + 2250.
 int windowWidthTwips(double pageWidthMillimetres);
 
-// The page height below which the window gets no lower.
-inline constexpr int LowestWindowPageMillimetres = 115;
+// The page height below which the window gets no lower, so that the panel stays whole.
+inline constexpr int LowestWindowPageMillimetres = 108;
 
 // The window's outer height: the page height taken to the nearest whole millimetre (halves to
 // even) but at least LowestWindowPageMillimetres, x TwipsPerMillimetre cut down to whole twips,

@@ -62,16 +62,16 @@ DesignView::DesignView(DesignSurface* surface, QWidget* parent)
         m_zoomBox->addItem(percentText(step), step);
     m_zoomBox->setMinimumContentsLength(5);
 
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(4, 1, 4, 1);
-    barLayout->setSpacing(2);
-    barLayout->addWidget(fit);
-    barLayout->addWidget(actual);
-    barLayout->addSpacing(8);
-    barLayout->addWidget(smaller);
-    barLayout->addWidget(m_zoomBox);
-    barLayout->addWidget(larger);
-    barLayout->addStretch();
+    m_barLayout = new QHBoxLayout(bar);
+    m_barLayout->setContentsMargins(4, 1, 4, 1);
+    m_barLayout->setSpacing(2);
+    m_barLayout->addWidget(fit);
+    m_barLayout->addWidget(actual);
+    m_barLayout->addSpacing(8);
+    m_barLayout->addWidget(smaller);
+    m_barLayout->addWidget(m_zoomBox);
+    m_barLayout->addWidget(larger);
+    m_barLayout->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -119,6 +119,11 @@ void DesignView::setZoom(double factor, QPointF anchor) {
         emit zoomChanged(zoom());
     }
     showZoom();
+}
+
+void DesignView::addToBar(QWidget* widget) {
+    m_barLayout->addSpacing(6);
+    m_barLayout->addWidget(widget);
 }
 
 void DesignView::setZoom(double factor) {

@@ -5,6 +5,7 @@
 
 class DesignSurface;
 class QComboBox;
+class QHBoxLayout;
 class QScrollArea;
 class QToolButton;
 
@@ -31,6 +32,9 @@ public:
     // Zooms around the middle of the visible part.
     void setZoom(double factor);
 
+    // Puts a control at the right-hand end of the bar (the record preview's controls).
+    void addToBar(QWidget* widget);
+
 public slots:
     void zoomIn();
     void zoomOut();
@@ -51,5 +55,6 @@ private:
     DesignSurface* m_surface;
     QScrollArea* m_scroll;
     QComboBox* m_zoomBox;
+    QHBoxLayout* m_barLayout;
     int m_wheelTurn = 0; // eighths of a degree not yet turned into a zoom step
 };

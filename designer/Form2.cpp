@@ -239,11 +239,11 @@ void Form2::buildPanel() {
     Preview = new QCheckBox(QStringLiteral("预览"), this);
     Preview->setObjectName(QStringLiteral("Preview"));
     Preview->setToolTip(QStringLiteral("在母版上预览“打印”表中的一条记录"));
-    Preview->setGeometry(twipsRect(120, 6360, 735, 330));
     PreviewRecord = new QSpinBox(this);
     PreviewRecord->setObjectName(QStringLiteral("PreviewRecord"));
     PreviewRecord->setToolTip(QStringLiteral("预览第几条记录"));
-    PreviewRecord->setGeometry(twipsRect(1080, 6360, 735, 330));
+    PreviewRecord->setPrefix(QStringLiteral("第 "));
+    PreviewRecord->setSuffix(QStringLiteral(" 条"));
     PreviewRecord->setRange(1, 1);
     PreviewRecord->setEnabled(false);
 
@@ -273,6 +273,9 @@ void Form2::buildSurface() {
     m_surface = new DesignSurface;
     m_view = new DesignView(m_surface, this);
     m_view->lower();
+    // The record preview's controls sit in the bar under the page, so the panel keeps its size.
+    m_view->addToBar(Preview);
+    m_view->addToBar(PreviewRecord);
     Image1 = m_surface->pictureArea();
     Text1 = m_surface->boxes();
     m_preview = new DesignPreview(

@@ -258,8 +258,7 @@ void DesignModelTest::pageGeometry_data() {
     QTest::addColumn<int>("windowHeight");
     QTest::newRow("235 x 164") << 164.0 << 9298 << 11548 << 10048;
     QTest::newRow("120.5: half to even") << 120.5 << 6832 << 9082 << 7554;
-    QTest::newRow("100: never lower than 115 mm") << 100.0 << 5670 << 7920 << 7270;
-    QTest::newRow("114.4: never lower than 115 mm") << 114.4 << 6486 << 8736 << 7270;
+    QTest::newRow("100: never lower than 108 mm") << 100.0 << 5670 << 7920 << 6873;
     QTest::newRow("150.5: half to even") << 150.5 << 8533 << 10783 << 9255;
     QTest::newRow("151.5: half to even") << 151.5 << 8590 << 10840 << 9368;
 }

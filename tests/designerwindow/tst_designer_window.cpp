@@ -328,8 +328,6 @@ void DesignerWindowTest::panelControls_data() {
     row("cmdSaveAs", "另存", "另存设置数据", {1320, 5400, 495, 375});
     row("cmdApply", "应用", "将设置数据应用到模板文件中", {120, 5880, 735, 375});
     row("cmdClose", "关闭", "直接退出", {1080, 5880, 735, 375});
-    row("Preview", "预览", "在母版上预览“打印”表中的一条记录", {120, 6360, 735, 330});
-    row("PreviewRecord", "", "预览第几条记录", {1080, 6360, 735, 330});
 }
 
 void DesignerWindowTest::panelControls() {
@@ -395,7 +393,7 @@ void DesignerWindowTest::pageSizeFields_data() {
     QTest::newRow("width 301") << true << "301" << 13320 << 15570 << "宽度值无效！";
     QTest::newRow("width 1e2") << true << "1e2" << 13320 << 15570 << "宽度值无效！";
     QTest::newRow("width 100.25") << true << "100.25" << 13320 << 15570 << "宽度值无效！";
-    QTest::newRow("height 100") << false << "100" << 5670 << 7270 << "";
+    QTest::newRow("height 100") << false << "100" << 5670 << 6873 << "";
     QTest::newRow("height 164") << false << "164" << 9298 << 10048 << "";
     QTest::newRow("height 150.5") << false << "150.5" << 8533 << 9255 << "";
     QTest::newRow("height 151.5") << false << "151.5" << 8590 << 9368 << "";
@@ -425,8 +423,9 @@ void DesignerWindowTest::pageSizeFields() {
     QCOMPARE(window->width(), qRound((window->windowWidthTwips() - 90) / 15.0));
     QCOMPARE(window->height(),
              qRound((window->windowHeightTwips() - 478) / 15.0) + DesignView::BarHeight);
-    // The whole panel stays in the window, down to the preview row.
-    QVERIFY(window->rect().contains(window->PreviewRecord->geometry()));
+    // The whole panel stays in the window, down to 应用, and so does the preview's record.
+    QVERIFY(window->rect().contains(inWindow(window->cmdApply)));
+    QVERIFY(window->rect().contains(inWindow(window->PreviewRecord)));
     // A refused value stays as typed, and the focus moved on.
     QCOMPARE((width ? window->pgWidth : window->pgHeight)->text(), text);
     QVERIFY(window->Text2->hasFocus());
@@ -1012,7 +1011,7 @@ void DesignerWindowTest::openingFallsBackToDefaultFile() {
     QCOMPARE(window->pictureWidthTwips(), 6832);
     QCOMPARE(window->windowWidthTwips(), 9082);
     QCOMPARE(window->pictureHeightTwips(), 5670);
-    QCOMPARE(window->windowHeightTwips(), 7270); // the window keeps the whole panel
+    QCOMPARE(window->windowHeightTwips(), 6873); // the window keeps the whole panel
     QCOMPARE(window->Image1->size(), QSize(455, 378));
     QCOMPARE(window->TextBoxSum->text(), QStringLiteral("2"));
     QVERIFY(window->Check1->isChecked());
