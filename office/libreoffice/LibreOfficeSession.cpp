@@ -27,6 +27,7 @@
 #include <com/sun/star/uno/RuntimeException.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
@@ -112,6 +113,15 @@ std::shared_ptr<LibreOfficeSession> LibreOfficeSession::current() {
 }
 
 LibreOfficeSession::LibreOfficeSession() {
+    // The office can close its end of the bridge first: when it ends at our terminate() while a
+    // last release is on its way, or when it dies. A write to that end must fail, and come back
+    // as the office's failure, rather than kill the whole program with SIGPIPE.
+    static const bool pipeSignalIgnored = [] {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        return ::sigaction(SIGPIPE, &ignore, nullptr) == 0;
+    }();
+    Q_UNUSED(pipeSignalIgnored);
     m_process = std::make_unique<OfficeProcess>();
     m_watchdog = std::make_unique<OfficeCallWatchdog>(*m_process);
     connect();

@@ -148,6 +148,7 @@ void OfficeProcess::spawn() {
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL); // ignored only in our own process (see LibreOfficeSession)
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }

@@ -151,6 +151,11 @@ void OfficeSessionTest::officeKilledDuringCallFailsThatCall() {
     QCOMPARE(failure, 462);
     QVERIFY(timer.elapsed() < 10000);
 
+    // A write to the dead office's end of the bridge fails; it does not end our process.
+    struct sigaction pipeSignal {};
+    QCOMPARE(::sigaction(SIGPIPE, nullptr, &pipeSignal), 0);
+    QVERIFY(pipeSignal.sa_handler == SIG_IGN);
+
     // Everything of the dead office fails the same way; quitting it is quiet.
     QCOMPARE(failureOf([&] { sheet->Value(1, 1); }), 462);
     QCOMPARE(failureOf([&] { workbook->WorksheetNames(); }), 462);
