@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,8 +37,8 @@ private:
         if (!dialog)
             return;
         if (dialog == m_answered) {
-            // A file dialog still reading its folder can leave an accept() unheard: an answer
-            // whose dialog stays open is given again.
+            // An answer whose dialog stays open (an accept() that only changed the folder) is
+            // given again.
             if (++m_polledSinceAnswer % 30 == 0)
                 m_lastAnswer(dialog);
             return;
@@ -57,6 +58,18 @@ private:
     int m_polledSinceAnswer = 0;
     QTimer m_timer;
 };
+
+// Types a file name into a file dialog and accepts it, as the user does. (selectFile() leaves
+// the name field alone while it has the focus, and the dialog would then open the folder.)
+bool typeFileName(QWidget* widget, const QString& path) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!name)
+        return false;
+    name->setText(path);
+    static_cast<QDialog*>(dialog)->accept();
+    return true;
+}
 
 } // namespace
 
@@ -128,14 +141,7 @@ void StockDialogsTest::saveAsAsksBeforeReplacingAnExistingFile() {
 
     QStringList questionTitles, questionTexts;
     QString reopenedIn;
-    auto chooseExisting = [&](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (!dialog)
-            return false;
-        dialog->selectFile(existing);
-        static_cast<QDialog*>(dialog)->accept();
-        return true;
-    };
+    auto chooseExisting = [&](QWidget* widget) { return typeFileName(widget, existing); };
     auto answerQuestion = [&](QMessageBox::StandardButton answer) {
         return [&, answer](QWidget* widget) {
             auto* box = qobject_cast<QMessageBox*>(widget);
@@ -174,12 +180,7 @@ void StockDialogsTest::saveAsAsksBeforeReplacingAnExistingFile() {
     {
         // "cert" typed without a suffix is cert.txt, and replacing it is asked first.
         auto chooseWithoutSuffix = [&](QWidget* widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (!dialog)
-                return false;
-            dialog->selectFile(folder.filePath(QStringLiteral("cert")));
-            static_cast<QDialog*>(dialog)->accept();
-            return true;
+            return typeFileName(widget, folder.filePath(QStringLiteral("cert")));
         };
         ModalAnswers answers({chooseWithoutSuffix, answerQuestion(QMessageBox::Yes)});
         QCOMPARE(dialogs.saveFile(QStringLiteral("另存为"), filter), existing);
