@@ -65,3 +65,10 @@ void InterruptCleanup::remove(int id) {
     std::lock_guard lock(g_mutex);
     g_cleanups.erase(id);
 }
+
+InterruptCleanup::RemovedFile::RemovedFile(const QByteArray& path)
+    : m_id(add([path] { ::unlink(path.constData()); })) {}
+
+InterruptCleanup::RemovedFile::~RemovedFile() {
+    remove(m_id);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -17,4 +18,16 @@ public:
     // A clean-up to run on interruption; returns its id for remove().
     static int add(std::function<void()> cleanup);
     static void remove(int id);
+
+    // While it lives, an interruption removes the file (a temporary file being written).
+    class RemovedFile {
+    public:
+        explicit RemovedFile(const QByteArray& path);
+        ~RemovedFile();
+        RemovedFile(const RemovedFile&) = delete;
+        RemovedFile& operator=(const RemovedFile&) = delete;
+
+    private:
+        int m_id;
+    };
 };

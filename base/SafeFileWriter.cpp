@@ -77,12 +77,7 @@ std::optional<FileFailure> SafeFileWriter::write(const QString& path, const QByt
     const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         return FileFailure::fromErrno(errno);
-    const int cleanup =
-        InterruptCleanup::add([temporaryName] { ::unlink(temporaryName.constData()); });
-    const struct Forget {
-        int id;
-        ~Forget() { InterruptCleanup::remove(id); }
-    } forget{cleanup};
+    const InterruptCleanup::RemovedFile removedOnInterrupt(temporaryName);
     if (mode != 0666)
         ::fchmod(fd, mode);
 

@@ -1,8 +1,9 @@
 #include "MergeBenchFixture.h"
 
+#include "base/SafeFileWriter.h"
+
 #include <QBuffer>
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 
@@ -162,10 +163,8 @@ void writeTemplate(office::WordProcessorApp& word, const QString& path) {
 
 void writeRichTemplate(office::WordProcessorApp& word, const QString& path) {
     const QString flat = path + QStringLiteral(".fodt");
-    QFile file(flat);
-    if (!file.open(QIODevice::WriteOnly) || file.write(richTemplate()) < 0 || !file.flush())
+    if (SafeFileWriter::write(flat, richTemplate()))
         throw std::runtime_error("cannot write the template");
-    file.close();
     auto document = word.DocumentsOpen(flat);
     document->SaveAs(path);
     document->Close(false);

@@ -301,12 +301,7 @@ void LibreOfficeSession::store(const uno::Reference<lang::XComponent>& document,
         const FileFailure failure = FileFailure::fromErrno(errno, target.absoluteFilePath());
         throw OfficeError(failure.number, failure.description);
     }
-    const int cleanup =
-        InterruptCleanup::add([temporaryName] { ::unlink(temporaryName.constData()); });
-    const struct Forget {
-        int id;
-        ~Forget() { InterruptCleanup::remove(id); }
-    } forget{cleanup};
+    const InterruptCleanup::RemovedFile removedOnInterrupt(temporaryName);
     try {
         guarded(FailureNumber::CannotSave, [&] {
             uno::Reference<frame::XStorable> storable(document, uno::UNO_QUERY_THROW);

@@ -1,11 +1,11 @@
 // Qt's own buttons and dialogs speak Chinese once the translations are installed, and the
 // questions our dialogs ask are titled like every other box.
+#include "TestFiles.h"
 #include "app/ChineseTranslations.h"
 #include "app/QtDialogs.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -135,9 +135,7 @@ void StockDialogsTest::fileDialogTexts() {
 void StockDialogsTest::saveAsAsksBeforeReplacingAnExistingFile() {
     QTemporaryDir folder;
     const QString existing = folder.filePath(QStringLiteral("cert.txt"));
-    QFile file(existing);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QVERIFY(writeTestFile(existing, {}));
 
     QStringList questionTitles, questionTexts;
     QString reopenedIn;

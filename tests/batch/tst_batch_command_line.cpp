@@ -1,3 +1,5 @@
+#include "BatchRun.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,28 +18,13 @@ private slots:
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList& arguments) {
-    QProcess tool;
+BatchRun runTool(const QStringList& arguments) {
     // print starts Qt's GUI side, which complains on standard error where a session has no
     // runtime folder; a desktop session has one.
     static QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(STENCILRY_BIN_DIR "/stencilry-batch"), arguments);
-    ToolRun result;
-    if (!tool.waitForFinished(60000))
-        return result;
-    result.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    result.out = QString::fromUtf8(tool.readAllStandardOutput());
-    result.err = QString::fromUtf8(tool.readAllStandardError());
-    return result;
+    return runBatch(arguments, environment, 60000);
 }
 
 } // namespace
@@ -100,16 +87,16 @@ void BatchCommandLineTest::answers() {
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const ToolRun run = runTool(arguments);
+    const BatchRun run = runTool(arguments);
     QCOMPARE(run.exitCode, exitCode);
     if (out.isEmpty())
-        QCOMPARE(run.out, QString());
+        QCOMPARE(run.output, QString());
     else
-        QVERIFY2(run.out.contains(out), qPrintable(run.out));
+        QVERIFY2(run.output.contains(out), qPrintable(run.output));
     if (err.isEmpty())
-        QCOMPARE(run.err, QString());
+        QCOMPARE(run.errors, QString());
     else
-        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        QVERIFY2(run.errors.contains(err), qPrintable(run.errors));
 }
 
 void BatchCommandLineTest::manualPage() {

@@ -1,3 +1,4 @@
+#include "BatchRun.h"
 #include "builder/TemplateBuilder.h"
 #include "generate/ClassPrompt.h"
 #include "generate/GenerationRun.h"
@@ -14,24 +15,6 @@ namespace {
 
 const QString WorkbookName = QStringLiteral("套打数据.xls");
 const QString AllRecordsName = QStringLiteral("套打文档(OK).doc");
-
-struct BatchRun {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-BatchRun runBatch(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral(STENCILRY_BIN_DIR "/stencilry-batch"), arguments);
-    BatchRun result;
-    if (!tool.waitForFinished(600000))
-        return result;
-    result.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    result.output = QString::fromUtf8(tool.readAllStandardOutput());
-    result.errors = QString::fromUtf8(tool.readAllStandardError());
-    return result;
-}
 
 // Output of a poppler tool run on a PDF, or empty when it failed.
 QString poppler(const QString& tool, const QStringList& arguments) {

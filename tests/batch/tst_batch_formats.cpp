@@ -1,3 +1,5 @@
+#include "BatchRun.h"
+#include "TestFiles.h"
 #include "generate/GenerationRun.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -29,24 +31,6 @@ namespace {
 const QString SampleWorkbook = QStringLiteral("套打数据.xls");
 const QString SampleTemplate = QStringLiteral("套打模板.doc");
 const QString AllRecords = QStringLiteral("套打文档(OK).doc");
-
-struct BatchRun {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-
-BatchRun runBatch(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral(STENCILRY_BIN_DIR "/stencilry-batch"), arguments);
-    BatchRun result;
-    if (!tool.waitForFinished(600000))
-        return result;
-    result.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    result.output = QString::fromUtf8(tool.readAllStandardOutput());
-    result.errors = QString::fromUtf8(tool.readAllStandardError());
-    return result;
-}
 
 // The format a spreadsheet file is in, from its bytes: "xls" (an OLE compound file), "xlsx"
 // (an Office Open XML package) or "ods" (an OpenDocument package).
@@ -145,10 +129,7 @@ void BatchFormatsTest::refusesADataFileOfAnotherKind() {
     QVERIFY(run.mkpath(QStringLiteral("app")));
     // A text file named like a workbook does not load as one.
     const QString fake = run.filePath(QStringLiteral("名单.xlsx"));
-    QFile file(fake);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("姓名,班级\n张三,1\n");
-    file.close();
+    QVERIFY(writeTestFile(fake, "姓名,班级\n张三,1\n"));
     QVERIFY(QFile::copy(QDir(QStringLiteral(STENCILRY_SAMPLES_DIR)).filePath(SampleTemplate),
                         run.filePath(QStringLiteral("app/") + SampleTemplate)));
     const BatchRun result =
@@ -158,6 +139,7 @@ void BatchFormatsTest::refusesADataFileOfAnotherKind() {
     QCOMPARE(result.exitCode, 1);
     QVERIFY(result.output.contains(QStringLiteral("运行时错误：")));
     QVERIFY(QDir(run.filePath(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());
+    QFile file(fake);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("姓名,班级\n张三,1\n"));
 }

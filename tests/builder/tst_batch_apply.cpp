@@ -1,3 +1,4 @@
+#include "BatchRun.h"
 #include "builder/TemplateBuilder.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
@@ -14,12 +15,6 @@
 #include <QTest>
 
 namespace {
-
-struct BatchRun {
-    int exitCode = -1;
-    QStringList lines; // standard output
-    QString errors;
-};
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -86,19 +81,9 @@ void BatchApplyTest::cleanupTestCase() {
 }
 
 BatchRun BatchApplyTest::run(const QStringList& arguments) {
-    QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_configHome);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(STENCILRY_BIN_DIR "/stencilry-batch"), arguments);
-    BatchRun result;
-    if (!tool.waitForFinished(300000))
-        return result;
-    result.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    result.lines = QString::fromUtf8(tool.readAllStandardOutput())
-                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    result.errors = QString::fromUtf8(tool.readAllStandardError());
-    return result;
+    return runBatch(arguments, environment, 300000);
 }
 
 QStringList BatchApplyTest::boxTexts(const QString& documentPath) {
@@ -120,7 +105,7 @@ void BatchApplyTest::buildsFromTheDesignersCurrentSettings() {
     const BatchRun result =
         run({QStringLiteral("apply"), QStringLiteral("--app-folder"), m_appFolder.absolutePath()});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.lines,
+    QCOMPARE(result.lines(),
              (QStringList{TemplateBuilder::InsertQuestion + QStringLiteral(" 否"),
                           TemplateBuilder::builtMessage(m_appFolder.absolutePath())}));
     QCOMPARE(boxTexts(m_appFolder.filePath(TemplateDocumentName)),
@@ -134,7 +119,7 @@ void BatchApplyTest::buildsTheInitialDesignWithoutSettings() {
     const BatchRun result =
         run({QStringLiteral("apply"), QStringLiteral("--app-folder"), m_appFolder.absolutePath()});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.lines.last(), TemplateBuilder::builtMessage(m_appFolder.absolutePath()));
+    QCOMPARE(result.lines().last(), TemplateBuilder::builtMessage(m_appFolder.absolutePath()));
     const QStringList texts = boxTexts(m_appFolder.filePath(TemplateDocumentName));
     QCOMPARE(texts.size(), 18);
     QCOMPARE(texts.first(), QStringLiteral("1"));
@@ -155,7 +140,7 @@ void BatchApplyTest::invalidOffsetStopsBeforeAnything() {
         run({QStringLiteral("apply"), QStringLiteral("--app-folder"), m_appFolder.absolutePath(),
              QStringLiteral("--settings"), settings});
     QCOMPARE(result.exitCode, 1);
-    QCOMPARE(result.lines, QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!")});
+    QCOMPARE(result.lines(), QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!")});
     QCOMPARE(fileBytes(settings), before);
     QVERIFY(m_appFolder.entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
@@ -171,10 +156,11 @@ void BatchApplyTest::failureOnTheInsertPathIsReported() {
         run({QStringLiteral("apply"), QStringLiteral("--app-folder"), m_appFolder.absolutePath(),
              QStringLiteral("--settings"), settings, QStringLiteral("--insert-before"), missing});
     QCOMPARE(result.exitCode, 1);
-    QCOMPARE(result.lines.size(), 3);
-    QCOMPARE(result.lines[0], TemplateBuilder::InsertQuestion + QStringLiteral(" 是"));
-    QCOMPARE(result.lines[1], TemplateBuilder::OpenTitle + QStringLiteral(": ") + missing);
-    QVERIFY2(result.lines[2].startsWith(QStringLiteral("5174-")), qPrintable(result.lines[2]));
+    const QStringList lines = result.lines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], TemplateBuilder::InsertQuestion + QStringLiteral(" 是"));
+    QCOMPARE(lines[1], TemplateBuilder::OpenTitle + QStringLiteral(": ") + missing);
+    QVERIFY2(lines[2].startsWith(QStringLiteral("5174-")), qPrintable(lines[2]));
     QVERIFY(m_appFolder.entryList(QDir::Files | QDir::Hidden).isEmpty());
     TemplateDesign saved;
     QVERIFY(SettingsFile::read(settings, saved).ok());
@@ -195,7 +181,7 @@ void BatchApplyTest::badUsage() {
     QFETCH(QStringList, arguments);
     const BatchRun result = run(arguments);
     QCOMPARE(result.exitCode, 2);
-    QVERIFY(result.lines.isEmpty());
+    QVERIFY(result.lines().isEmpty());
     QVERIFY(result.errors.contains(QStringLiteral("stencilry-batch apply")));
 }
 

@@ -1,4 +1,5 @@
 #include "PdfMeasure.h"
+#include "TestFiles.h"
 #include "base/OfficeError.h"
 #include "base/ScriptedDialogs.h"
 #include "builder/TemplateBuilder.h"
@@ -365,10 +366,7 @@ void TemplateBuilderTest::insertInFrontOfExistingDocument() {
     const QString existing = m_appFolder.filePath(QStringLiteral("已有模板.doc"));
     {
         const QString flat = m_appFolder.filePath(QStringLiteral("three-pages.fodt"));
-        QFile file(flat);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(threePageFlatOdt());
-        file.close();
+        QVERIFY(writeTestFile(flat, threePageFlatOdt()));
         std::unique_ptr<office::WordProcessorApp> word = m_realHost->CreateWordProcessorApp();
         std::shared_ptr<office::Document> document = word->DocumentsOpen(flat);
         QCOMPARE(document->PageCount(), 3);
@@ -429,11 +427,7 @@ void TemplateBuilderTest::insertCancelledWritesOnlyTheSettings() {
 
 void TemplateBuilderTest::dismissedQuestionWritesNothing() {
     const QString earlier = templatePath();
-    {
-        QFile file(earlier);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("the earlier template");
-    }
+    QVERIFY(writeTestFile(earlier, "the earlier template"));
     ScriptedDialogs dialogs;
     dialogs.yesNoAnswers << Dialogs::Answer::Dismissed;
     QCOMPARE(apply(TemplateDesign::initial(), dialogs), TemplateBuilder::Outcome::Cancelled);

@@ -1,6 +1,7 @@
 // The designer's record preview against the real office: the print sheet read as the merge
 // reads it, each box showing record N as it prints, and the design untouched afterwards.
 
+#include "TestFiles.h"
 #include "base/AppContext.h"
 #include "base/OfficeError.h"
 #include "base/ScriptedDialogs.h"
@@ -14,7 +15,6 @@
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -33,9 +33,7 @@ void writeSettings(const QString& path, const QStringList& lines) {
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
     QStringEncoder encoder("GB18030");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(encoder.encode(text)));
+    QVERIFY(writeTestFile(path, encoder.encode(text)));
 }
 
 QString boxLine(int left, int top, const QString& text) {

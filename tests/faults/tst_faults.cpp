@@ -362,19 +362,13 @@ void FaultsTest::interruptedRunLeavesNothing() {
     QProcess* batch = startBatch({QStringLiteral("create"), QStringLiteral("--app-folder"),
                                   m_app.path(), QStringLiteral("--out"), m_out.path()});
     // Interrupted while the merged records lie in the temporary folder.
-    QElapsedTimer timer;
-    timer.start();
-    QString progress;
-    while (!progress.contains(QStringLiteral("合并记录")) && timer.elapsed() < 120000 &&
-           batch->state() != QProcess::NotRunning) {
-        batch->waitForReadyRead(100);
-        progress += QString::fromUtf8(batch->readAllStandardError());
-    }
+    const QString progress = waitForMerge(*batch);
     QVERIFY2(progress.contains(QStringLiteral("合并记录")), qPrintable(progress));
     QTest::qWait(300);
     QVERIFY(batch->state() == QProcess::Running);
     ::kill(pid_t(batch->processId()), signal);
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     QVERIFY(batch->waitForFinished(10000));
     QVERIFY2(timer.elapsed() < 5000, "an interrupted run ends within seconds");
     QCOMPARE(batch->exitCode(), 128 + signal);
@@ -391,17 +385,11 @@ void FaultsTest::killedRunIsSweptAtTheNextStart() {
     QVERIFY(QFile::copy(m_bigWorkbook, m_app.filePath(WorkbookName)));
     QProcess* batch = startBatch({QStringLiteral("create"), QStringLiteral("--app-folder"),
                                   m_app.path(), QStringLiteral("--out"), m_out.path()});
-    QElapsedTimer timer;
-    timer.start();
-    QString progress;
-    while (!progress.contains(QStringLiteral("合并记录")) && timer.elapsed() < 120000 &&
-           batch->state() != QProcess::NotRunning) {
-        batch->waitForReadyRead(100);
-        progress += QString::fromUtf8(batch->readAllStandardError());
-    }
+    const QString progress = waitForMerge(*batch);
     QVERIFY2(progress.contains(QStringLiteral("合并记录")), qPrintable(progress));
     // Killed once the merged records lie in its private folder.
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     while (entries(m_temp).isEmpty() && timer.elapsed() < 60000)
         QTest::qWait(50);
     const qint64 pid = batch->processId();

@@ -1,4 +1,5 @@
 #include "PdfMeasure.h"
+#include "TestFiles.h"
 #include "base/OfficeError.h"
 #include "design/Fonts.h"
 #include "office/OfficeHost.h"
@@ -526,10 +527,7 @@ private slots:
     // and a picture.
     void theWholeTemplatePageIsOnEveryPage() {
         const QString flat = path(QStringLiteral("whole.fodt"));
-        QFile file(flat);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(wholeTemplateFlatOdt());
-        file.close();
+        QVERIFY(writeTestFile(flat, wholeTemplateFlatOdt()));
         const QString templatePath = path(QStringLiteral("whole.doc"));
         {
             auto document = m_word->DocumentsOpen(flat);
@@ -592,10 +590,7 @@ private slots:
     // A template of several pages keeps only its boxes; when it holds more, the merge says so.
     void severalPagesWithContentAreReported() {
         const QString flat = path(QStringLiteral("whole2.fodt"));
-        QFile file(flat);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(wholeTemplateFlatOdt(true));
-        file.close();
+        QVERIFY(writeTestFile(flat, wholeTemplateFlatOdt(true)));
         const QString templatePath = path(QStringLiteral("whole2.doc"));
         {
             auto document = m_word->DocumentsOpen(flat);

@@ -1,0 +1,12 @@
+#include "TestFiles.h"
+
+#include <QFile>
+
+bool writeTestFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
+        !file.flush())
+        return false;
+    file.close();
+    return file.error() == QFileDevice::NoError;
+}
