@@ -1,5 +1,6 @@
 #include "base/InterruptCleanup.h"
 #include "base/PrivateTempFolder.h"
+#include "base/RuntimeFolder.h"
 #include "batch/BatchCommand.h"
 #include "batch/CommandHelp.h"
 #include "batch/CommandLineMessages.h"
@@ -123,6 +124,7 @@ int main(int argc, char* argv[]) {
     // files; those of a run that was killed are swept here.
     InterruptCleanup::install();
     PrivateTempFolder::sweepAbandoned();
+    provideRuntimeFolder();
     // No window is ever shown. Only print draws (the line-up sheet, which needs fonts): it gets
     // a GUI application on the offscreen platform, the other commands a plain one.
     std::unique_ptr<QCoreApplication> app;
