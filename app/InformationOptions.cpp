@@ -2,7 +2,6 @@
 
 #include "base/AboutTexts.h"
 
-
 #include <cstdio>
 #include <cstring>
 

@@ -105,20 +105,20 @@ void AboutDialogTest::controls_data() {
 
     const QString hei = QStringLiteral("黑体");
     const QString yahei = QStringLiteral("微软雅黑");
-    QTest::newRow("summaryCaption") << "summaryCaption" << twips(2760, 120, 975, 255) << hei
-                             << QStringLiteral("功能简介：");
+    QTest::newRow("summaryCaption")
+        << "summaryCaption" << twips(2760, 120, 975, 255) << hei << QStringLiteral("功能简介：");
     QTest::newRow("summaryLabel") << "summaryLabel" << twips(2760, 360, 5055, 1335) << yahei
-                             << about::aboutText();
-    QTest::newRow("noticeCaption") << "noticeCaption" << twips(2760, 1800, 615, 255) << hei
-                             << QStringLiteral("告示：");
+                                  << about::aboutText();
+    QTest::newRow("noticeCaption")
+        << "noticeCaption" << twips(2760, 1800, 615, 255) << hei << QStringLiteral("告示：");
     QTest::newRow("noticeLabel") << "noticeLabel" << twips(2760, 2040, 5055, 735) << yahei
-                             << about::noticeText();
+                                 << about::noticeText();
     QTest::newRow("versionLabel") << "versionLabel" << twips(2760, 3960, 1455, 255) << hei
-                             << QStringLiteral("版本：") + about::programVersion();
+                                  << QStringLiteral("版本：") + about::programVersion();
     QTest::newRow("authorLabel") << "authorLabel" << twips(4320, 3960, 1935, 255) << hei
-                             << about::authorLine();
+                                 << about::authorLine();
     QTest::newRow("helpButton") << "helpButton" << twips(6840, 3840, 975, 375)
-                                    << QStringLiteral("宋体") << QStringLiteral("帮助");
+                                << QStringLiteral("宋体") << QStringLiteral("帮助");
 }
 
 void AboutDialogTest::controls() {
@@ -180,7 +180,8 @@ void AboutDialogTest::textsAreSetAtEveryOpening() {
 
 void AboutDialogTest::textsFitTheirLabels_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"summaryCaption", "summaryLabel", "noticeCaption", "noticeLabel", "versionLabel", "authorLabel"})
+    for (const char* name : {"summaryCaption", "summaryLabel", "noticeCaption", "noticeLabel",
+                             "versionLabel", "authorLabel"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -209,10 +210,11 @@ public:
             QFile script(m_bin.filePath(name));
             if (!script.open(QIODevice::WriteOnly))
                 return;
-            script.write("#!/bin/sh\n"
-                         "{ printf 'wx=%s\\n' \"$wx_filesys_no_mimetypesmanager\"\n"
-                         "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.called.new\"\n"
-                         "/bin/mv \"$0.called.new\" \"$0.called\"\n");
+            script.write(
+                "#!/bin/sh\n"
+                "{ printf 'wx=%s\\n' \"$wx_filesys_no_mimetypesmanager\"\n"
+                "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.called.new\"\n"
+                "/bin/mv \"$0.called.new\" \"$0.called\"\n");
             script.close();
             script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                   QFileDevice::ExeOwner);

@@ -58,9 +58,12 @@ Run run(const QString& program, const QStringList& arguments,
     return result;
 }
 
-const QString Tools[] = {QStringLiteral("cpack"), QStringLiteral("dpkg-deb"),
-                         QStringLiteral("desktop-file-validate"), QStringLiteral("dpkg-shlibdeps"),
-                         QStringLiteral("lintian"), QStringLiteral("fc-match"),
+const QString Tools[] = {QStringLiteral("cpack"),
+                         QStringLiteral("dpkg-deb"),
+                         QStringLiteral("desktop-file-validate"),
+                         QStringLiteral("dpkg-shlibdeps"),
+                         QStringLiteral("lintian"),
+                         QStringLiteral("fc-match"),
                          QStringLiteral("extract_chmLib")};
 
 // A comma-separated control field as its items, e.g. "libc6 (>= 2.34)", "xchm | kchmviewer".
@@ -141,7 +144,8 @@ void PackageTest::dependsOnWhatItsBinariesLink() {
                           {QStringLiteral("-f"), m_package, QStringLiteral("Depends")});
     const QStringList depends = fieldItems(field.out);
     for (const QString& library : linked)
-        QVERIFY2(depends.contains(library), qPrintable(library + QStringLiteral(" in ") + field.out));
+        QVERIFY2(depends.contains(library),
+                 qPrintable(library + QStringLiteral(" in ") + field.out));
     // Qt came out as >= 6.2 when it was named by hand; the binaries need the Qt they were built
     // against.
     QVERIFY(linked.filter(QStringLiteral("libqt6widgets6 (>= 6.")).size() == 1);
@@ -194,15 +198,15 @@ void PackageTest::everyLinkLeadsToAFileOfThePackage() {
         QVERIFY2(size > 0, qPrintable(name));
         QVERIFY2(buffer[0] != '/', qPrintable(name + QStringLiteral(" is absolute")));
         QVERIFY2(QFileInfo(target).isFile(), qPrintable(name + QStringLiteral(" leads nowhere")));
-        QVERIFY2(QFileInfo(target).canonicalFilePath().startsWith(
-                     m_root.canonicalPath() + QLatin1Char('/')),
+        QVERIFY2(QFileInfo(target).canonicalFilePath().startsWith(m_root.canonicalPath() +
+                                                                  QLatin1Char('/')),
                  qPrintable(name + QStringLiteral(" leads out of the package")));
     }
     // The font aliases are enabled by a link to the file that holds them.
     QCOMPARE(links, QStringList{QStringLiteral("etc/fonts/conf.d/64-stencilry-stand-ins.conf")});
     QCOMPARE(QFileInfo(m_root.filePath(links.first())).canonicalFilePath(),
-             QFileInfo(m_root.filePath(
-                           QStringLiteral("usr/share/fontconfig/conf.avail/64-stencilry-stand-ins.conf")))
+             QFileInfo(m_root.filePath(QStringLiteral(
+                           "usr/share/fontconfig/conf.avail/64-stencilry-stand-ins.conf")))
                  .canonicalFilePath());
 }
 
@@ -218,8 +222,9 @@ void PackageTest::fontAliasesWorkWhereTheSetUpNeverRan() {
     for (const QFileInfo& file : system.entryInfoList({QStringLiteral("*.conf")}, QDir::Files)) {
         if (file.fileName() == QLatin1String("64-stencilry-stand-ins.conf"))
             continue;
-        QVERIFY(QFile::link(file.canonicalFilePath(),
-                            fontconfig.filePath(QStringLiteral("debian.conf.d/") + file.fileName())));
+        QVERIFY(
+            QFile::link(file.canonicalFilePath(),
+                        fontconfig.filePath(QStringLiteral("debian.conf.d/") + file.fileName())));
     }
     const auto writeConfig = [&](const QString& name, bool withPackage) {
         QFile config(fontconfig.filePath(name));
@@ -233,7 +238,8 @@ void PackageTest::fontAliasesWorkWhereTheSetUpNeverRan() {
                           QFile::encodeName(fontconfig.filePath(QStringLiteral("debian.conf.d"))) +
                           "</include>\n";
         if (withPackage)
-            text += "  <include>" + QFile::encodeName(m_root.filePath(QStringLiteral("etc/fonts/conf.d"))) +
+            text += "  <include>" +
+                    QFile::encodeName(m_root.filePath(QStringLiteral("etc/fonts/conf.d"))) +
                     "</include>\n";
         text += "</fontconfig>\n";
         QCOMPARE(config.write(text), text.size());
@@ -243,8 +249,8 @@ void PackageTest::fontAliasesWorkWhereTheSetUpNeverRan() {
     const auto match = [&](const QString& config, const QString& family) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("FONTCONFIG_FILE"), fontconfig.filePath(config));
-        return run(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), family},
-                   environment)
+        return run(QStringLiteral("fc-match"),
+                   {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), family}, environment)
             .out;
     };
     QCOMPARE(match(QStringLiteral("installed.conf"), QStringLiteral("宋体")),
@@ -258,9 +264,9 @@ void PackageTest::fontAliasesWorkWhereTheSetUpNeverRan() {
 }
 
 void PackageTest::lintianFindsNoErrorOrWarning() {
-    const Run lintian = run(QStringLiteral("lintian"),
-                            {QStringLiteral("--fail-on"), QStringLiteral("error,warning"),
-                             m_package});
+    const Run lintian =
+        run(QStringLiteral("lintian"),
+            {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), m_package});
     QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.out + lintian.err));
     for (const QString& line : lintian.out.split(QLatin1Char('\n')))
         QVERIFY2(!line.startsWith(QStringLiteral("E: ")) && !line.startsWith(QStringLiteral("W: ")),
@@ -272,9 +278,9 @@ void PackageTest::lintianFindsNoErrorOrWarning() {
 // the code page it is written in and reads in it.
 void PackageTest::helpFileDeclaresChineseHtmlPages() {
     QTemporaryDir unpacked;
-    const Run extract = run(QStringLiteral("extract_chmLib"),
-                            {m_root.filePath(QStringLiteral("usr/share/stencilry/Stencilry.chm")),
-                             unpacked.path()});
+    const Run extract = run(
+        QStringLiteral("extract_chmLib"),
+        {m_root.filePath(QStringLiteral("usr/share/stencilry/Stencilry.chm")), unpacked.path()});
     QVERIFY2(extract.exitCode == 0, qPrintable(extract.out + extract.err));
     const QDir pages(unpacked.path());
 
@@ -298,13 +304,15 @@ void PackageTest::helpFileDeclaresChineseHtmlPages() {
     const QStringList names = pages.entryList({QStringLiteral("*.htm")}, QDir::Files);
     QVERIFY(names.size() >= 10);
     const QRegularExpression declared(
-        QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=([^\"]+)\">"),
+        QStringLiteral(
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=([^\"]+)\">"),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& name : names) {
         QFile file(pages.filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        QVERIFY2(bytes.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01"), qPrintable(name));
+        QVERIFY2(bytes.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01"),
+                 qPrintable(name));
         const QRegularExpressionMatch charset = declared.match(QString::fromLatin1(bytes));
         QVERIFY2(charset.hasMatch(), qPrintable(name));
         QCOMPARE(charset.captured(1).toLower(), QStringLiteral("gb2312"));
@@ -312,12 +320,14 @@ void PackageTest::helpFileDeclaresChineseHtmlPages() {
         const QString text = decoder(bytes);
         QVERIFY2(!decoder.hasError(), qPrintable(name));
         // An HTML document with a Chinese title and a body.
-        const QRegularExpression title(QStringLiteral("<title>([^<]*[\\x{4e00}-\\x{9fff}][^<]*)</title>"));
+        const QRegularExpression title(
+            QStringLiteral("<title>([^<]*[\\x{4e00}-\\x{9fff}][^<]*)</title>"));
         QVERIFY2(title.match(text).hasMatch(), qPrintable(name));
-        for (const QString& tag : {QStringLiteral("<html>"), QStringLiteral("<head>"),
-                                   QStringLiteral("</head>"), QStringLiteral("<body>"),
-                                   QStringLiteral("</body>"), QStringLiteral("</html>")})
-            QVERIFY2(text.contains(tag, Qt::CaseInsensitive), qPrintable(name + QLatin1Char(' ') + tag));
+        for (const QString& tag :
+             {QStringLiteral("<html>"), QStringLiteral("<head>"), QStringLiteral("</head>"),
+              QStringLiteral("<body>"), QStringLiteral("</body>"), QStringLiteral("</html>")})
+            QVERIFY2(text.contains(tag, Qt::CaseInsensitive),
+                     qPrintable(name + QLatin1Char(' ') + tag));
     }
 }
 
