@@ -10,16 +10,17 @@ namespace {
 const char* const HelpText =
     "用法：stencilry [--help | --version]\n"
     "\n"
-    "打开套打（Stencilry）的主窗口：在扫描的空白证书上设计套打模板，生成套打模板文档，"
-    "把套打数据.xls 的每一行合并成可以直接打印的套打文档。\n"
+    "打开套打（Stencilry）的主窗口：在扫描的空白证书上设计套打模板，\n"
+    "生成套打模板文档，把套打数据.xls 的每一行合并成可以直接打印的套打文档。\n"
     "\n"
     "选项：\n"
     "  -h, --help     显示帮助并退出\n"
     "  -v, --version  显示版本并退出\n"
     "\n"
-    "程序文件夹：套打模板.doc、套打数据.xls 和 options.txt 所在的文件夹。可写时是程序所在的"
-    "文件夹；程序装在只读的位置时（如 /usr/bin）是用户的数据文件夹 ~/.local/share/Stencilry，"
-    "首次启动时放入示例文件。设计窗口的用户设置在 ~/.config/Stencilry/Stencilry.conf。\n"
+    "程序文件夹：套打模板.doc、套打数据.xls 和 options.txt 所在的文件夹。\n"
+    "可写时是程序所在的文件夹；程序装在只读的位置时（如 /usr/bin）\n"
+    "是用户的数据文件夹 ~/.local/share/Stencilry，首次启动时放入示例文件。\n"
+    "设计窗口的用户设置在 ~/.config/Stencilry/Stencilry.conf。\n"
     "\n"
     "不开窗口做同样的工作：stencilry-batch --help。\n";
 

@@ -31,24 +31,21 @@ fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 
 # The fontconfig aliases for the Windows font names of the templates, installed as the package
-# installs them (the file in /usr/share/fontconfig/conf.avail, a relative link to it in
-# /etc/fonts/conf.d), so that every program here draws a template's names in the same free faces,
-# and installing or removing the package later finds its own file and link there. Each is written
-# under a temporary name and renamed into place, so the aliases never go missing for a program
-# that starts meanwhile.
+# installs them (the file in /etc/fonts/conf.avail, a relative link to it in /etc/fonts/conf.d),
+# so that every program here draws a template's names in the same free faces, and installing the
+# package later finds the same file and link there. Each is written under a temporary name and
+# renamed into place, so the aliases never go missing for a program that starts meanwhile.
 conf=64-stencilry-stand-ins.conf
-available=/usr/share/fontconfig/conf.avail
-link_target=../../../usr/share/fontconfig/conf.avail/$conf
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 changed=0
-if ! cmp -s "build/fonts/$conf" "$available/$conf"; then
-    $sudo_cmd install -D -m 644 "build/fonts/$conf" "$available/.$conf.new"
-    $sudo_cmd mv -f "$available/.$conf.new" "$available/$conf"
+if ! cmp -s "build/fonts/$conf" "/etc/fonts/conf.avail/$conf"; then
+    $sudo_cmd install -D -m 644 "build/fonts/$conf" "/etc/fonts/conf.avail/.$conf.new"
+    $sudo_cmd mv -f "/etc/fonts/conf.avail/.$conf.new" "/etc/fonts/conf.avail/$conf"
     changed=1
 fi
-if [ "$(readlink "/etc/fonts/conf.d/$conf" 2>/dev/null)" != "$link_target" ]; then
-    $sudo_cmd ln -sfn "$link_target" "/etc/fonts/conf.d/.$conf.new"
+if [ "$(readlink "/etc/fonts/conf.d/$conf" 2>/dev/null)" != "../conf.avail/$conf" ]; then
+    $sudo_cmd ln -sfn "../conf.avail/$conf" "/etc/fonts/conf.d/.$conf.new"
     $sudo_cmd mv -Tf "/etc/fonts/conf.d/.$conf.new" "/etc/fonts/conf.d/$conf"
     changed=1
 fi

@@ -172,7 +172,7 @@ void PackageTest::holdsTheProgramAndItsFiles() {
           QStringLiteral("usr/share/man/man1/stencilry.1.gz"),
           QStringLiteral("usr/share/doc/stencilry/copyright"),
           QStringLiteral("usr/share/doc/stencilry/changelog.Debian.gz"),
-          QStringLiteral("usr/share/fontconfig/conf.avail/64-stencilry-stand-ins.conf"),
+          QStringLiteral("etc/fonts/conf.avail/64-stencilry-stand-ins.conf"),
           QStringLiteral("usr/share/bash-completion/completions/stencilry-batch")})
         QVERIFY2(QFileInfo(m_root.filePath(file)).isFile(), qPrintable(file));
     QVERIFY(QFileInfo(m_root.filePath(QStringLiteral("usr/bin/stencilry"))).isExecutable());
@@ -202,11 +202,15 @@ void PackageTest::everyLinkLeadsToAFileOfThePackage() {
                                                                   QLatin1Char('/')),
                  qPrintable(name + QStringLiteral(" leads out of the package")));
     }
-    // The font aliases are enabled by a link to the file that holds them.
+    // The font aliases are enabled by a link to the file that holds them, a configuration file
+    // dpkg keeps an administrator's changes to.
+    const Run conffiles = run(QStringLiteral("dpkg-deb"),
+                              {QStringLiteral("-I"), m_package, QStringLiteral("conffiles")});
+    QCOMPARE(conffiles.out, QStringLiteral("/etc/fonts/conf.avail/64-stencilry-stand-ins.conf\n"));
     QCOMPARE(links, QStringList{QStringLiteral("etc/fonts/conf.d/64-stencilry-stand-ins.conf")});
     QCOMPARE(QFileInfo(m_root.filePath(links.first())).canonicalFilePath(),
              QFileInfo(m_root.filePath(QStringLiteral(
-                           "usr/share/fontconfig/conf.avail/64-stencilry-stand-ins.conf")))
+                           "etc/fonts/conf.avail/64-stencilry-stand-ins.conf")))
                  .canonicalFilePath());
 }
 
