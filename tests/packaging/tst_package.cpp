@@ -209,8 +209,8 @@ void PackageTest::everyLinkLeadsToAFileOfThePackage() {
     QCOMPARE(conffiles.out, QStringLiteral("/etc/fonts/conf.avail/64-stencilry-stand-ins.conf\n"));
     QCOMPARE(links, QStringList{QStringLiteral("etc/fonts/conf.d/64-stencilry-stand-ins.conf")});
     QCOMPARE(QFileInfo(m_root.filePath(links.first())).canonicalFilePath(),
-             QFileInfo(m_root.filePath(QStringLiteral(
-                           "etc/fonts/conf.avail/64-stencilry-stand-ins.conf")))
+             QFileInfo(m_root.filePath(
+                           QStringLiteral("etc/fonts/conf.avail/64-stencilry-stand-ins.conf")))
                  .canonicalFilePath());
 }
 
