@@ -15,7 +15,7 @@ packages=(
     libcups2-dev libqpdf-dev cups-daemon cups-client printer-driver-cups-pdf
     clang libclang-rt-14-dev
     clang-format
-    lintian dpkg-dev fakeroot libchm-bin
+    lintian dpkg-dev libchm-bin
 )
 missing=()
 for p in "${packages[@]}"; do
