@@ -13,7 +13,7 @@
 int main(int argc, char* argv[]) {
     if (const std::optional<int> exitCode = answerInformationOptions(argc, argv))
         return *exitCode;
-    provideRuntimeFolder();
+    quietRuntimeFolderNotice();
     InterruptCleanup::install();
     PrivateTempFolder::sweepAbandoned();
     QApplication app(argc, argv);

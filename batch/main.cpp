@@ -126,7 +126,7 @@ int main(int argc, char* argv[]) {
     // files; those of a run that was killed are swept here.
     InterruptCleanup::install();
     PrivateTempFolder::sweepAbandoned();
-    provideRuntimeFolder();
+    quietRuntimeFolderNotice();
     // No window is ever shown. Only print draws (the line-up sheet, which needs fonts): it gets
     // a GUI application on the offscreen platform, the other commands a plain one.
     std::unique_ptr<QCoreApplication> app;
