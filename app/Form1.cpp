@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
-#include "about/AboutForm.h"
+#include "about/AboutDialog.h"
+#include "about/HelpViewer.h"
 #include "app/ChooseFolder.h"
 #include "app/RunProgressDialog.h"
 #include "base/Dialogs.h"
@@ -42,6 +43,7 @@ Form1::Form1(const AppContext& context, QWidget* parent) : QDialog(parent), m_co
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(3840 / TwipsPerPixel, 1920 / TwipsPerPixel);
+    addHelpKey(this, m_context.appFolder, HelpTopic::MainWindow);
 
     cmdSetup = named(new QPushButton(QStringLiteral("设置"), this), "cmdSetup");
     cmdSetup->setToolTip(QStringLiteral("自定义模板"));
@@ -111,7 +113,7 @@ void Form1::cmdSetup_Click() {
 }
 
 void Form1::cmdAbout_Click() {
-    AboutForm about(m_context, this);
+    AboutDialog about(m_context, this);
     about.exec();
 }
 

@@ -1,14 +1,19 @@
 #include "app/ChineseTranslations.h"
+#include "app/InformationOptions.h"
 #include "app/MainModule.h"
 #include "app/QtDialogs.h"
 #include "base/InterruptCleanup.h"
 #include "base/PrivateTempFolder.h"
+#include "base/RuntimeFolder.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> exitCode = answerInformationOptions(argc, argv))
+        return *exitCode;
+    quietRuntimeFolderNotice();
     InterruptCleanup::install();
     PrivateTempFolder::sweepAbandoned();
     QApplication app(argc, argv);

@@ -9,6 +9,10 @@ QString versionLine(int major, int minor, int build, int revision) {
     return QStringLiteral("版本：%1.%2.%3").arg(major).arg(minor).arg(revision);
 }
 
+QString programVersion() {
+    return QStringLiteral(STENCILRY_VERSION);
+}
+
 QString programVersionLine() {
     return versionLine(STENCILRY_VERSION_MAJOR, STENCILRY_VERSION_MINOR, STENCILRY_VERSION_PATCH,
                        STENCILRY_VERSION_TWEAK);

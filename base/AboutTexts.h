@@ -9,6 +9,9 @@ namespace about {
 // "版本：" followed by major.minor.revision of a file version major.minor.build.revision; the
 // build number is not shown, so 2.0.0.167 reads 版本：2.0.167.
 QString versionLine(int major, int minor, int build, int revision);
+// The version of this program as every place shows it (the about box, --version, the manual
+// pages, the package): major.minor.revision, e.g. 2.0.167.
+QString programVersion();
 // The version line of this program, from the version the build gives it.
 QString programVersionLine();
 

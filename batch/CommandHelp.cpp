@@ -1,15 +1,14 @@
 #include "batch/CommandHelp.h"
 
+#include "base/AboutTexts.h"
+
 #include <QCommandLineOption>
 #include <QStringList>
 
 #include <algorithm>
 
 QString batchVersionText() {
-    return QStringLiteral("stencilry-batch %1.%2.%3")
-        .arg(STENCILRY_VERSION_MAJOR)
-        .arg(STENCILRY_VERSION_MINOR)
-        .arg(STENCILRY_VERSION_TWEAK);
+    return QStringLiteral("stencilry-batch ") + about::programVersion();
 }
 
 QString optionList(const QList<QCommandLineOption>& options) {

@@ -1,5 +1,6 @@
 #include "base/InterruptCleanup.h"
 #include "base/PrivateTempFolder.h"
+#include "base/RuntimeFolder.h"
 #include "batch/BatchCommand.h"
 #include "batch/CommandHelp.h"
 #include "batch/CommandLineMessages.h"
@@ -34,8 +35,9 @@ void printUsage(QTextStream& stream, const std::vector<std::unique_ptr<BatchComm
 void printToolHelp(QTextStream& out, const std::vector<std::unique_ptr<BatchCommand>>& commands) {
     printUsage(out, commands);
     out << Qt::endl
-        << "不开窗口完成套打（Stencilry）的工作：按设置文件生成套打模板，合并数据生成套打文档，"
-           "把文档送到打印机。每条命令打印窗口会显示的全部消息。"
+        << "不开窗口完成套打（Stencilry）的工作：按设置文件生成套打模板，\n"
+           "合并数据生成套打文档，把文档送到打印机。\n"
+           "每条命令打印窗口会显示的全部消息。"
         << Qt::endl
         << Qt::endl
         << "命令：" << Qt::endl;
@@ -49,8 +51,9 @@ void printToolHelp(QTextStream& out, const std::vector<std::unique_ptr<BatchComm
         << optionList({helpOption(QStringLiteral("显示帮助并退出")), versionOption()}) << Qt::endl
         << "各命令的选项见 " << Tool << " 命令 --help。" << Qt::endl
         << Qt::endl
-        << "程序文件夹：套打模板.doc、套打数据.xls（或 .xlsx、.ods）和 options.txt 所在的文件夹。"
-           "可写时是程序所在的文件夹；程序装在只读的位置时（如 /usr/bin）是用户的数据文件夹 "
+        << "程序文件夹：套打模板.doc、套打数据.xls（或 .xlsx、.ods）和 options.txt\n"
+           "所在的文件夹。可写时是程序所在的文件夹；\n"
+           "程序装在只读的位置时（如 /usr/bin）是用户的数据文件夹\n"
            "~/.local/share/Stencilry，首次启动时放入示例文件。--app-folder 可另行指定。"
         << Qt::endl
         << Qt::endl
@@ -123,6 +126,7 @@ int main(int argc, char* argv[]) {
     // files; those of a run that was killed are swept here.
     InterruptCleanup::install();
     PrivateTempFolder::sweepAbandoned();
+    quietRuntimeFolderNotice();
     // No window is ever shown. Only print draws (the line-up sheet, which needs fonts): it gets
     // a GUI application on the offscreen platform, the other commands a plain one.
     std::unique_ptr<QCoreApplication> app;

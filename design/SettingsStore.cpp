@@ -4,19 +4,48 @@
 #include <QSettings>
 
 namespace {
-// The place the per-user settings of the old program live (on Windows, under
-// HKEY_CURRENT_USER\Software\VB and VBA Program Settings).
+#ifdef Q_OS_WIN
+// On Windows the place the old program's per-user settings live (under
+// HKEY_CURRENT_USER\Software\VB and VBA Program Settings), so its users keep their current file.
 const QString StoreOrganisation = QStringLiteral("VB and VBA Program Settings");
 const QString StoreApplication = QStringLiteral("Microsoft Word");
+#else
+// ~/.config/Stencilry/Stencilry.conf.
+const QString StoreOrganisation = QStringLiteral("Stencilry");
+const QString StoreApplication = QStringLiteral("Stencilry");
+// Where earlier versions kept them: the Windows program's registry path as a file,
+// ~/.config/VB and VBA Program Settings/Microsoft Word.conf.
+const QString EarlierOrganisation = QStringLiteral("VB and VBA Program Settings");
+const QString EarlierApplication = QStringLiteral("Microsoft Word");
+#endif
 const QString PathKey = QStringLiteral("Stencilry/MySection/OptionsPath");
 const QString NameKey = QStringLiteral("Stencilry/MySection/OptionsName");
 const QString ShrinkKey = QStringLiteral("Stencilry/MySection/ShrinkToFit");
 const QString PrinterOffsetsGroup = QStringLiteral("Stencilry/PrinterOffsets");
+
+// The per-user store; at the first start that finds no store of ours but one an earlier version
+// wrote, its keys are copied in (the earlier file is left as it is, and never read again once
+// ours exists).
+std::unique_ptr<QSettings> openUserStore() {
+    auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                StoreOrganisation, StoreApplication);
+#ifndef Q_OS_WIN
+    if (QFileInfo::exists(settings->fileName()))
+        return settings;
+    const QSettings earlier(QSettings::NativeFormat, QSettings::UserScope, EarlierOrganisation,
+                            EarlierApplication);
+    if (!QFileInfo::exists(earlier.fileName()) || earlier.status() != QSettings::NoError)
+        return settings;
+    const QStringList keys = earlier.allKeys();
+    for (const QString& key : keys)
+        settings->setValue(key, earlier.value(key));
+    settings->sync();
+#endif
+    return settings;
+}
 } // namespace
 
-SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             StoreOrganisation, StoreApplication)) {}
+SettingsStore::SettingsStore() : m_settings(openUserStore()) {}
 
 SettingsStore::SettingsStore(const QString& iniFile)
     : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}

@@ -10,8 +10,11 @@
 class QSettings;
 
 // The per-user store that remembers the current settings file between runs: keys OptionsPath
-// and OptionsName, application "Microsoft Word", section "Stencilry\MySection". On Windows this
-// is the registry place the old program used, so its users keep their current file.
+// and OptionsName in section "Stencilry\MySection", with the shrink-to-fit choice and the
+// printers' offsets. It is ~/.config/Stencilry/Stencilry.conf; the first store opened where
+// there is none yet takes over the keys of the file earlier versions wrote,
+// ~/.config/VB and VBA Program Settings/Microsoft Word.conf. On Windows it stays the registry
+// place the old program used (application "Microsoft Word"), so its users keep their file.
 //
 // Tests redirect the default store with
 // QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder) before use, or use

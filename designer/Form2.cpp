@@ -1,5 +1,6 @@
 #include "designer/Form2.h"
 
+#include "about/HelpViewer.h"
 #include "base/Dialogs.h"
 #include "base/OfficeUnits.h"
 #include "base/SharedRegex.h"
@@ -93,6 +94,7 @@ Form2::Form2(const AppContext& context, QWidget* parent)
     installFontSubstitutions();
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("模板设计"));
+    addHelpKey(this, m_context.appFolder, HelpTopic::Designer);
     // Resizable, so a large page can be given the whole screen.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);

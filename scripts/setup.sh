@@ -15,6 +15,7 @@ packages=(
     libcups2-dev libqpdf-dev cups-daemon cups-client printer-driver-cups-pdf
     clang libclang-rt-14-dev
     clang-format
+    lintian dpkg-dev libchm-bin
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -29,13 +30,26 @@ fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 
-# The fontconfig aliases for the Windows font names of the templates, as the package installs
-# them, so that every program here draws a template's names in the same free faces.
+# The fontconfig aliases for the Windows font names of the templates, installed as the package
+# installs them (the file in /etc/fonts/conf.avail, a relative link to it in /etc/fonts/conf.d),
+# so that every program here draws a template's names in the same free faces, and installing the
+# package later finds the same file and link there. Each is written under a temporary name and
+# renamed into place, so the aliases never go missing for a program that starts meanwhile.
 conf=64-stencilry-stand-ins.conf
-if ! cmp -s "build/fonts/$conf" "/etc/fonts/conf.d/$conf"; then
-    sudo_cmd=""
-    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-    $sudo_cmd install -m 644 "build/fonts/$conf" "/etc/fonts/conf.d/$conf"
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+changed=0
+if ! cmp -s "build/fonts/$conf" "/etc/fonts/conf.avail/$conf"; then
+    $sudo_cmd install -D -m 644 "build/fonts/$conf" "/etc/fonts/conf.avail/.$conf.new"
+    $sudo_cmd mv -f "/etc/fonts/conf.avail/.$conf.new" "/etc/fonts/conf.avail/$conf"
+    changed=1
+fi
+if [ "$(readlink "/etc/fonts/conf.d/$conf" 2>/dev/null)" != "../conf.avail/$conf" ]; then
+    $sudo_cmd ln -sfn "../conf.avail/$conf" "/etc/fonts/conf.d/.$conf.new"
+    $sudo_cmd mv -Tf "/etc/fonts/conf.d/.$conf.new" "/etc/fonts/conf.d/$conf"
+    changed=1
+fi
+if [ $changed -eq 1 ]; then
     $sudo_cmd fc-cache -f >/dev/null
 fi
 cmake --build build

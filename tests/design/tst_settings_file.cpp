@@ -89,6 +89,7 @@ private slots:
     void storeKeys();
     void openingFallsBackToDefault();
     void defaultStoreRedirected();
+    void earlierStoreTakenOver();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -520,7 +521,41 @@ void SettingsFileTest::defaultStoreRedirected() {
     SettingsStore again;
     QCOMPARE(again.current(), (SettingsLocation{"/x", "y.txt"}));
 #ifndef Q_OS_WIN
-    QVERIFY(QFile::exists(path("VB and VBA Program Settings/Microsoft Word.conf")));
+    QVERIFY(QFile::exists(path("Stencilry/Stencilry.conf")));
+    QVERIFY(!QFile::exists(path("VB and VBA Program Settings/Microsoft Word.conf")));
+#endif
+}
+
+void SettingsFileTest::earlierStoreTakenOver() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the old program's registry place");
+#else
+    // The file earlier versions wrote, as they wrote it.
+    const QByteArray earlierText = "[Stencilry]\n"
+                                   "MySection\\OptionsPath=/home/clerk/\xe6\xa8\xa1\xe6\x9d\xbf\n"
+                                   "MySection\\OptionsName=\xe8\xaf\x81\xe4\xb9\xa6.txt\n"
+                                   "MySection\\ShrinkToFit=1\n"
+                                   "PrinterOffsets\\Office-HP=\"1.5,-0.5\"\n";
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("VB and VBA Program Settings")));
+    const QString earlier = path("VB and VBA Program Settings/Microsoft Word.conf");
+    writeBytes(earlier, earlierText);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->path());
+
+    {
+        SettingsStore store;
+        QCOMPARE(store.current(), (SettingsLocation{"/home/clerk/模板", "证书.txt"}));
+        QVERIFY(store.shrinkToFit());
+        QCOMPARE(store.printerOffset(QStringLiteral("Office-HP")), QStringLiteral("1.5,-0.5"));
+        store.setCurrent({QStringLiteral("/home/clerk"), QStringLiteral("options.txt")});
+    }
+    QVERIFY(QFile::exists(path("Stencilry/Stencilry.conf")));
+    QCOMPARE(readBytes(earlier), earlierText); // left as it was
+
+    // Taken over once: afterwards the store is ours alone, whatever the earlier file says.
+    writeBytes(earlier, "[Stencilry]\nMySection\\OptionsName=other.txt\n");
+    SettingsStore again;
+    QCOMPARE(again.current(), (SettingsLocation{"/home/clerk", "options.txt"}));
+    QVERIFY(again.shrinkToFit());
 #endif
 }
 

@@ -1,17 +1,16 @@
-#include "about/AboutForm.h"
+#include "about/AboutDialog.h"
 
+#include "about/HelpViewer.h"
 #include "base/AboutTexts.h"
 #include "base/OfficeUnits.h"
 #include "base/ProgramFolder.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QUrl>
 
 namespace {
 void place(QWidget* control, int left, int top, int width, int height) {
@@ -57,60 +56,60 @@ QLabel* textLabel(const char* name, const QFont& font, QWidget* parent) {
 }
 } // namespace
 
-AboutForm::AboutForm(const AppContext& context, QWidget* parent)
+AboutDialog::AboutDialog(const AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context) {
-    setObjectName(QStringLiteral("AboutForm"));
+    setObjectName(QStringLiteral("AboutDialog"));
     setWindowTitle(QStringLiteral("关于 Stencilry"));
     // Single fixed border: a title bar with the close button only, the box's one way out.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(7905 / TwipsPerPixel, 4305 / TwipsPerPixel);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/about/about_picture.png")));
-    Image1->setScaledContents(true);
-    place(Image1, 0, 0, 2655, 4305);
+    picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setPixmap(QPixmap(QStringLiteral(":/about/about_picture.png")));
+    picture->setScaledContents(true);
+    place(picture, 0, 0, 2655, 4305);
 
-    Label01 = textLabel("Label01", heiti(), this);
-    Label01->setText(QStringLiteral("功能简介："));
-    place(Label01, 2760, 120, 975, 255);
+    summaryCaption = textLabel("summaryCaption", heiti(), this);
+    summaryCaption->setText(QStringLiteral("功能简介："));
+    place(summaryCaption, 2760, 120, 975, 255);
 
-    Label11 = textLabel("Label11", yahei(), this);
-    place(Label11, 2760, 360, 5055, 1335);
+    summaryLabel = textLabel("summaryLabel", yahei(), this);
+    place(summaryLabel, 2760, 360, 5055, 1335);
 
-    Label02 = textLabel("Label02", heiti(), this);
-    Label02->setText(QStringLiteral("告示："));
-    place(Label02, 2760, 1800, 615, 255);
+    noticeCaption = textLabel("noticeCaption", heiti(), this);
+    noticeCaption->setText(QStringLiteral("告示："));
+    place(noticeCaption, 2760, 1800, 615, 255);
 
-    Label12 = textLabel("Label12", yahei(), this);
-    QPalette red = Label12->palette();
+    noticeLabel = textLabel("noticeLabel", yahei(), this);
+    QPalette red = noticeLabel->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label12->setPalette(red);
-    place(Label12, 2760, 2040, 5055, 735);
+    noticeLabel->setPalette(red);
+    place(noticeLabel, 2760, 2040, 5055, 735);
 
-    Label14 = textLabel("Label14", heiti(), this);
-    place(Label14, 2760, 3960, 1455, 255);
+    versionLabel = textLabel("versionLabel", heiti(), this);
+    place(versionLabel, 2760, 3960, 1455, 255);
 
-    Label04 = textLabel("Label04", heiti(), this);
-    Label04->setText(about::authorLine());
-    place(Label04, 4320, 3960, 1935, 255);
+    authorLabel = textLabel("authorLabel", heiti(), this);
+    authorLabel->setText(about::authorLine());
+    place(authorLabel, 4320, 3960, 1935, 255);
 
-    CommandButton1 = new QPushButton(QStringLiteral("帮助"), this);
-    CommandButton1->setObjectName(QStringLiteral("CommandButton1"));
-    CommandButton1->setFont(songti());
-    place(CommandButton1, 6840, 3840, 975, 375);
-    connect(CommandButton1, &QPushButton::clicked, this, &AboutForm::CommandButton1_Click);
+    helpButton = new QPushButton(QStringLiteral("帮助"), this);
+    helpButton->setObjectName(QStringLiteral("helpButton"));
+    helpButton->setFont(songti());
+    place(helpButton, 6840, 3840, 975, 375);
+    connect(helpButton, &QPushButton::clicked, this, &AboutDialog::openHelpFile);
 }
 
-QString AboutForm::HelpFilePath() const {
+QString AboutDialog::helpFilePath() const {
     return ProgramFolder::helpFile(m_context.appFolder);
 }
 
-void AboutForm::showEvent(QShowEvent* event) {
+void AboutDialog::showEvent(QShowEvent* event) {
     // Every showing is a fresh load, centred on the screen rather than on the owner.
     if (!event->spontaneous()) {
-        Form_Load();
+        loadTexts();
         const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
         if (screen) {
             QRect frame = frameGeometry();
@@ -121,14 +120,14 @@ void AboutForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void AboutForm::Form_Load() {
-    Label11->setText(about::aboutText());
-    Label12->setText(about::noticeText());
-    Label14->setText(about::programVersionLine());
+void AboutDialog::loadTexts() {
+    summaryLabel->setText(about::aboutText());
+    noticeLabel->setText(about::noticeText());
+    versionLabel->setText(about::programVersionLine());
 }
 
-void AboutForm::CommandButton1_Click() {
-    // The desktop's viewer for compiled help files shows the file or its own complaint; a
-    // missing file is the viewer's to report, and the box stays open either way.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFilePath()));
+void AboutDialog::openHelpFile() {
+    // The viewer shows the file or its own complaint; a missing file is the viewer's to report,
+    // and the box stays open either way.
+    openHelp(helpFilePath(), HelpTopic::Start);
 }
