@@ -1,5 +1,5 @@
 // Create pressed in the main window runs the whole generation on the sample files.
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 #include "app/RunProgressDialog.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
@@ -105,15 +105,15 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
         dialogs.inputAnswers.enqueue(answer);
     SharedRegex regex;
 
-    Form1 window(AppContext{dialogs, *office, spreadsheet.get(), regex, appFolder.path()});
+    MainWindow window(AppContext{dialogs, *office, spreadsheet.get(), regex, appFolder.path()});
     QStringList opened;
     window.setFolderOpener([&opened](const QString& folder) { opened.append(folder); });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.Check1->setChecked(graduation);
-    QTest::mouseClick(window.cmdBrowse, Qt::LeftButton);
-    QVERIFY(window.cmdCreate->isEnabled());
-    QTest::mouseClick(window.cmdCreate, Qt::LeftButton);
+    window.graduationCheck->setChecked(graduation);
+    QTest::mouseClick(window.browseButton, Qt::LeftButton);
+    QVERIFY(window.createButton->isEnabled());
+    QTest::mouseClick(window.createButton, Qt::LeftButton);
 
     QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("打印数据已生成")});
     QVERIFY(!window.isVisible());
@@ -125,7 +125,7 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
     QCOMPARE(prompts, classAnswers.size());
     // After the completion message, the window offers to open the output folder.
     QCOMPARE(dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::Question);
-    QCOMPARE(dialogs.shown.last().text, Form1::OpenOutputQuestion);
+    QCOMPARE(dialogs.shown.last().text, MainWindow::OpenOutputQuestion);
     QCOMPARE(opened,
              openFolder ? QStringList{QDir::toNativeSeparators(output.path())} : QStringList{});
 

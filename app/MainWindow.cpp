@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 
 #include "about/AboutForm.h"
 #include "app/ChooseFolder.h"
@@ -35,41 +35,41 @@ template <class Control> Control* named(Control* control, const char* name) {
 }
 } // namespace
 
-Form1::Form1(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context) {
-    setObjectName(QStringLiteral("Form1"));
+MainWindow::MainWindow(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context) {
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Stencilry"));
     // Single fixed border: a title bar with the close button only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(3840 / TwipsPerPixel, 1920 / TwipsPerPixel);
 
-    cmdSetup = named(new QPushButton(QStringLiteral("设置"), this), "cmdSetup");
-    cmdSetup->setToolTip(QStringLiteral("自定义模板"));
-    place(cmdSetup, 240, 240, 735, 375);
+    designerButton = named(new QPushButton(QStringLiteral("设置"), this), "cmdSetup");
+    designerButton->setToolTip(QStringLiteral("自定义模板"));
+    place(designerButton, 240, 240, 735, 375);
 
-    Check1 = named(new QCheckBox(QStringLiteral("毕业证打印"), this), "Check1");
-    place(Check1, 1440, 240, 1215, 375);
+    graduationCheck = named(new QCheckBox(QStringLiteral("毕业证打印"), this), "Check1");
+    place(graduationCheck, 1440, 240, 1215, 375);
 
-    cmdBrowse = named(new QPushButton(QStringLiteral("…"), this), "cmdBrowse");
-    place(cmdBrowse, 2280, 840, 375, 255);
+    browseButton = named(new QPushButton(QStringLiteral("…"), this), "cmdBrowse");
+    place(browseButton, 2280, 840, 375, 255);
 
-    cmdCreate = named(new QPushButton(QStringLiteral("创建"), this), "cmdCreate");
-    place(cmdCreate, 2880, 1320, 735, 375);
-    cmdCreate->setDefault(true);
-    cmdCreate->setEnabled(false);
+    createButton = named(new QPushButton(QStringLiteral("创建"), this), "cmdCreate");
+    place(createButton, 2880, 1320, 735, 375);
+    createButton->setDefault(true);
+    createButton->setEnabled(false);
 
-    cmdCancel = named(new QPushButton(QStringLiteral("取消"), this), "cmdCancel");
-    place(cmdCancel, 2880, 840, 735, 375);
+    cancelButton = named(new QPushButton(QStringLiteral("取消"), this), "cmdCancel");
+    place(cancelButton, 2880, 840, 735, 375);
 
-    cmdAbout = named(new QPushButton(QStringLiteral("关于"), this), "cmdAbout");
-    place(cmdAbout, 2880, 240, 735, 375);
+    aboutButton = named(new QPushButton(QStringLiteral("关于"), this), "cmdAbout");
+    place(aboutButton, 2880, 240, 735, 375);
 
-    Text1 = named(new QLineEdit(this), "Text1");
-    Text1->setReadOnly(true);
-    place(Text1, 240, 1320, 2415, 360);
+    outputFolderEdit = named(new QLineEdit(this), "Text1");
+    outputFolderEdit->setReadOnly(true);
+    place(outputFolderEdit, 240, 1320, 2415, 360);
 
-    Label1 = named(new QLabel(QStringLiteral("套打文档保存位置"), this), "Label1");
-    place(Label1, 240, 840, 1455, 255);
+    outputFolderLabel = named(new QLabel(QStringLiteral("套打文档保存位置"), this), "Label1");
+    place(outputFolderLabel, 240, 840, 1455, 255);
 
     shrinkToFitAction = new QAction(QStringLiteral("过宽的内容自动缩小（最小至70%）"), this);
     shrinkToFitAction->setObjectName(QStringLiteral("shrinkToFitAction"));
@@ -80,65 +80,65 @@ Form1::Form1(const AppContext& context, QWidget* parent) : QDialog(parent), m_co
     connect(shrinkToFitAction, &QAction::toggled, this,
             [](bool checked) { SettingsStore().setShrinkToFit(checked); });
 
-    setTabOrder(cmdSetup, Check1);
-    setTabOrder(Check1, cmdBrowse);
-    setTabOrder(cmdBrowse, cmdCreate);
-    setTabOrder(cmdCreate, cmdCancel);
-    setTabOrder(cmdCancel, cmdAbout);
-    setTabOrder(cmdAbout, Text1);
-    cmdSetup->setFocus();
+    setTabOrder(designerButton, graduationCheck);
+    setTabOrder(graduationCheck, browseButton);
+    setTabOrder(browseButton, createButton);
+    setTabOrder(createButton, cancelButton);
+    setTabOrder(cancelButton, aboutButton);
+    setTabOrder(aboutButton, outputFolderEdit);
+    designerButton->setFocus();
 
-    connect(cmdSetup, &QPushButton::clicked, this, &Form1::cmdSetup_Click);
-    connect(cmdBrowse, &QPushButton::clicked, this, &Form1::cmdBrowse_Click);
-    connect(cmdCreate, &QPushButton::clicked, this, &Form1::cmdCreate_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &Form1::cmdCancel_Click);
-    connect(cmdAbout, &QPushButton::clicked, this, &Form1::cmdAbout_Click);
+    connect(designerButton, &QPushButton::clicked, this, &MainWindow::openDesigner);
+    connect(browseButton, &QPushButton::clicked, this, &MainWindow::chooseOutputFolder);
+    connect(createButton, &QPushButton::clicked, this, &MainWindow::startRun);
+    connect(cancelButton, &QPushButton::clicked, this, &MainWindow::cancel);
+    connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
 
-    Form_Load();
+    loadDocumentPaths();
 }
 
-void Form1::Form_Load() {
+void MainWindow::loadDocumentPaths() {
     m_documentPaths = ::DocumentPaths(m_context.appFolder);
 }
 
-bool Form1::GraduationMode() const {
-    return Check1->isChecked();
+bool MainWindow::graduationMode() const {
+    return graduationCheck->isChecked();
 }
 
-void Form1::cmdSetup_Click() {
+void MainWindow::openDesigner() {
     Form2 designer(m_context, this);
     designer.exec();
 }
 
-void Form1::cmdAbout_Click() {
+void MainWindow::showAbout() {
     AboutForm about(m_context, this);
     about.exec();
 }
 
-void Form1::cmdBrowse_Click() {
+void MainWindow::chooseOutputFolder() {
     m_outputFolder = ChooseFolder(m_context.dialogs);
     if (m_outputFolder != FolderCancelled) {
-        Text1->setText(m_outputFolder);
-        cmdCreate->setEnabled(true);
+        outputFolderEdit->setText(m_outputFolder);
+        createButton->setEnabled(true);
     }
-    m_outputFolder = Text1->text();
+    m_outputFolder = outputFolderEdit->text();
 }
 
-void Form1::cmdCreate_Click() {
+void MainWindow::startRun() {
     if (m_createRun)
         m_createRun(*this);
     else
         runGeneration();
 }
 
-void Form1::runGeneration() {
+void MainWindow::runGeneration() {
     GenerationRun run(m_context.dialogs, m_context.office, m_context.spreadsheet);
     graduation::DialogsClassPrompt prompt(m_context.dialogs);
     run.setGraduationPreparation(
         graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
     const bool pastFileCheck =
         run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
-                 GraduationMode(), shrinkToFitAction->isChecked()},
+                 graduationMode(), shrinkToFitAction->isChecked()},
                 *this);
     // The clerk's next step is the folder with the documents.
     if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
@@ -149,11 +149,11 @@ void Form1::runGeneration() {
     }
 }
 
-void Form1::cmdCancel_Click() {
+void MainWindow::cancel() {
     close();
 }
 
-void Form1::showProgress(const RunProgress& progress) {
+void MainWindow::showProgress(const RunProgress& progress) {
     if (!m_progressDialog)
         m_progressDialog = new RunProgressDialog(this);
     m_progressDialog->showProgress(progress);
@@ -162,13 +162,13 @@ void Form1::showProgress(const RunProgress& progress) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Form1::closeWindow() {
+void MainWindow::closeWindow() {
     if (m_progressDialog)
         m_progressDialog->hide();
     close();
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // A close from the title bar while a run works waits for the run to close the window.
     if (m_progressDialog && m_progressDialog->isVisible()) {
         event->ignore();

@@ -18,16 +18,16 @@ class RunProgressDialog;
 
 // The main window: the output folder, the graduation-certificate tick, the designer and about
 // buttons and Create, which starts one generation run. Closing it ends the program.
-class Form1 : public QDialog, public RunWindow {
+class MainWindow : public QDialog, public RunWindow {
     Q_OBJECT
 
 public:
     // What Create does, when set instead of the generation run. It gets the window to read
-    // OutputFolder() and GraduationMode() from, to extend the caption while it works and to close
+    // outputFolder() and graduationMode() from, to extend the caption while it works and to close
     // the window when it is done.
-    using CreateRun = std::function<void(Form1&)>;
+    using CreateRun = std::function<void(MainWindow&)>;
 
-    explicit Form1(const AppContext& context, QWidget* parent = nullptr);
+    explicit MainWindow(const AppContext& context, QWidget* parent = nullptr);
 
     void setCreateRun(CreateRun run) { m_createRun = std::move(run); }
 
@@ -39,13 +39,13 @@ public:
 
     const AppContext& context() const { return m_context; }
     // Set from the program folder when the window is created; read-only afterwards.
-    const QStringList& DocumentPaths() const { return m_documentPaths; }
+    const QStringList& documentPaths() const { return m_documentPaths; }
     // The folder the run writes into; empty until a folder has been chosen.
-    const QString& OutputFolder() const { return m_outputFolder; }
-    // Check1 ticked: graduation-certificate mode.
-    bool GraduationMode() const;
+    const QString& outputFolder() const { return m_outputFolder; }
+    // The graduation tick: graduation-certificate mode.
+    bool graduationMode() const;
     // The Chinese numerals 一 to 卅一 read by the roster preparation; built with the window.
-    const graduation::NumeralTable& NumeralTable() const { return m_numeralTable; }
+    const graduation::NumeralTable& numeralTable() const { return m_numeralTable; }
 
     // RunWindow
     QString caption() const override { return windowTitle(); }
@@ -53,31 +53,32 @@ public:
     void showProgress(const RunProgress& progress) override;
     void closeWindow() override;
 
-    // The controls, named as the window names them.
-    QPushButton* cmdSetup;
-    QCheckBox* Check1;
-    QPushButton* cmdBrowse;
-    QPushButton* cmdCreate;
-    QPushButton* cmdCancel;
-    QPushButton* cmdAbout;
-    QLineEdit* Text1;
-    QLabel* Label1;
+    // The controls. Their object names are the form's own control names (cmdSetup, Check1,
+    // cmdBrowse, cmdCreate, cmdCancel, cmdAbout, Text1, Label1), which tests look them up by.
+    QPushButton* designerButton;
+    QCheckBox* graduationCheck;
+    QPushButton* browseButton;
+    QPushButton* createButton;
+    QPushButton* cancelButton;
+    QPushButton* aboutButton;
+    QLineEdit* outputFolderEdit;
+    QLabel* outputFolderLabel;
     // In the window's context menu: the per-user choice to shrink values too wide for their
     // boxes (down to 70 %).
     QAction* shrinkToFitAction;
 
 private slots:
-    void cmdSetup_Click();
-    void cmdBrowse_Click();
-    void cmdCreate_Click();
-    void cmdCancel_Click();
-    void cmdAbout_Click();
+    void openDesigner();
+    void chooseOutputFolder();
+    void startRun();
+    void cancel();
+    void showAbout();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Load();
+    void loadDocumentPaths();
     void runGeneration();
 
     AppContext m_context;
