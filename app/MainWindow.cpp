@@ -11,6 +11,10 @@
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GenerationRun.h"
 #include "generate/GraduationStage.h"
+#include "generate/WrittenDocuments.h"
+#include "print/DocumentExports.h"
+#include "printui/PrintDesign.h"
+#include "printui/PrintDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,13 +40,15 @@ template <class Control> Control* named(Control* control, const char* name) {
 }
 } // namespace
 
-MainWindow::MainWindow(const AppContext& context, QWidget* parent) : QDialog(parent), m_context(context) {
+MainWindow::MainWindow(const AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context) {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Stencilry"));
     // Single fixed border: a title bar with the close button only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(3840 / TwipsPerPixel, 1920 / TwipsPerPixel);
+    // Taller than the form by one row of buttons, for 打印 under 创建.
+    setFixedSize(3840 / TwipsPerPixel, 2400 / TwipsPerPixel);
 
     designerButton = named(new QPushButton(QStringLiteral("设置"), this), "cmdSetup");
     designerButton->setToolTip(QStringLiteral("自定义模板"));
@@ -57,6 +64,11 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent) : QDialog(par
     place(createButton, 2880, 1320, 735, 375);
     createButton->setDefault(true);
     createButton->setEnabled(false);
+
+    printButton = named(new QPushButton(QStringLiteral("打印"), this), "cmdPrint");
+    printButton->setToolTip(QStringLiteral("打印生成的套打文档"));
+    place(printButton, 2880, 1800, 735, 375);
+    printButton->setEnabled(false);
 
     cancelButton = named(new QPushButton(QStringLiteral("取消"), this), "cmdCancel");
     place(cancelButton, 2880, 840, 735, 375);
@@ -83,7 +95,8 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent) : QDialog(par
     setTabOrder(designerButton, graduationCheck);
     setTabOrder(graduationCheck, browseButton);
     setTabOrder(browseButton, createButton);
-    setTabOrder(createButton, cancelButton);
+    setTabOrder(createButton, printButton);
+    setTabOrder(printButton, cancelButton);
     setTabOrder(cancelButton, aboutButton);
     setTabOrder(aboutButton, outputFolderEdit);
     designerButton->setFocus();
@@ -91,6 +104,7 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent) : QDialog(par
     connect(designerButton, &QPushButton::clicked, this, &MainWindow::openDesigner);
     connect(browseButton, &QPushButton::clicked, this, &MainWindow::chooseOutputFolder);
     connect(createButton, &QPushButton::clicked, this, &MainWindow::startRun);
+    connect(printButton, &QPushButton::clicked, this, &MainWindow::printDocuments);
     connect(cancelButton, &QPushButton::clicked, this, &MainWindow::cancel);
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
 
@@ -99,6 +113,13 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent) : QDialog(par
 
 void MainWindow::loadDocumentPaths() {
     m_documentPaths = ::DocumentPaths(m_context.appFolder);
+    // The folder of the last session, when it is still there.
+    const QString remembered = SettingsStore().outputFolder();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
+        m_outputFolder = remembered;
+        outputFolderEdit->setText(remembered);
+        createButton->setEnabled(true);
+    }
 }
 
 bool MainWindow::graduationMode() const {
@@ -120,6 +141,7 @@ void MainWindow::chooseOutputFolder() {
     if (m_outputFolder != FolderCancelled) {
         outputFolderEdit->setText(m_outputFolder);
         createButton->setEnabled(true);
+        SettingsStore().setOutputFolder(m_outputFolder);
     }
     m_outputFolder = outputFolderEdit->text();
 }
@@ -136,10 +158,16 @@ void MainWindow::runGeneration() {
     graduation::DialogsClassPrompt prompt(m_context.dialogs);
     run.setGraduationPreparation(
         graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
+    const DocumentTimes before = documentTimes(m_outputFolder);
     const bool pastFileCheck =
         run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
                  graduationMode(), shrinkToFitAction->isChecked()},
                 *this);
+    const QStringList written = writtenDocuments(run.handover(), m_outputFolder, before);
+    if (!written.isEmpty()) {
+        m_printable = written;
+        printButton->setEnabled(true);
+    }
     // The clerk's next step is the folder with the documents.
     if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
         if (m_openFolder)
@@ -147,6 +175,21 @@ void MainWindow::runGeneration() {
         else
             QDesktopServices::openUrl(QUrl::fromLocalFile(m_outputFolder));
     }
+}
+
+void MainWindow::printDocuments() {
+    // The office makes the PDFs that print (and that the dialog previews) first.
+    const QString caption = windowTitle();
+    setWindowTitle(caption + BusyCaptionSuffix);
+    setEnabled(false);
+    const DocumentExports documents(m_context.office, m_printable, [](const QString&) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    setEnabled(true);
+    setWindowTitle(caption);
+    PrintDialog dialog(m_context.dialogs, m_context.office, documents,
+                       PrintDesign::current(m_context.appFolder), this);
+    dialog.exec();
 }
 
 void MainWindow::cancel() {
@@ -165,11 +208,12 @@ void MainWindow::showProgress(const RunProgress& progress) {
 void MainWindow::closeWindow() {
     if (m_progressDialog)
         m_progressDialog->hide();
-    close();
+    if (windowTitle().endsWith(BusyCaptionSuffix))
+        setWindowTitle(windowTitle().chopped(BusyCaptionSuffix.size()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A close from the title bar while a run works waits for the run to close the window.
+    // A close from the title bar while a run works is refused: the run holds the office.
     if (m_progressDialog && m_progressDialog->isVisible()) {
         event->ignore();
         return;

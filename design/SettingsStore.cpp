@@ -11,6 +11,7 @@ const QString StoreApplication = QStringLiteral("Microsoft Word");
 const QString PathKey = QStringLiteral("Stencilry/MySection/OptionsPath");
 const QString NameKey = QStringLiteral("Stencilry/MySection/OptionsName");
 const QString ShrinkKey = QStringLiteral("Stencilry/MySection/ShrinkToFit");
+const QString OutputFolderKey = QStringLiteral("Stencilry/MySection/OutputFolder");
 const QString PrinterOffsetsGroup = QStringLiteral("Stencilry/PrinterOffsets");
 } // namespace
 
@@ -50,6 +51,16 @@ void SettingsStore::setShrinkToFit(bool shrink) {
     m_settings->setValue(ShrinkKey, shrink ? QStringLiteral("1") : QStringLiteral("0"));
     m_settings->sync();
 }
+
+QString SettingsStore::outputFolder() const {
+    return m_settings->value(OutputFolderKey).toString();
+}
+
+void SettingsStore::setOutputFolder(const QString& folder) {
+    m_settings->setValue(OutputFolderKey, folder);
+    m_settings->sync();
+}
+
 QString SettingsStore::printerOffset(const QString& printer) const {
     return m_settings->value(PrinterOffsetsGroup + QLatin1Char('/') + printer).toString();
 }

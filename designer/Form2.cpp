@@ -21,6 +21,7 @@
 #include "designer/DesignSurface.h"
 #include "designer/DesignView.h"
 #include "fonts/FontStandIns.h"
+#include "printui/LineUpDialog.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -49,6 +50,24 @@
 
 namespace {
 constexpr QSize InitialClientTwips{15480, 9570};
+
+// The printers' own offsets, which printing adds to the design's, each with its printer; hidden
+// when there are none.
+void showPrinterOffsets(QLabel* label, const SettingsStore& store) {
+    const QMap<QString, QString> printers = store.printerOffsets();
+    QStringList lines;
+    QStringList tips;
+    for (auto it = printers.cbegin(); it != printers.cend(); ++it) {
+        lines.append(QStringLiteral("打印机“%1”偏移 %2").arg(it.key(), it.value()));
+        const std::optional<PrinterOffset> offset = PrinterOffset::parse(it.value());
+        tips.append(QStringLiteral("打印机“%1”：%2")
+                        .arg(it.key(), offset ? offset->description() : it.value()));
+    }
+    label->setText(lines.join(QStringLiteral("；")));
+    label->setToolTip(QStringLiteral("打印时另加的打印机偏移：\n") + tips.join(QLatin1Char('\n')));
+    label->setVisible(!lines.isEmpty());
+}
+
 constexpr QSize InitialPictureTwips{13320, 9300};
 // What the window's border and title bar add to the client area, in twips: the outer size of a
 // 235 x 164 mm page (15574 x 10048) around the initial client area, so that page shows the
@@ -205,24 +224,14 @@ void Form2::buildPanel() {
     cmdDel = button("cmdDel", QStringLiteral("清除"), QStringLiteral("删除书名号"),
                     {1080, 4440, 735, 375});
     Label6 = label("Label6", QStringLiteral("偏移(x,y)"), {120, 4920, 855, 330});
-    // The printers' own offsets, which printing adds to this one (stencilry-batch print
-    // --printer-offset sets them), in a small line under it when there are any.
+    // The printers' own offsets, which printing adds to this one (the line-up dialog or
+    // stencilry-batch print --printer-offset sets them), in a small line under it.
+    PrinterOffsets = label("PrinterOffsets", QString(), {120, 5250, 1695, 150});
     {
-        const QMap<QString, QString> printers = m_store->printerOffsets();
-        QStringList lines;
-        for (auto it = printers.cbegin(); it != printers.cend(); ++it)
-            lines.append(QStringLiteral("%1 %2").arg(it.key(), it.value()));
-        PrinterOffsets = label("PrinterOffsets",
-                               lines.isEmpty() ? QString()
-                                               : QStringLiteral("打印机偏移：") +
-                                                     lines.join(QStringLiteral("；")),
-                               {120, 5250, 1695, 150});
         QFont small = PrinterOffsets->font();
         small.setPixelSize(9);
         PrinterOffsets->setFont(small);
-        PrinterOffsets->setToolTip(QStringLiteral("打印时另加的打印机偏移（向右,向下 mm）：\n") +
-                                   lines.join(QLatin1Char('\n')));
-        PrinterOffsets->setVisible(!lines.isEmpty());
+        showPrinterOffsets(PrinterOffsets, *m_store);
     }
     Text3 = field("Text3", QStringLiteral("0,0"), {960, 4920, 855, 330});
     Text3->setToolTip(QStringLiteral("文本框整体偏移量(mm)"));
@@ -276,6 +285,17 @@ void Form2::buildSurface() {
     // The record preview's controls sit in the bar under the page, so the panel keeps its size.
     m_view->addToBar(Preview);
     m_view->addToBar(PreviewRecord);
+    // Lining the printer up with the form: the test sheet of the design as it stands now.
+    auto* lineUp = new QPushButton(QStringLiteral("对准打印机…"));
+    lineUp->setObjectName(QStringLiteral("lineUpButton"));
+    lineUp->setToolTip(QStringLiteral("打印本设计的测试页，量出打印机的偏移并记下"));
+    m_view->addToBar(lineUp);
+    connect(lineUp, &QPushButton::clicked, this, [this] {
+        LineUpDialog dialog(m_context.dialogs, m_context.office,
+                            PrintDesign{designFromControls(), picture()}, QString(), this);
+        dialog.exec();
+        showPrinterOffsets(PrinterOffsets, *m_store);
+    });
     Image1 = m_surface->pictureArea();
     Text1 = m_surface->boxes();
     m_preview = new DesignPreview(

@@ -1,5 +1,5 @@
-#include "app/MainWindow.h"
 #include "app/MainModule.h"
+#include "app/MainWindow.h"
 #include "app/QtDialogs.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
@@ -35,6 +35,8 @@ private slots:
     void window();
     void folderButton_data();
     void folderButton();
+    void rememberedFolder_data();
+    void rememberedFolder();
     void enterStartsCreateOnceEnabled();
     void qtFolderPicker();
     void qtQuestionDismissal_data();
@@ -57,8 +59,8 @@ void MainWindowTest::initTestCase() {
 
 void MainWindowTest::init() {
     m_dialogs = new ScriptedDialogs;
-    m_form =
-        new MainWindow(AppContext{*m_dialogs, *m_office, nullptr, m_regex, QStringLiteral("/opt/st")});
+    m_form = new MainWindow(
+        AppContext{*m_dialogs, *m_office, nullptr, m_regex, QStringLiteral("/opt/st")});
 }
 
 void MainWindowTest::cleanup() {
@@ -84,6 +86,9 @@ void MainWindowTest::controls_data() {
     QTest::newRow("cmdCreate") << "cmdCreate"
                                << "创建"
                                << "" << QRect(2880, 1320, 735, 375) << false;
+    QTest::newRow("cmdPrint") << "cmdPrint"
+                              << "打印"
+                              << "打印生成的套打文档" << QRect(2880, 1800, 735, 375) << false;
     QTest::newRow("cmdCancel") << "cmdCancel"
                                << "取消"
                                << "" << QRect(2880, 840, 735, 375) << true;
@@ -123,14 +128,15 @@ void MainWindowTest::tabOrder() {
             order << w->objectName();
         w = w->nextInFocusChain();
     } while (w != m_form->designerButton);
-    QCOMPARE(order, QStringList({"cmdSetup", "Check1", "cmdBrowse", "cmdCreate", "cmdCancel",
-                                 "cmdAbout", "Text1"}));
+    QCOMPARE(order, QStringList({"cmdSetup", "Check1", "cmdBrowse", "cmdCreate", "cmdPrint",
+                                 "cmdCancel", "cmdAbout", "Text1"}));
 }
 
 void MainWindowTest::window() {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Stencilry"));
-    QCOMPARE(m_form->minimumSize(), QSize(256, 128));
-    QCOMPARE(m_form->maximumSize(), QSize(256, 128));
+    // The form's 3840 x 1920 twips and a row for 打印 under 创建.
+    QCOMPARE(m_form->minimumSize(), QSize(256, 160));
+    QCOMPARE(m_form->maximumSize(), QSize(256, 160));
     const Qt::WindowFlags flags = m_form->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -180,6 +186,32 @@ void MainWindowTest::folderButton() {
         QCOMPARE(shown.kind, ScriptedDialogs::Shown::Kind::Folder);
         QCOMPARE(shown.text, QStringLiteral("请选择文件夹："));
     }
+}
+
+void MainWindowTest::rememberedFolder_data() {
+    QTest::addColumn<bool>("stillThere");
+    QTest::newRow("folder still there") << true;
+    QTest::newRow("folder gone") << false;
+}
+
+// The folder chosen is there again at the next start, Create enabled, while it exists.
+void MainWindowTest::rememberedFolder() {
+    QFETCH(bool, stillThere);
+    auto folder = std::make_unique<QTemporaryDir>();
+    const QString chosen = folder->path();
+    m_dialogs->folderAnswers.enqueue(chosen);
+    m_form->browseButton->click();
+    if (!stillThere)
+        folder.reset();
+
+    ScriptedDialogs dialogs;
+    const MainWindow next(
+        AppContext{dialogs, *m_office, nullptr, m_regex, QStringLiteral("/opt/st")});
+    QCOMPARE(next.outputFolder(), stillThere ? chosen : QString());
+    QCOMPARE(next.outputFolderEdit->text(), next.outputFolder());
+    QCOMPARE(next.createButton->isEnabled(), stillThere);
+    QVERIFY(!next.printButton->isEnabled());
+    QVERIFY(dialogs.shown.isEmpty());
 }
 
 void MainWindowTest::enterStartsCreateOnceEnabled() {
