@@ -26,16 +26,16 @@ namespace {
 // The picture beside the two fields: a form with the place a box belongs (dashed) and the box
 // as the test sheet printed it (solid), down and to the right of it, with the two distances.
 QPixmap directions() {
-    QPixmap picture(300, 170);
+    QPixmap picture(300, 196);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 1));
     painter.setBrush(QColor(0xfa, 0xf3, 0xe0));
-    painter.drawRect(QRectF(6, 6, 288, 158));
+    painter.drawRect(QRectF(6, 6, 288, 160));
     painter.setBrush(Qt::NoBrush);
 
-    const QRectF wanted(40, 40, 110, 44);
+    const QRectF wanted(40, 36, 110, 44);
     const QRectF printed = wanted.translated(46, 36);
     painter.setPen(QPen(QColor(0x20, 0x60, 0xc0), 1.5, Qt::DashLine));
     painter.drawRect(wanted);
@@ -67,13 +67,13 @@ QPixmap directions() {
     painter.setPen(QPen(QColor(0xc0, 0x20, 0x20), 1.5));
     arrow(wanted.topLeft(), QPointF(printed.left(), wanted.top()));
     arrow(QPointF(printed.left(), wanted.top()), printed.topLeft());
-    painter.drawText(QRectF(wanted.left(), wanted.top() + 2, 60, 14), Qt::AlignLeft,
+    painter.drawText(QRectF(wanted.left() + 8, wanted.top() + 3, 40, 14), Qt::AlignLeft,
                      QStringLiteral("向右"));
-    painter.drawText(QRectF(printed.left() + 4, wanted.top() + 10, 60, 14), Qt::AlignLeft,
+    painter.drawText(QRectF(printed.left() + 4, wanted.top() + 14, 40, 14), Qt::AlignLeft,
                      QStringLiteral("向下"));
-    painter.setPen(Qt::darkGray);
-    painter.drawText(QRectF(12, 136, 280, 28), Qt::AlignLeft | Qt::TextWordWrap,
-                     QStringLiteral("偏右、偏下填正数；偏左、偏上填负数"));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(6, 172, 288, 20), Qt::AlignLeft,
+                     QStringLiteral("框偏右、偏下填正数；偏左、偏上填负数"));
     painter.end();
     return picture;
 }

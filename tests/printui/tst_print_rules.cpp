@@ -1,9 +1,16 @@
+#include "design/TemplateDesign.h"
+#include "print/TestSheet.h"
 #include "printui/LineUpDialog.h"
+#include "printui/PagePreview.h"
 #include "printui/PrintDialog.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
-// What the print dialog takes as a page range, and the offset the line-up dialog stores.
+#include <climits>
+
+// What the print dialog takes as a page range, the offset the line-up dialog stores, and the
+// preview of a page over the form.
 class PrintRulesTest : public QObject {
     Q_OBJECT
 
@@ -12,7 +19,24 @@ private slots:
     void pageRanges();
     void correctedOffset_data();
     void correctedOffset();
+    void previewLaysThePageOverTheFormMovedByTheOffset();
 };
+
+namespace {
+
+// The top-left corner of the box around the dark pixels.
+QPoint firstInk(const QImage& image) {
+    QPoint corner(INT_MAX, INT_MAX);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                corner.setX(std::min(corner.x(), x));
+                corner.setY(std::min(corner.y(), y));
+            }
+    return corner;
+}
+
+} // namespace
 
 void PrintRulesTest::pageRanges_data() {
     QTest::addColumn<QString>("text");
@@ -69,5 +93,32 @@ void PrintRulesTest::correctedOffset() {
         QCOMPARE(offset->text(), stored);
 }
 
-QTEST_APPLESS_MAIN(PrintRulesTest)
+void PrintRulesTest::previewLaysThePageOverTheFormMovedByTheOffset() {
+    // The line-up sheet of the initial design: a 235 x 164 mm page with rulers from its corner.
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("sheet.pdf"));
+    QString error;
+    QVERIFY2(TestSheet::write(TemplateDesign::initial(), pdf, error), qPrintable(error));
+    constexpr int PixelsPerMm = 10;
+    QImage form(235, 164, QImage::Format_RGB32);
+    form.fill(QColor(255, 255, 0));
+
+    const QImage plain = pagePreview(pdf, QImage(), {}, 235 * PixelsPerMm);
+    const QImage over = pagePreview(pdf, form, {}, 235 * PixelsPerMm);
+    const QImage moved = pagePreview(pdf, form, PrinterOffset{5, 3}, 235 * PixelsPerMm);
+    QCOMPARE(plain.width(), 2350);
+    QVERIFY(std::abs(plain.height() - 1640) <= 1);
+    QCOMPARE(over.size(), plain.size());
+    // Where the page has no ink, the form shows through.
+    const QPoint blank(2300, 1600);
+    QCOMPARE(QColor(plain.pixel(blank)), QColor(Qt::white));
+    QCOMPARE(QColor(over.pixel(blank)), QColor(255, 255, 0));
+    // The ink lies on the form, and the printer's offset moves it.
+    const QPoint ink = firstInk(over);
+    QCOMPARE(ink, firstInk(plain));
+    QVERIFY((firstInk(moved) - ink - QPoint(5, 3) * PixelsPerMm).manhattanLength() <= 2);
+    QVERIFY(pagePreview(folder.filePath(QStringLiteral("none.pdf")), form, {}, 400).isNull());
+}
+
+QTEST_MAIN(PrintRulesTest)
 #include "tst_print_rules.moc"
