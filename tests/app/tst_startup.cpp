@@ -1,6 +1,6 @@
 #include "LockHolder.h"
-#include "app/MainWindow.h"
 #include "app/MainModule.h"
+#include "app/MainWindow.h"
 #include "base/ScriptedDialogs.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
