@@ -50,24 +50,6 @@
 
 namespace {
 constexpr QSize InitialClientTwips{15480, 9570};
-
-// The printers' own offsets, which printing adds to the design's, each with its printer; hidden
-// when there are none.
-void showPrinterOffsets(QLabel* label, const SettingsStore& store) {
-    const QMap<QString, QString> printers = store.printerOffsets();
-    QStringList lines;
-    QStringList tips;
-    for (auto it = printers.cbegin(); it != printers.cend(); ++it) {
-        lines.append(QStringLiteral("打印机“%1”偏移 %2").arg(it.key(), it.value()));
-        const std::optional<PrinterOffset> offset = PrinterOffset::parse(it.value());
-        tips.append(QStringLiteral("打印机“%1”：%2")
-                        .arg(it.key(), offset ? offset->description() : it.value()));
-    }
-    label->setText(lines.join(QStringLiteral("；")));
-    label->setToolTip(QStringLiteral("打印时另加的打印机偏移：\n") + tips.join(QLatin1Char('\n')));
-    label->setVisible(!lines.isEmpty());
-}
-
 constexpr QSize InitialPictureTwips{13320, 9300};
 // What the window's border and title bar add to the client area, in twips: the outer size of a
 // 235 x 164 mm page (15574 x 10048) around the initial client area, so that page shows the
@@ -105,6 +87,24 @@ const QString PictureFilter =
                    "*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.dib|"
                    "JPEG Images(*.jpg)|*.jpg|Bitmaps(*.bmp;*.dib)|*.bmp;*.dib");
 const QString SettingsFilter = QStringLiteral("文本文档(*.txt)|*.txt");
+
+// The printers' own offsets, which printing adds to the design's, each with its printer; hidden
+// when there are none.
+void showPrinterOffsets(QLabel* label, const SettingsStore& store) {
+    const QMap<QString, QString> printers = store.printerOffsets();
+    QStringList lines;
+    QStringList tips;
+    for (auto it = printers.cbegin(); it != printers.cend(); ++it) {
+        lines.append(QStringLiteral("打印机“%1”偏移 %2").arg(it.key(), it.value()));
+        const std::optional<PrinterOffset> offset = PrinterOffset::parse(it.value());
+        tips.append(QStringLiteral("打印机“%1”：%2")
+                        .arg(it.key(), offset ? offset->description() : it.value()));
+    }
+    label->setText(lines.join(QStringLiteral("；")));
+    label->setToolTip(QStringLiteral("打印时另加的打印机偏移：\n") + tips.join(QLatin1Char('\n')));
+    label->setVisible(!lines.isEmpty());
+}
+
 } // namespace
 
 Form2::Form2(const AppContext& context, QWidget* parent)
