@@ -40,11 +40,11 @@ void MainModule::Main() {
         if (check == InstanceLock::Result::HeldByAnother) {
             m_dialogs.message(AlreadyRunningMessage);
         } else {
-            Form1 form(AppContext{m_dialogs, m_office, spreadsheet.get(), regex, appFolder});
-            form.setCreateRun(createRun);
+            MainWindow window(AppContext{m_dialogs, m_office, spreadsheet.get(), regex, appFolder});
+            window.setCreateRun(createRun);
             if (whenShown)
-                QTimer::singleShot(0, &form, [this, &form] { whenShown(form); });
-            form.exec();
+                QTimer::singleShot(0, &window, [this, &window] { whenShown(window); });
+            window.exec();
         }
         failure.reportIfAny(m_dialogs);
     }

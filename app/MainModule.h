@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Form1.h"
+#include "app/MainWindow.h"
 
 #include <QString>
 
@@ -30,9 +30,9 @@ public:
     // Empty: the per-user lock file (InstanceLock::defaultPath()).
     QString instanceLockPath;
     // What the main window's Create button does.
-    Form1::CreateRun createRun;
+    MainWindow::CreateRun createRun;
     // Called once the main window is up (lets a test drive and close it).
-    std::function<void(Form1&)> whenShown;
+    std::function<void(MainWindow&)> whenShown;
 
 private:
     office::OfficeHost& m_office;

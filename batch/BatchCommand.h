@@ -28,7 +28,8 @@ public:
     // Whether the command takes file arguments after its options; others refuse them.
     virtual bool takesFiles() const { return false; }
     // Runs the command on the parsed arguments. Messages go to `out`, usage errors to `err`.
-    // Returns the process's exit code: 0 done, 1 a failure was reported, 2 bad usage.
+    // Returns the process's exit code: 0 done, 1 a failure was reported, 2 bad usage, 3 printed
+    // to a stopped printer (the jobs wait in its queue).
     virtual int run(const QCommandLineParser& parser, QTextStream& out, QTextStream& err) = 0;
 };
 
@@ -39,3 +40,5 @@ std::vector<std::unique_ptr<BatchCommand>> batchCommands();
 inline constexpr int ExitDone = 0;
 inline constexpr int ExitFailureReported = 1;
 inline constexpr int ExitUsage = 2;
+// Every job was sent, but a printer was stopped and holds them: nothing has printed yet.
+inline constexpr int ExitPrinterStopped = 3;

@@ -13,6 +13,7 @@
 #include "generate/GraduationPreparation.h"
 #include "generate/MergeBatch.h"
 #include "generate/NumeralTable.h"
+#include "generate/WrittenDocuments.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 #include "print/DocumentPrinter.h"
@@ -31,36 +32,6 @@ namespace {
 
 // What the program says when no office answers (the same words as at the window's start).
 const QString NoOfficeMessage = QStringLiteral("请先安装WPS Office或MS Office软件!");
-
-using FileTimes = QMap<QString, QDateTime>;
-
-// The modification times of the documents in the output folder, to tell afterwards which ones
-// this run wrote (an older file of the same name may already lie there).
-FileTimes documentTimes(const QString& folder) {
-    FileTimes times;
-    for (const QFileInfo& file :
-         QDir(folder).entryInfoList({QStringLiteral("*.doc")}, QDir::Files | QDir::Hidden))
-        times.insert(file.fileName(), file.lastModified());
-    return times;
-}
-
-// The output documents of the run's batches that this run wrote, each once.
-QStringList writtenDocuments(const WorkbookHandover& handover, const QString& folder,
-                             const FileTimes& before) {
-    QStringList written;
-    if (handover.lastRow <= 1)
-        return written;
-    for (const MergeBatch& batch :
-         mergeBatches(handover.recordCount(), handover.graduationMode, handover.classBatchList)) {
-        const QFileInfo file(QDir(folder).filePath(batch.fileName));
-        const bool fresh =
-            !before.contains(batch.fileName) || before.value(batch.fileName) != file.lastModified();
-        const QString path = QDir::toNativeSeparators(file.absoluteFilePath());
-        if (file.isFile() && fresh && !written.contains(path))
-            written.append(path);
-    }
-    return written;
-}
 
 QString pdfPathBeside(const QString& documentPath) {
     const QFileInfo document(documentPath);
@@ -209,7 +180,7 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
         });
     }
 
-    const FileTimes before = documentTimes(request.outputFolder);
+    const DocumentTimes before = documentTimes(request.outputFolder);
     HeadlessRunWindow window;
     const bool pastFileCheck = generation.run(request, window);
 
@@ -232,6 +203,8 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
                                 [&dialogs](const QString& line) { dialogs.message(line); });
         if (!printer.print(written, options->printer, offset))
             exitCode = ExitFailureReported;
+        else if (printer.jobsWaiting() && exitCode == ExitDone)
+            exitCode = ExitPrinterStopped;
     }
     if (generation.refusal())
         exitCode = ExitFailureReported;

@@ -32,7 +32,8 @@ QString PrintCommand::details() const {
         "FILE 为 .doc（经 LibreOffice 导出为 PDF 后打印）或 .pdf。每份文档按其页面大小、"
         "一份、不缩放（fit-to-page=false、print-scaling=none）送出。\n"
         "对位：先用 --test-sheet 在白纸上打印测试页，对着空白证书透光比对，量出打印偏了多少，"
-        "再用 --printer-offset 右,下（毫米，可为负）记下；此后送往这台打印机的作业都按它移动。");
+        "再用 --printer-offset 右,下（毫米，可为负）记下；此后送往这台打印机的作业都按它移动。\n"
+        "打印机已停止时，作业在它的队列中等待：命令给出警告，退出码为 3。");
 }
 
 QList<QCommandLineOption> PrintCommand::options() const {
@@ -89,8 +90,14 @@ int PrintCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
 
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
     DocumentPrinter documents(*office, say);
+    // Sent to a stopped printer, the jobs wait in its queue: a warning, not success.
+    const auto finished = [&documents](bool sent) {
+        return !sent                     ? ExitFailureReported
+               : documents.jobsWaiting() ? ExitPrinterStopped
+                                         : ExitDone;
+    };
     if (!testSheet)
-        return documents.print(files, printer, offset) ? ExitDone : ExitFailureReported;
+        return finished(documents.print(files, printer, offset));
 
     const QString appFolder =
         parser.isSet(QStringLiteral("app-folder"))
@@ -118,7 +125,5 @@ int PrintCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
         say(QStringLiteral("未能生成对位测试页：") + error);
         return ExitFailureReported;
     }
-    return documents.sendPdf(sheet, QStringLiteral("对位测试页"), printer, offset)
-               ? ExitDone
-               : ExitFailureReported;
+    return finished(documents.sendPdf(sheet, QStringLiteral("对位测试页"), printer, offset));
 }

@@ -57,7 +57,10 @@ void printToolHelp(QTextStream& out, const std::vector<std::unique_ptr<BatchComm
            "~/.local/share/Stencilry，首次启动时放入示例文件。--app-folder 可另行指定。"
         << Qt::endl
         << Qt::endl
-        << "退出码：0 完成，1 报告了失败，2 用法错误。" << Qt::endl;
+        << "退出码：0 完成，1 报告了失败，2 用法错误，3 "
+           "作业已送出，但打印机已停止，作业在队列中等待"
+           "（打印机重新启用后才打印）。"
+        << Qt::endl;
 }
 
 void printCommandHelp(QTextStream& out, const BatchCommand& command) {

@@ -21,6 +21,7 @@ const QString EarlierApplication = QStringLiteral("Microsoft Word");
 const QString PathKey = QStringLiteral("Stencilry/MySection/OptionsPath");
 const QString NameKey = QStringLiteral("Stencilry/MySection/OptionsName");
 const QString ShrinkKey = QStringLiteral("Stencilry/MySection/ShrinkToFit");
+const QString OutputFolderKey = QStringLiteral("Stencilry/MySection/OutputFolder");
 const QString PrinterOffsetsGroup = QStringLiteral("Stencilry/PrinterOffsets");
 
 // The per-user store; at the first start that finds no store of ours but one an earlier version
@@ -79,6 +80,16 @@ void SettingsStore::setShrinkToFit(bool shrink) {
     m_settings->setValue(ShrinkKey, shrink ? QStringLiteral("1") : QStringLiteral("0"));
     m_settings->sync();
 }
+
+QString SettingsStore::outputFolder() const {
+    return m_settings->value(OutputFolderKey).toString();
+}
+
+void SettingsStore::setOutputFolder(const QString& folder) {
+    m_settings->setValue(OutputFolderKey, folder);
+    m_settings->sync();
+}
+
 QString SettingsStore::printerOffset(const QString& printer) const {
     return m_settings->value(PrinterOffsetsGroup + QLatin1Char('/') + printer).toString();
 }

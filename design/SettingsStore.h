@@ -40,6 +40,9 @@ public:
     // off when absent).
     bool shrinkToFit() const;
     void setShrinkToFit(bool shrink);
+    // The main window's output folder of the last run (key OutputFolder); empty when none.
+    QString outputFolder() const;
+    void setOutputFolder(const QString& folder);
     // The offset remembered for a printer ("x,y" millimetres, section
     // "Stencilry\PrinterOffsets", one key per printer); empty when there is none.
     QString printerOffset(const QString& printer) const;

@@ -22,6 +22,7 @@
 #include "designer/DesignSurface.h"
 #include "designer/DesignView.h"
 #include "fonts/FontStandIns.h"
+#include "printui/LineUpDialog.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -87,6 +88,24 @@ const QString PictureFilter =
                    "*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.dib|"
                    "JPEG Images(*.jpg)|*.jpg|Bitmaps(*.bmp;*.dib)|*.bmp;*.dib");
 const QString SettingsFilter = QStringLiteral("文本文档(*.txt)|*.txt");
+
+// The printers' own offsets, which printing adds to the design's, each with its printer; hidden
+// when there are none.
+void showPrinterOffsets(QLabel* label, const SettingsStore& store) {
+    const QMap<QString, QString> printers = store.printerOffsets();
+    QStringList lines;
+    QStringList tips;
+    for (auto it = printers.cbegin(); it != printers.cend(); ++it) {
+        lines.append(QStringLiteral("打印机“%1”偏移 %2").arg(it.key(), it.value()));
+        const std::optional<PrinterOffset> offset = PrinterOffset::parse(it.value());
+        tips.append(QStringLiteral("打印机“%1”：%2")
+                        .arg(it.key(), offset ? offset->description() : it.value()));
+    }
+    label->setText(lines.join(QStringLiteral("；")));
+    label->setToolTip(QStringLiteral("打印时另加的打印机偏移：\n") + tips.join(QLatin1Char('\n')));
+    label->setVisible(!lines.isEmpty());
+}
+
 } // namespace
 
 Form2::Form2(const AppContext& context, QWidget* parent)
@@ -207,24 +226,14 @@ void Form2::buildPanel() {
     cmdDel = button("cmdDel", QStringLiteral("清除"), QStringLiteral("删除书名号"),
                     {1080, 4440, 735, 375});
     Label6 = label("Label6", QStringLiteral("偏移(x,y)"), {120, 4920, 855, 330});
-    // The printers' own offsets, which printing adds to this one (stencilry-batch print
-    // --printer-offset sets them), in a small line under it when there are any.
+    // The printers' own offsets, which printing adds to this one (the line-up dialog or
+    // stencilry-batch print --printer-offset sets them), in a small line under it.
+    PrinterOffsets = label("PrinterOffsets", QString(), {120, 5250, 1695, 150});
     {
-        const QMap<QString, QString> printers = m_store->printerOffsets();
-        QStringList lines;
-        for (auto it = printers.cbegin(); it != printers.cend(); ++it)
-            lines.append(QStringLiteral("%1 %2").arg(it.key(), it.value()));
-        PrinterOffsets = label("PrinterOffsets",
-                               lines.isEmpty() ? QString()
-                                               : QStringLiteral("打印机偏移：") +
-                                                     lines.join(QStringLiteral("；")),
-                               {120, 5250, 1695, 150});
         QFont small = PrinterOffsets->font();
         small.setPixelSize(9);
         PrinterOffsets->setFont(small);
-        PrinterOffsets->setToolTip(QStringLiteral("打印时另加的打印机偏移（向右,向下 mm）：\n") +
-                                   lines.join(QLatin1Char('\n')));
-        PrinterOffsets->setVisible(!lines.isEmpty());
+        showPrinterOffsets(PrinterOffsets, *m_store);
     }
     Text3 = field("Text3", QStringLiteral("0,0"), {960, 4920, 855, 330});
     Text3->setToolTip(QStringLiteral("文本框整体偏移量(mm)"));
@@ -278,6 +287,17 @@ void Form2::buildSurface() {
     // The record preview's controls sit in the bar under the page, so the panel keeps its size.
     m_view->addToBar(Preview);
     m_view->addToBar(PreviewRecord);
+    // Lining the printer up with the form: the test sheet of the design as it stands now.
+    auto* lineUp = new QPushButton(QStringLiteral("对准打印机…"));
+    lineUp->setObjectName(QStringLiteral("lineUpButton"));
+    lineUp->setToolTip(QStringLiteral("打印本设计的测试页，量出打印机的偏移并记下"));
+    m_view->addToBar(lineUp);
+    connect(lineUp, &QPushButton::clicked, this, [this] {
+        LineUpDialog dialog(m_context.dialogs, m_context.office,
+                            PrintDesign{designFromControls(), picture()}, QString(), this);
+        dialog.exec();
+        showPrinterOffsets(PrinterOffsets, *m_store);
+    });
     Image1 = m_surface->pictureArea();
     Text1 = m_surface->boxes();
     m_preview = new DesignPreview(

@@ -9,8 +9,8 @@
 // shell, and only names CUPS listed are used.
 namespace CupsPrinters {
 
-// The names of the printers and classes CUPS offers; empty when there are none or the server
-// does not answer.
+// The names of the printers and classes CUPS offers, the default one first; empty when there are
+// none or the server does not answer.
 QStringList names();
 
 struct Submission {
@@ -18,9 +18,15 @@ struct Submission {
     QString failure; // CUPS's reason when refused
 };
 
-// Sends one PDF as one copy at 100 %: the page size given in points, no fitting to the page, no
-// scaling. `printer` must be one of names().
+// How many copies of which pages; empty pageRanges: every page.
+struct JobOptions {
+    int copies = 1;
+    QString pageRanges; // CUPS's form, e.g. "1-3,5"
+};
+
+// Sends one PDF at 100 %: the page size given in points, no fitting to the page, no scaling.
+// `printer` must be one of names().
 Submission sendPdf(const QString& printer, const QString& pdfPath, const QString& title,
-                   const QSizeF& pagePoints);
+                   const QSizeF& pagePoints, const JobOptions& job = {});
 
 } // namespace CupsPrinters

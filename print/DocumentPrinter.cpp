@@ -5,6 +5,7 @@
 #include "office/OfficeHost.h"
 #include "print/CupsPrinters.h"
 #include "print/PdfPages.h"
+#include "print/PrinterStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,8 @@ std::optional<QString> DocumentPrinter::unknownPrinter(const QString& printer) {
 }
 
 bool DocumentPrinter::sendPdf(const QString& pdf, const QString& title, const QString& printer,
-                              const PrinterOffset& offset) {
+                              const PrinterOffset& offset,
+                              const CupsPrinters::JobOptions& options) {
     QString error;
     // The moved pages hold the records: only in our private folder.
     QTemporaryDir folder(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
@@ -42,12 +44,19 @@ bool DocumentPrinter::sendPdf(const QString& pdf, const QString& title, const QS
         m_say(QStringLiteral("“%1”不是可打印的 PDF：%2").arg(title, error));
         return false;
     }
-    const CupsPrinters::Submission job = CupsPrinters::sendPdf(printer, sent, title, page);
+    const CupsPrinters::Submission job = CupsPrinters::sendPdf(printer, sent, title, page, options);
     if (job.jobId == 0) {
         m_say(QStringLiteral("打印机“%1”未接受“%2”：%3").arg(printer, title, job.failure));
         return false;
     }
     m_say(QStringLiteral("已送往打印机“%1”：%2（作业 %3）").arg(printer, title).arg(job.jobId));
+    m_jobs.append(job.jobId);
+    // A stopped queue takes the job and holds it: the clerk must hear that nothing prints yet.
+    if (!m_stoppedPrinters.contains(printer) &&
+        PrinterStatus::of(printer).state == PrinterStatus::State::Stopped) {
+        m_stoppedPrinters.append(printer);
+        m_say(stoppedPrinterWarning(printer));
+    }
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "print/CupsPrinters.h"
 #include "print/PrinterOffset.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,9 +30,16 @@ public:
 
     // Sends one PDF, moved by the offset. False, with the failure said, when it was not sent.
     bool sendPdf(const QString& pdf, const QString& title, const QString& printer,
-                 const PrinterOffset& offset);
+                 const PrinterOffset& offset, const CupsPrinters::JobOptions& job = {});
+
+    // The numbers of the jobs sent so far.
+    const QList<int>& jobs() const { return m_jobs; }
+    // A job was sent to a printer that is stopped: it waits in the queue (said once per printer).
+    bool jobsWaiting() const { return !m_stoppedPrinters.isEmpty(); }
 
 private:
     office::OfficeHost& m_office;
     std::function<void(const QString&)> m_say;
+    QList<int> m_jobs;
+    QStringList m_stoppedPrinters;
 };

@@ -38,6 +38,17 @@ QSizeF firstPageSize(const QString& path, QString& error) {
     }
 }
 
+int pageCount(const QString& path, QString& error) {
+    try {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(path).constData());
+        return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+    } catch (const std::exception& failure) {
+        error = QString::fromLocal8Bit(failure.what());
+        return 0;
+    }
+}
+
 bool writeShifted(const QString& source, const QString& target, double xMillimetres,
                   double yMillimetres, QString& error) {
     try {

@@ -10,6 +10,9 @@ namespace PdfPages {
 // with `error` set when the file is not a readable PDF.
 QSizeF firstPageSize(const QString& path, QString& error);
 
+// The number of pages; 0 with `error` set when the file is not a readable PDF.
+int pageCount(const QString& path, QString& error);
+
 // Writes `target`: `source` with the contents of every page moved by x millimetres to the right
 // and y millimetres down, the page sizes unchanged. False, with `error` set, on failure.
 bool writeShifted(const QString& source, const QString& target, double xMillimetres,

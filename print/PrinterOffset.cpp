@@ -20,6 +20,10 @@ QString PrinterOffset::text() const {
     return number(x) + QLatin1Char(',') + number(y);
 }
 
+QString PrinterOffset::description() const {
+    return QStringLiteral("向右 %1 毫米，向下 %2 毫米").arg(number(x), number(y));
+}
+
 std::optional<PrinterOffset> PrinterOffset::parse(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral(
         "^\\s*([+-]?\\d{1,2}(?:\\.\\d{1,2})?)\\s*[,，]\\s*([+-]?\\d{1,2}(?:\\.\\d{1,2})?)\\s*$"));

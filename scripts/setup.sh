@@ -12,7 +12,7 @@ packages=(
     fonts-noto-cjk fonts-lxgw-wenkai fonts-liberation2 fontconfig
     poppler-utils xdg-utils fp-utils xchm file
     libqt6svg6 help2man desktop-file-utils
-    libcups2-dev libqpdf-dev cups-daemon cups-client printer-driver-cups-pdf
+    libcups2-dev libqpdf-dev libpoppler-qt6-dev cups-daemon cups-client printer-driver-cups-pdf
     clang libclang-rt-14-dev
     clang-format
     lintian dpkg-dev libchm-bin

@@ -1,5 +1,6 @@
-// Create pressed in the main window runs the whole generation on the sample files.
-#include "app/Form1.h"
+// Create pressed in the main window runs the whole generation on the sample files; the window
+// stays for the next run, which works the same.
+#include "app/MainWindow.h"
 #include "app/RunProgressDialog.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
@@ -8,11 +9,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,16 +63,31 @@ protected:
     }
 };
 
+// The documents in name order (the run lists them in the order the classes were chosen).
+QStringList sorted(QStringList documents) {
+    documents.sort();
+    return documents;
+}
+
 } // namespace
 
 class CreateFromWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void createWritesTheDocumentAndClosesTheWindow_data();
-    void createWritesTheDocumentAndClosesTheWindow();
+    void initTestCase();
+    void createWritesTheDocumentAndStaysForTheNextRun_data();
+    void createWritesTheDocumentAndStaysForTheNextRun();
+
+private:
+    QTemporaryDir m_store;
 };
 
-void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow_data() {
+void CreateFromWindowTest::initTestCase() {
+    // The window remembers the output folder per user: keep the user's own store.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
+}
+
+void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun_data() {
     QTest::addColumn<bool>("graduation");
     QTest::addColumn<QStringList>("classAnswers");
     QTest::addColumn<QStringList>("documents");
@@ -83,7 +102,7 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow_data() {
         << QStringList{QStringLiteral("01.doc"), QStringLiteral("02.doc")} << 31 + 29 << false;
 }
 
-void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
+void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun() {
     QFETCH(bool, graduation);
     QFETCH(QStringList, classAnswers);
     QFETCH(QStringList, documents);
@@ -105,19 +124,24 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
         dialogs.inputAnswers.enqueue(answer);
     SharedRegex regex;
 
-    Form1 window(AppContext{dialogs, *office, spreadsheet.get(), regex, appFolder.path()});
+    MainWindow window(AppContext{dialogs, *office, spreadsheet.get(), regex, appFolder.path()});
     QStringList opened;
     window.setFolderOpener([&opened](const QString& folder) { opened.append(folder); });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.Check1->setChecked(graduation);
-    QTest::mouseClick(window.cmdBrowse, Qt::LeftButton);
-    QVERIFY(window.cmdCreate->isEnabled());
-    QTest::mouseClick(window.cmdCreate, Qt::LeftButton);
+    window.graduationCheck->setChecked(graduation);
+    QTest::mouseClick(window.browseButton, Qt::LeftButton);
+    QVERIFY(window.createButton->isEnabled());
+    QTest::mouseClick(window.createButton, Qt::LeftButton);
 
     QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("打印数据已生成")});
-    QVERIFY(!window.isVisible());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Stencilry--请稍候……"));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Stencilry"));
+    QVERIFY(window.printButton->isEnabled());
+    QStringList written;
+    for (const QString& name : documents)
+        written << QDir::toNativeSeparators(QDir(output.path()).absoluteFilePath(name));
+    QCOMPARE(sorted(window.printableDocuments()), written);
     QCOMPARE(QDir(output.path()).entryList(QDir::Files, QDir::Name), documents);
     int prompts = 0;
     for (const ScriptedDialogs::Shown& shown : dialogs.shown)
@@ -125,12 +149,12 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
     QCOMPARE(prompts, classAnswers.size());
     // After the completion message, the window offers to open the output folder.
     QCOMPARE(dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::Question);
-    QCOMPARE(dialogs.shown.last().text, Form1::OpenOutputQuestion);
+    QCOMPARE(dialogs.shown.last().text, MainWindow::OpenOutputQuestion);
     QCOMPARE(opened,
              openFolder ? QStringList{QDir::toNativeSeparators(output.path())} : QStringList{});
 
     // The progress dialog stood at its totals when the run said it was done, was repainted
-    // while the run worked, and went with the window.
+    // while the run worked, and went when the run ended.
     QVERIFY(dialogs.atCompletion.has_value());
     QVERIFY(dialogs.atCompletion->visible);
     QCOMPARE(dialogs.atCompletion->maximum, records);
@@ -141,6 +165,23 @@ void CreateFromWindowTest::createWritesTheDocumentAndClosesTheWindow() {
                  .arg(documents.size()));
     QVERIFY(dialogs.atCompletion->paints > 0);
     QVERIFY(!window.findChild<RunProgressDialog*>()->isVisible());
+
+    // A second run from the same window, without starting the program again, writes the
+    // documents again.
+    const QDateTime firstWritten =
+        QFileInfo(QDir(output.path()).filePath(documents.first())).lastModified();
+    dialogs.shown.clear();
+    dialogs.yesNoAnswers.enqueue(Dialogs::Answer::No);
+    for (const QString& answer : classAnswers)
+        dialogs.inputAnswers.enqueue(answer);
+    QTest::mouseClick(window.createButton, Qt::LeftButton);
+    QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("打印数据已生成")});
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Stencilry"));
+    QCOMPARE(QDir(output.path()).entryList(QDir::Files, QDir::Name), documents);
+    QVERIFY(QFileInfo(QDir(output.path()).filePath(documents.first())).lastModified() >
+            firstWritten);
+    QCOMPARE(sorted(window.printableDocuments()), written);
 
     spreadsheet->Quit();
 }

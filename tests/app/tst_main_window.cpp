@@ -1,5 +1,5 @@
-#include "app/Form1.h"
 #include "app/MainModule.h"
+#include "app/MainWindow.h"
 #include "app/QtDialogs.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
@@ -35,6 +35,8 @@ private slots:
     void window();
     void folderButton_data();
     void folderButton();
+    void rememberedFolder_data();
+    void rememberedFolder();
     void enterStartsCreateOnceEnabled();
     void qtFolderPicker();
     void qtQuestionDismissal_data();
@@ -47,7 +49,7 @@ private:
     QTemporaryDir m_settingsFolder;
     SharedRegex m_regex;
     ScriptedDialogs* m_dialogs = nullptr;
-    Form1* m_form = nullptr;
+    MainWindow* m_form = nullptr;
 };
 
 void MainWindowTest::initTestCase() {
@@ -57,8 +59,8 @@ void MainWindowTest::initTestCase() {
 
 void MainWindowTest::init() {
     m_dialogs = new ScriptedDialogs;
-    m_form =
-        new Form1(AppContext{*m_dialogs, *m_office, nullptr, m_regex, QStringLiteral("/opt/st")});
+    m_form = new MainWindow(
+        AppContext{*m_dialogs, *m_office, nullptr, m_regex, QStringLiteral("/opt/st")});
 }
 
 void MainWindowTest::cleanup() {
@@ -84,6 +86,9 @@ void MainWindowTest::controls_data() {
     QTest::newRow("cmdCreate") << "cmdCreate"
                                << "创建"
                                << "" << QRect(2880, 1320, 735, 375) << false;
+    QTest::newRow("cmdPrint") << "cmdPrint"
+                              << "打印"
+                              << "打印生成的套打文档" << QRect(2880, 1800, 735, 375) << false;
     QTest::newRow("cmdCancel") << "cmdCancel"
                                << "取消"
                                << "" << QRect(2880, 840, 735, 375) << true;
@@ -117,39 +122,40 @@ void MainWindowTest::controls() {
 
 void MainWindowTest::tabOrder() {
     QStringList order;
-    QWidget* w = m_form->cmdSetup;
+    QWidget* w = m_form->designerButton;
     do {
         if (w->focusPolicy() & Qt::TabFocus)
             order << w->objectName();
         w = w->nextInFocusChain();
-    } while (w != m_form->cmdSetup);
-    QCOMPARE(order, QStringList({"cmdSetup", "Check1", "cmdBrowse", "cmdCreate", "cmdCancel",
-                                 "cmdAbout", "Text1"}));
+    } while (w != m_form->designerButton);
+    QCOMPARE(order, QStringList({"cmdSetup", "Check1", "cmdBrowse", "cmdCreate", "cmdPrint",
+                                 "cmdCancel", "cmdAbout", "Text1"}));
 }
 
 void MainWindowTest::window() {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Stencilry"));
-    QCOMPARE(m_form->minimumSize(), QSize(256, 128));
-    QCOMPARE(m_form->maximumSize(), QSize(256, 128));
+    // The form's 3840 x 1920 twips and a row for 打印 under 创建.
+    QCOMPARE(m_form->minimumSize(), QSize(256, 160));
+    QCOMPARE(m_form->maximumSize(), QSize(256, 160));
     const Qt::WindowFlags flags = m_form->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QVERIFY(m_form->Text1->isReadOnly());
-    QVERIFY(!m_form->Check1->isChecked());
-    QVERIFY(m_form->cmdCreate->isDefault());
-    QVERIFY(m_form->OutputFolder().isEmpty());
-    QCOMPARE(m_form->DocumentPaths(),
+    QVERIFY(m_form->outputFolderEdit->isReadOnly());
+    QVERIFY(!m_form->graduationCheck->isChecked());
+    QVERIFY(m_form->createButton->isDefault());
+    QVERIFY(m_form->outputFolder().isEmpty());
+    QCOMPARE(m_form->documentPaths(),
              QStringList({"/opt/st/套打模板.doc", "/opt/st/套打数据.xls"}));
 
-    QCOMPARE(m_form->NumeralTable().at(1), QStringLiteral("一"));
-    QCOMPARE(m_form->NumeralTable().at(31), QStringLiteral("卅一"));
+    QCOMPARE(m_form->numeralTable().at(1), QStringLiteral("一"));
+    QCOMPARE(m_form->numeralTable().at(31), QStringLiteral("卅一"));
 
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
     const QPoint centre = m_form->screen()->availableGeometry().center();
     QVERIFY((m_form->frameGeometry().center() - centre).manhattanLength() <= 2);
 
-    m_form->cmdCancel->click();
+    m_form->cancelButton->click();
     QVERIFY(!m_form->isVisible());
 }
 
@@ -170,11 +176,11 @@ void MainWindowTest::folderButton() {
 
     for (const QString& answer : answers) {
         m_dialogs->folderAnswers.enqueue(answer);
-        m_form->cmdBrowse->click();
+        m_form->browseButton->click();
     }
-    QCOMPARE(m_form->Text1->text(), folder);
-    QCOMPARE(m_form->OutputFolder(), folder);
-    QCOMPARE(m_form->cmdCreate->isEnabled(), createEnabled);
+    QCOMPARE(m_form->outputFolderEdit->text(), folder);
+    QCOMPARE(m_form->outputFolder(), folder);
+    QCOMPARE(m_form->createButton->isEnabled(), createEnabled);
     QCOMPARE(m_dialogs->shown.size(), answers.size());
     for (const ScriptedDialogs::Shown& shown : m_dialogs->shown) {
         QCOMPARE(shown.kind, ScriptedDialogs::Shown::Kind::Folder);
@@ -182,23 +188,49 @@ void MainWindowTest::folderButton() {
     }
 }
 
+void MainWindowTest::rememberedFolder_data() {
+    QTest::addColumn<bool>("stillThere");
+    QTest::newRow("folder still there") << true;
+    QTest::newRow("folder gone") << false;
+}
+
+// The folder chosen is there again at the next start, Create enabled, while it exists.
+void MainWindowTest::rememberedFolder() {
+    QFETCH(bool, stillThere);
+    auto folder = std::make_unique<QTemporaryDir>();
+    const QString chosen = folder->path();
+    m_dialogs->folderAnswers.enqueue(chosen);
+    m_form->browseButton->click();
+    if (!stillThere)
+        folder.reset();
+
+    ScriptedDialogs dialogs;
+    const MainWindow next(
+        AppContext{dialogs, *m_office, nullptr, m_regex, QStringLiteral("/opt/st")});
+    QCOMPARE(next.outputFolder(), stillThere ? chosen : QString());
+    QCOMPARE(next.outputFolderEdit->text(), next.outputFolder());
+    QCOMPARE(next.createButton->isEnabled(), stillThere);
+    QVERIFY(!next.printButton->isEnabled());
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
 void MainWindowTest::enterStartsCreateOnceEnabled() {
     QStringList runs;
-    m_form->setCreateRun([&](Form1& form) {
-        runs << form.OutputFolder() + (form.GraduationMode() ? "|graduation" : "");
+    m_form->setCreateRun([&](MainWindow& form) {
+        runs << form.outputFolder() + (form.graduationMode() ? "|graduation" : "");
     });
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 
-    m_form->Check1->setFocus();
-    QTest::keyClick(m_form->Check1, Qt::Key_Return);
+    m_form->graduationCheck->setFocus();
+    QTest::keyClick(m_form->graduationCheck, Qt::Key_Return);
     QVERIFY(runs.isEmpty());
 
     m_dialogs->folderAnswers.enqueue(QStringLiteral("/srv/out"));
-    m_form->cmdBrowse->click();
-    m_form->Check1->setChecked(true);
-    m_form->Text1->setFocus();
-    QTest::keyClick(m_form->Text1, Qt::Key_Return);
+    m_form->browseButton->click();
+    m_form->graduationCheck->setChecked(true);
+    m_form->outputFolderEdit->setFocus();
+    QTest::keyClick(m_form->outputFolderEdit, Qt::Key_Return);
     QCOMPARE(runs, QStringList{"/srv/out|graduation"});
 }
 

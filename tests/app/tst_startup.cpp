@@ -1,6 +1,6 @@
 #include "LockHolder.h"
-#include "app/Form1.h"
 #include "app/MainModule.h"
+#include "app/MainWindow.h"
 #include "base/ScriptedDialogs.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -57,7 +57,7 @@ bool StartupTest::runMainShowingWindow(ScriptedDialogs& dialogs) {
     MainModule module(*host, dialogs);
     module.instanceLockPath = lockPath();
     bool windowShown = false;
-    module.whenShown = [&](Form1& form) {
+    module.whenShown = [&](MainWindow& form) {
         windowShown = true;
         form.close();
     };
@@ -83,10 +83,10 @@ void StartupTest::cancelRightAfterStartShowsNothingAndQuitsTheOffice() {
     module.instanceLockPath = lockPath();
     int officesWhileShown = -1;
     bool hadSpreadsheet = false;
-    module.whenShown = [&](Form1& form) {
+    module.whenShown = [&](MainWindow& form) {
         officesWhileShown = officeChildren();
         hadSpreadsheet = form.context().spreadsheet != nullptr;
-        form.cmdCancel->click();
+        form.cancelButton->click();
     };
     module.Main();
 
@@ -117,7 +117,7 @@ void StartupTest::failedStepIsReportedAfterTheWindowCloses() {
     MainModule module(*host, dialogs);
     module.instanceLockPath = m_dir.filePath(QStringLiteral("missing/instance.lock"));
     int messagesWhileShown = -1;
-    module.whenShown = [&](Form1& form) {
+    module.whenShown = [&](MainWindow& form) {
         messagesWhileShown = int(dialogs.shown.size());
         form.close(); // from the title bar
     };

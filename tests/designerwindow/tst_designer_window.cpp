@@ -988,7 +988,7 @@ void DesignerWindowTest::printerOffsetsUnderTheOffset() {
     auto window = openDesigner();
     QVERIFY(window->PrinterOffsets->isVisible());
     QCOMPARE(window->PrinterOffsets->text(),
-             QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 0,2"));
+             QStringLiteral("打印机“Office-HP”偏移 1.5,-0.5；打印机“Tray2”偏移 0,2"));
     QCOMPARE(window->PrinterOffsets->geometry(), pixelRect(120, 5250, 1695, 150));
 }
 

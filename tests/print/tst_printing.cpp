@@ -1,7 +1,8 @@
+#include "CupsTestServer.h"
+#include "PrintedInk.h"
 #include "builder/TemplateGeometry.h"
 #include "design/SettingsFile.h"
 #include "design/TemplateDesign.h"
-#include "tests/print/CupsTestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@
 
 // Printing through a real CUPS server into cups-pdf: documents at their own page size and
 // unscaled, with and without the printer's offset, the line-up sheet's outlines at the boxes'
-// places, and the printers that are not there or refuse.
+// places, the printers that are not there or refuse, and a stopped printer that holds the jobs.
 class PrintingTest : public QObject {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ private slots:
     void printerOffsetMovesEveryJob();
     void testSheetOutlinesTheBoxes();
     void missingOrRefusingPrinterIsReported();
+    void jobToAStoppedPrinterIsAWarning();
 
 private:
     struct Run {
@@ -43,84 +45,7 @@ private:
 
 namespace {
 
-constexpr double Dpi = 300;
-constexpr double MmPerPixel = 25.4 / Dpi;
 constexpr double PointsPerMm = 72 / 25.4;
-constexpr double Tolerance = 0.3; // mm
-
-QString tool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QSizeF pageSizePoints(const QString& pdf) {
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
-            .match(tool(QStringLiteral("pdfinfo"), {pdf}));
-    return match.hasMatch() ? QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble())
-                            : QSizeF();
-}
-
-int pageCount(const QString& pdf) {
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
-                                              .match(tool(QStringLiteral("pdfinfo"), {pdf}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-QImage render(const QString& pdf, int page, const QString& folder) {
-    const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(page));
-    tool(QStringLiteral("pdftoppm"),
-         {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-f"),
-          QString::number(page), QStringLiteral("-l"), QString::number(page),
-          QStringLiteral("-singlefile"), pdf, prefix});
-    QImage image(prefix + QStringLiteral(".pgm"));
-    QFile::remove(prefix + QStringLiteral(".pgm"));
-    return image;
-}
-
-// The box around the dark pixels inside `window` (pixels), or a null rectangle.
-QRect inkIn(const QImage& image, const QRect& window) {
-    const QRect area = window.intersected(image.rect());
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (line[x] < 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-// The words of a page with their boxes in points from the top-left corner.
-QList<QPair<QString, QRectF>> words(const QString& pdf, int page) {
-    QList<QPair<QString, QRectF>> list;
-    const QString html =
-        tool(QStringLiteral("pdftotext"),
-             {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-              QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        list.append(
-            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return list;
-}
-
-QRect pixels(const QRectF& points) {
-    const double scale = Dpi / 72;
-    return QRectF(points.topLeft() * scale, points.size() * scale).toAlignedRect();
-}
 
 } // namespace
 
@@ -152,47 +77,9 @@ void PrintingTest::initTestCase() {
 
 void PrintingTest::compareValues(const QString& source, const QString& printed,
                                  const QList<int>& pages, QPointF offsetMm) {
-    const QSizeF sourceSize = pageSizePoints(source);
-    const QSizeF printedSize = pageSizePoints(printed);
-    // cups-pdf writes whole points: the page size is the document's to the point.
-    QVERIFY2(std::abs(sourceSize.width() - printedSize.width()) <= 1 &&
-                 std::abs(sourceSize.height() - printedSize.height()) <= 1,
-             qPrintable(QStringLiteral("%1x%2 printed as %3x%4")
-                            .arg(sourceSize.width())
-                            .arg(sourceSize.height())
-                            .arg(printedSize.width())
-                            .arg(printedSize.height())));
-    QCOMPARE(pageCount(printed), pageCount(source));
-    const QPoint shift = (offsetMm / MmPerPixel).toPoint();
-    const int margin = int(2 / MmPerPixel); // the window around a value: 2 mm on each side
-    for (const int page : pages) {
-        const QImage original = render(source, page, m_temporary.path());
-        const QImage copy = render(printed, page, m_temporary.path());
-        QVERIFY(!original.isNull() && !copy.isNull());
-        const auto values = words(source, page);
-        QVERIFY(!values.isEmpty());
-        for (const auto& [text, box] : values) {
-            const QRect window = pixels(box).adjusted(-margin, -margin, margin, margin);
-            const QRect expected = inkIn(original, window);
-            const QRect found = inkIn(copy, window.translated(shift));
-            QVERIFY2(!expected.isNull() && !found.isNull(), qPrintable(text));
-            const QPointF moved = QPointF(found.topLeft() - expected.topLeft()) * MmPerPixel;
-            const QPointF error = moved - offsetMm;
-            QVERIFY2(
-                std::abs(error.x()) <= Tolerance && std::abs(error.y()) <= Tolerance &&
-                    std::abs(found.width() - expected.width()) * MmPerPixel <= Tolerance &&
-                    std::abs(found.height() - expected.height()) * MmPerPixel <= Tolerance,
-                qPrintable(QStringLiteral("page %1 “%2” off by %3,%4 mm, size %5x%6 → %7x%8 px")
-                               .arg(page)
-                               .arg(text)
-                               .arg(error.x())
-                               .arg(error.y())
-                               .arg(expected.width())
-                               .arg(expected.height())
-                               .arg(found.width())
-                               .arg(found.height())));
-        }
-    }
+    const QString mismatch =
+        PrintedInk::mismatch(source, printed, pages, m_temporary.path(), offsetMm);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void PrintingTest::createPrintsEachRecordWhereTheTemplatePutsIt() {
@@ -207,7 +94,7 @@ void PrintingTest::createPrintsEachRecordWhereTheTemplatePutsIt() {
     const QString printed = m_cups.waitForPrinted();
     QVERIFY(!printed.isEmpty());
     const QString source = m_out.filePath(QStringLiteral("套打文档(OK).pdf"));
-    compareValues(source, printed, {1, pageCount(source)});
+    compareValues(source, printed, {1, PrintedInk::pageCount(source)});
 }
 
 void PrintingTest::printerOffsetMovesEveryJob() {
@@ -240,22 +127,22 @@ void PrintingTest::testSheetOutlinesTheBoxes() {
 
     TemplateDesign design = TemplateDesign::initial();
     QVERIFY(SettingsFile::read(settings, design).ok());
-    const QSizeF page = pageSizePoints(printed);
+    const QSizeF page = PrintedInk::pageSizePoints(printed);
     QVERIFY(std::abs(page.width() - design.pageWidth.toDouble() * PointsPerMm) <= 1);
     QVERIFY(std::abs(page.height() - design.pageHeight.toDouble() * PointsPerMm) <= 1);
 
     // Each outline's edges: a dark line within 0.3 mm of where the template puts the box.
-    const QImage sheet = render(printed, 1, m_temporary.path());
+    const QImage sheet = PrintedInk::render(printed, 1, m_temporary.path());
     const std::optional<QPoint> offset = offsetParts(design.offset);
     QVERIFY(offset);
     const int count = *design.boxCountValue();
-    const int reach = int(Tolerance / MmPerPixel);
+    const int reach = int(PrintedInk::ToleranceMm / PrintedInk::MmPerPixel);
     for (int slot = 0; slot < count; ++slot) {
         const office::TextBoxDefinition box =
             textBoxDefinition(design.boxes[size_t(slot)], offsetTwips(offset->x()),
                               offsetTwips(offset->y()), office::TextOrientation::Horizontal);
         const QRectF rect = QRectF(box.left, box.top, box.width, box.height);
-        const double scale = Dpi / 72;
+        const double scale = PrintedInk::Dpi / 72;
         const int midX = int(rect.center().x() * scale);
         const int midY = int(rect.center().y() * scale);
         const struct {
@@ -268,7 +155,7 @@ void PrintingTest::testSheetOutlinesTheBoxes() {
             {"right", QRect(int(rect.right() * scale) - reach, midY, 2 * reach + 1, 1)},
         };
         for (const auto& edge : edges)
-            QVERIFY2(!inkIn(sheet, edge.window).isNull(),
+            QVERIFY2(!PrintedInk::inkIn(sheet, edge.window).isNull(),
                      qPrintable(QStringLiteral("box %1, %2 edge").arg(slot + 1).arg(edge.edge)));
     }
 }
@@ -290,6 +177,26 @@ void PrintingTest::missingOrRefusingPrinterIsReported() {
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.out.contains(QStringLiteral("打印机“%1”未接受").arg(m_cups.queue())),
              qPrintable(refused.out));
+}
+
+// CUPS takes a job for a stopped queue and holds it: the command says so and exits 3, and the job
+// prints once the queue is enabled again.
+void PrintingTest::jobToAStoppedPrinterIsAWarning() {
+    const QString source = m_out.filePath(QStringLiteral("套打文档(OK).pdf"));
+    if (!QFileInfo::exists(source))
+        QSKIP("needs the document of the first run");
+    m_cups.clearPrinted();
+    QVERIFY(m_cups.tool(QStringLiteral("cupsdisable"), {m_cups.queue()}));
+    const Run run =
+        batch({QStringLiteral("print"), QStringLiteral("--printer"), m_cups.queue(), source});
+    QVERIFY(m_cups.tool(QStringLiteral("cupsenable"), {m_cups.queue()}));
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.out.contains(QStringLiteral("已送往打印机“%1”").arg(m_cups.queue())),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(
+                 QStringLiteral("警告：打印机“%1”已停止，作业在队列中等待").arg(m_cups.queue())),
+             qPrintable(run.out));
+    QVERIFY(!m_cups.waitForPrinted().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(PrintingTest)

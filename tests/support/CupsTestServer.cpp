@@ -1,4 +1,4 @@
-#include "tests/print/CupsTestServer.h"
+#include "CupsTestServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

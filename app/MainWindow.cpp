@@ -1,0 +1,224 @@
+#include "app/MainWindow.h"
+
+#include "about/AboutDialog.h"
+#include "about/HelpViewer.h"
+#include "app/ChooseFolder.h"
+#include "app/RunProgressDialog.h"
+#include "base/Dialogs.h"
+#include "base/DocumentPaths.h"
+#include "base/OfficeUnits.h"
+#include "design/SettingsStore.h"
+#include "designer/Form2.h"
+#include "generate/DialogsClassPrompt.h"
+#include "generate/GenerationRun.h"
+#include "generate/GraduationStage.h"
+#include "generate/WrittenDocuments.h"
+#include "print/DocumentExports.h"
+#include "printui/PrintDesign.h"
+#include "printui/PrintDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+void place(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+                         height / TwipsPerPixel);
+}
+
+template <class Control> Control* named(Control* control, const char* name) {
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+} // namespace
+
+MainWindow::MainWindow(const AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Stencilry"));
+    // Single fixed border: a title bar with the close button only.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Taller than the form by one row of buttons, for 打印 under 创建.
+    setFixedSize(3840 / TwipsPerPixel, 2400 / TwipsPerPixel);
+    addHelpKey(this, m_context.appFolder, HelpTopic::MainWindow);
+
+    designerButton = named(new QPushButton(QStringLiteral("设置"), this), "cmdSetup");
+    designerButton->setToolTip(QStringLiteral("自定义模板"));
+    place(designerButton, 240, 240, 735, 375);
+
+    graduationCheck = named(new QCheckBox(QStringLiteral("毕业证打印"), this), "Check1");
+    place(graduationCheck, 1440, 240, 1215, 375);
+
+    browseButton = named(new QPushButton(QStringLiteral("…"), this), "cmdBrowse");
+    place(browseButton, 2280, 840, 375, 255);
+
+    createButton = named(new QPushButton(QStringLiteral("创建"), this), "cmdCreate");
+    place(createButton, 2880, 1320, 735, 375);
+    createButton->setDefault(true);
+    createButton->setEnabled(false);
+
+    printButton = named(new QPushButton(QStringLiteral("打印"), this), "cmdPrint");
+    printButton->setToolTip(QStringLiteral("打印生成的套打文档"));
+    place(printButton, 2880, 1800, 735, 375);
+    printButton->setEnabled(false);
+
+    cancelButton = named(new QPushButton(QStringLiteral("取消"), this), "cmdCancel");
+    place(cancelButton, 2880, 840, 735, 375);
+
+    aboutButton = named(new QPushButton(QStringLiteral("关于"), this), "cmdAbout");
+    place(aboutButton, 2880, 240, 735, 375);
+
+    outputFolderEdit = named(new QLineEdit(this), "Text1");
+    outputFolderEdit->setReadOnly(true);
+    place(outputFolderEdit, 240, 1320, 2415, 360);
+
+    outputFolderLabel = named(new QLabel(QStringLiteral("套打文档保存位置"), this), "Label1");
+    place(outputFolderLabel, 240, 840, 1455, 255);
+
+    shrinkToFitAction = new QAction(QStringLiteral("过宽的内容自动缩小（最小至70%）"), this);
+    shrinkToFitAction->setObjectName(QStringLiteral("shrinkToFitAction"));
+    shrinkToFitAction->setCheckable(true);
+    shrinkToFitAction->setChecked(SettingsStore().shrinkToFit());
+    addAction(shrinkToFitAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(shrinkToFitAction, &QAction::toggled, this,
+            [](bool checked) { SettingsStore().setShrinkToFit(checked); });
+
+    setTabOrder(designerButton, graduationCheck);
+    setTabOrder(graduationCheck, browseButton);
+    setTabOrder(browseButton, createButton);
+    setTabOrder(createButton, printButton);
+    setTabOrder(printButton, cancelButton);
+    setTabOrder(cancelButton, aboutButton);
+    setTabOrder(aboutButton, outputFolderEdit);
+    designerButton->setFocus();
+
+    connect(designerButton, &QPushButton::clicked, this, &MainWindow::openDesigner);
+    connect(browseButton, &QPushButton::clicked, this, &MainWindow::chooseOutputFolder);
+    connect(createButton, &QPushButton::clicked, this, &MainWindow::startRun);
+    connect(printButton, &QPushButton::clicked, this, &MainWindow::printDocuments);
+    connect(cancelButton, &QPushButton::clicked, this, &MainWindow::cancel);
+    connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
+
+    loadDocumentPaths();
+}
+
+void MainWindow::loadDocumentPaths() {
+    m_documentPaths = ::DocumentPaths(m_context.appFolder);
+    // The folder of the last session, when it is still there.
+    const QString remembered = SettingsStore().outputFolder();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
+        m_outputFolder = remembered;
+        outputFolderEdit->setText(remembered);
+        createButton->setEnabled(true);
+    }
+}
+
+bool MainWindow::graduationMode() const {
+    return graduationCheck->isChecked();
+}
+
+void MainWindow::openDesigner() {
+    Form2 designer(m_context, this);
+    designer.exec();
+}
+
+void MainWindow::showAbout() {
+    AboutDialog about(m_context, this);
+    about.exec();
+}
+
+void MainWindow::chooseOutputFolder() {
+    m_outputFolder = ChooseFolder(m_context.dialogs);
+    if (m_outputFolder != FolderCancelled) {
+        outputFolderEdit->setText(m_outputFolder);
+        createButton->setEnabled(true);
+        SettingsStore().setOutputFolder(m_outputFolder);
+    }
+    m_outputFolder = outputFolderEdit->text();
+}
+
+void MainWindow::startRun() {
+    if (m_createRun)
+        m_createRun(*this);
+    else
+        runGeneration();
+}
+
+void MainWindow::runGeneration() {
+    GenerationRun run(m_context.dialogs, m_context.office, m_context.spreadsheet);
+    graduation::DialogsClassPrompt prompt(m_context.dialogs);
+    run.setGraduationPreparation(
+        graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
+    const DocumentTimes before = documentTimes(m_outputFolder);
+    const bool pastFileCheck =
+        run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
+                 graduationMode(), shrinkToFitAction->isChecked()},
+                *this);
+    const QStringList written = writtenDocuments(run.handover(), m_outputFolder, before);
+    if (!written.isEmpty()) {
+        m_printable = written;
+        printButton->setEnabled(true);
+    }
+    // The clerk's next step is the folder with the documents.
+    if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
+        if (m_openFolder)
+            m_openFolder(m_outputFolder);
+        else
+            QDesktopServices::openUrl(QUrl::fromLocalFile(m_outputFolder));
+    }
+}
+
+void MainWindow::printDocuments() {
+    // The office makes the PDFs that print (and that the dialog previews) first.
+    const QString caption = windowTitle();
+    setWindowTitle(caption + BusyCaptionSuffix);
+    setEnabled(false);
+    const DocumentExports documents(m_context.office, m_printable, [](const QString&) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    setEnabled(true);
+    setWindowTitle(caption);
+    PrintDialog dialog(m_context.dialogs, m_context.office, documents,
+                       PrintDesign::current(m_context.appFolder), this);
+    dialog.exec();
+}
+
+void MainWindow::cancel() {
+    close();
+}
+
+void MainWindow::showProgress(const RunProgress& progress) {
+    if (!m_progressDialog)
+        m_progressDialog = new RunProgressDialog(this);
+    m_progressDialog->showProgress(progress);
+    // The run holds this thread: let the windows repaint between its steps, but take no input,
+    // so that nothing can start a second run or close the window under this one.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void MainWindow::closeWindow() {
+    if (m_progressDialog)
+        m_progressDialog->hide();
+    if (windowTitle().endsWith(BusyCaptionSuffix))
+        setWindowTitle(windowTitle().chopped(BusyCaptionSuffix.size()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A close from the title bar while a run works is refused: the run holds the office.
+    if (m_progressDialog && m_progressDialog->isVisible()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

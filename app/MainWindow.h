@@ -1,0 +1,101 @@
+#pragma once
+
+#include "base/AppContext.h"
+#include "generate/NumeralTable.h"
+#include "generate/RunWindow.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RunProgressDialog;
+
+// The main window: the output folder (remembered per user), the graduation-certificate tick, the
+// designer and about buttons, Create, which starts one generation run, and Print, for what the
+// last run wrote. It stays open after a run, ready for the next; closing it ends the program.
+class MainWindow : public QDialog, public RunWindow {
+    Q_OBJECT
+
+public:
+    // What Create does, when set instead of the generation run. It gets the window to read
+    // outputFolder() and graduationMode() from, to extend the caption while it works and to end
+    // the run (closeWindow()) when it is done.
+    using CreateRun = std::function<void(MainWindow&)>;
+
+    explicit MainWindow(const AppContext& context, QWidget* parent = nullptr);
+
+    void setCreateRun(CreateRun run) { m_createRun = std::move(run); }
+
+    // The question asked after a run that got past its file check; Yes opens the output folder.
+    static inline const QString OpenOutputQuestion = QStringLiteral("是否打开输出文件夹？");
+    // How the output folder is opened; by default with the desktop's file manager.
+    using FolderOpener = std::function<void(const QString&)>;
+    void setFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
+
+    const AppContext& context() const { return m_context; }
+    // Set from the program folder when the window is created; read-only afterwards.
+    const QStringList& documentPaths() const { return m_documentPaths; }
+    // The folder the run writes into; empty until a folder has been chosen (or the one chosen
+    // before, when it still exists).
+    const QString& outputFolder() const { return m_outputFolder; }
+    // The graduation tick: graduation-certificate mode.
+    bool graduationMode() const;
+    // The Chinese numerals 一 to 卅一 read by the roster preparation; built with the window.
+    const graduation::NumeralTable& numeralTable() const { return m_numeralTable; }
+
+    // RunWindow
+    QString caption() const override { return windowTitle(); }
+    void setCaption(const QString& caption) override { setWindowTitle(caption); }
+    void showProgress(const RunProgress& progress) override;
+    // The run is over: the progress goes and the caption is restored; the window stays.
+    void closeWindow() override;
+
+    // The documents 打印 offers: those the last run that wrote any wrote.
+    const QStringList& printableDocuments() const { return m_printable; }
+
+    // The controls. Their object names are the form's own control names (cmdSetup, Check1,
+    // cmdBrowse, cmdCreate, cmdCancel, cmdAbout, Text1, Label1; and cmdPrint), which tests look
+    // them up by.
+    QPushButton* designerButton;
+    QCheckBox* graduationCheck;
+    QPushButton* browseButton;
+    QPushButton* createButton;
+    QPushButton* printButton;
+    QPushButton* cancelButton;
+    QPushButton* aboutButton;
+    QLineEdit* outputFolderEdit;
+    QLabel* outputFolderLabel;
+    // In the window's context menu: the per-user choice to shrink values too wide for their
+    // boxes (down to 70 %).
+    QAction* shrinkToFitAction;
+
+private slots:
+    void openDesigner();
+    void chooseOutputFolder();
+    void startRun();
+    void printDocuments();
+    void cancel();
+    void showAbout();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void loadDocumentPaths();
+    void runGeneration();
+
+    AppContext m_context;
+    QStringList m_documentPaths;
+    QString m_outputFolder;
+    QStringList m_printable;
+    graduation::NumeralTable m_numeralTable;
+    CreateRun m_createRun;
+    FolderOpener m_openFolder;
+    RunProgressDialog* m_progressDialog = nullptr; // made at a run's first step
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+// What the CUPS server says of one printer: whether it prints now, takes jobs, and which paper
+// it has. Read with one Get-Printer-Attributes request (printer-state, printer-state-reasons,
+// printer-is-accepting-jobs, media-supported).
+struct PrinterStatus {
+    enum class State { Idle, Processing, Stopped };
+
+    bool answered = false; // the server answered for this printer
+    State state = State::Idle;
+    QStringList reasons; // printer-state-reasons without "none", e.g. "paused", "media-empty-error"
+    bool acceptingJobs = true;
+    QStringList mediaSupported; // PWG media names, e.g. "iso_a4_210x297mm", "custom_min_…"
+
+    static PrinterStatus of(const QString& printer);
+
+    // Stopped by the administrator (cupsdisable): the state is stopped with the reason "paused".
+    bool isPaused() const;
+    // Whether a sheet of one of the media (or a custom size within the printer's range) takes a
+    // page of this size, either way round, to half a millimetre. True when the printer names no
+    // sizes.
+    bool hasMediaFor(const QSizeF& pageMillimetres) const;
+
+    // What stands in the way of printing a page of this size on the printer now, one line each
+    // in the clerk's words; empty when nothing does.
+    QStringList warnings(const QString& printer, const QSizeF& pageMillimetres) const;
+};
+
+// The warning for a job that a stopped printer holds: it waits in the queue.
+QString stoppedPrinterWarning(const QString& printer);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "print/PrinterOffset.h"
+
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+// The first page of a PDF as it will print, drawn over the scanned blank form: the form stretched
+// to the page as the designer shows it, the page's ink laid on it (white lets the form show
+// through) and moved by the printer's offset. `width` is the picture's width in pixels. A null
+// image when the PDF cannot be read.
+QImage pagePreview(const QString& pdfPath, const QImage& form, const PrinterOffset& offset,
+                   int width);

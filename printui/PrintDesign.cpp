@@ -1,0 +1,40 @@
+#include "printui/PrintDesign.h"
+
+#include "design/DecimalText.h"
+#include "design/SettingsFile.h"
+#include "design/SettingsLocation.h"
+#include "design/SettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+QSizeF PrintDesign::pageMillimetres() const {
+    const std::optional<double> width = readNumber(design.pageWidth);
+    const std::optional<double> height = readNumber(design.pageHeight);
+    if (!width || !height || *width <= 0 || *height <= 0)
+        return QSizeF();
+    return QSizeF(*width, *height);
+}
+
+PrintDesign PrintDesign::current(const QString& appFolder) {
+    PrintDesign print;
+    SettingsLocation location = SettingsStore().current();
+    if (location.folder.isEmpty() || !QFileInfo(location.filePath()).isFile())
+        location = SettingsLocation::defaultIn(appFolder);
+    if (QFileInfo(location.filePath()).isFile()) {
+        TemplateDesign read = TemplateDesign::initial();
+        if (!SettingsFile::read(location.filePath(), read).failure)
+            print.design = read;
+    }
+    print.picture = pictureOf(print.design, location.folder);
+    return print;
+}
+
+QImage PrintDesign::pictureOf(const TemplateDesign& design, const QString& settingsFolder) {
+    if (design.pictureName.isEmpty() || design.pictureName == NoPictureName)
+        return QImage();
+    QImageReader reader(QDir(settingsFolder).filePath(design.pictureName));
+    reader.setAutoTransform(true);
+    return reader.read();
+}

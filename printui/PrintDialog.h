@@ -1,0 +1,66 @@
+#pragma once
+
+#include "print/DocumentExports.h"
+#include "print/PrinterOffset.h"
+#include "printui/PrintDesign.h"
+
+#include <QDialog>
+#include <QList>
+
+class Dialogs;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+namespace office {
+class OfficeHost;
+}
+
+// The print dialog: the printer (CUPS's, the default first) with what stands in the way of
+// printing on it now and its offset, the copies, the documents (each with its page count, all
+// ticked), a page range, and a preview of the selected document's first page over the form.
+// Prints the office's PDFs of the documents at 100 %, unscaled, moved by the printer's offset,
+// and says the job numbers.
+class PrintDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    PrintDialog(Dialogs& dialogs, office::OfficeHost& office, const DocumentExports& documents,
+                const PrintDesign& design, QWidget* parent = nullptr);
+
+    // "1-3,5": page numbers and ranges separated by commas (，allowed), spaces allowed; the empty
+    // text is every page. CUPS's form of an accepted range, or nullopt.
+    static std::optional<QString> pageRanges(const QString& text);
+
+    QComboBox* printerBox;
+    QLabel* printerStatusLabel;
+    QLabel* printerOffsetLabel;
+    QPushButton* lineUpButton;
+    QSpinBox* copiesBox;
+    QListWidget* documentList;
+    QLineEdit* pageRangeEdit;
+    QLabel* previewLabel;
+    QLabel* jobsLabel;
+    QPushButton* printButton;
+    QPushButton* closeButton;
+
+    // The job numbers of the jobs sent from this dialog.
+    const QList<int>& jobs() const { return m_jobs; }
+
+private slots:
+    void showPrinter();
+    void showPreview();
+    void lineUpPrinter();
+    void printDocuments();
+
+private:
+    PrinterOffset offsetOfPrinter() const;
+
+    Dialogs& m_dialogs;
+    office::OfficeHost& m_office;
+    const DocumentExports& m_documents;
+    PrintDesign m_design;
+    QList<int> m_jobs;
+};
