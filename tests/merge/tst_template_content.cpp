@@ -178,9 +178,9 @@ private slots:
         QTest::newRow("text between two boxes' paragraphs")
             << paragraph(boxFrame("Box2", 100, "《编号》")) + paragraph("正文在中：学习期满") +
                    paragraph(nameBox);
-        QTest::newRow("text after the boxes' paragraph")
-            << paragraph(nameBox) + paragraph("正文在后：特发此证") +
-                   paragraph("第二段正文，共两行");
+        QTest::newRow("text after the boxes' paragraph") << paragraph(nameBox) +
+                                                                paragraph("正文在后：特发此证") +
+                                                                paragraph("第二段正文，共两行");
         QTest::newRow("text after overlapping boxes")
             << paragraph(nameBox + boxFrame("Box2", 310, "《编号》")) +
                    paragraph("正文在后：特发此证");
@@ -217,35 +217,38 @@ private slots:
         const QStringList pdfs = merged(templatePath, &pages);
         QCOMPARE(pages, int(Names.size()));
         for (const QString& pdf : pdfs) {
-        for (int k = 1; k <= Names.size(); ++k) {
-            const PageInk page = PageInk::render(pdf, k);
-            QVERIFY(!page.isNull());
-            const auto shown = page.inkWithin(ContentArea);
-            QVERIFY2(shown, qPrintable(QStringLiteral("%1 page %2: no ink").arg(pdf).arg(k)));
-            const auto differs = [&](double a, double b) { return std::abs(a - b) > Tolerance; };
-            QVERIFY2(!differs(shown->left(), expected->left()) &&
-                         !differs(shown->top(), expected->top()) &&
-                         !differs(shown->right(), expected->right()) &&
-                         !differs(shown->bottom(), expected->bottom()),
-                     qPrintable(QStringLiteral("%10 page %1: ink %2,%3-%4,%5 where the template "
-                                               "has %6,%7-%8,%9")
-                                    .arg(k)
-                                    .arg(shown->left())
-                                    .arg(shown->top())
-                                    .arg(shown->right())
-                                    .arg(shown->bottom())
-                                    .arg(expected->left())
-                                    .arg(expected->top())
-                                    .arg(expected->right())
-                                    .arg(expected->bottom())
-                                    .arg(pdf)));
-            QVERIFY2(page.inkWithin(NameBoxArea),
-                     qPrintable(QStringLiteral("page %1: no value in the box").arg(k)));
-        }
-        const PdfText text = PdfText::read(pdf);
-        QCOMPARE(text.pages.size(), int(Names.size()));
-        for (int k = 0; k < Names.size(); ++k)
-            QVERIFY(text.pages[k].line(Names[k]));
+            for (int k = 1; k <= Names.size(); ++k) {
+                const PageInk page = PageInk::render(pdf, k);
+                QVERIFY(!page.isNull());
+                const auto shown = page.inkWithin(ContentArea);
+                QVERIFY2(shown, qPrintable(QStringLiteral("%1 page %2: no ink").arg(pdf).arg(k)));
+                const auto differs = [&](double a, double b) {
+                    return std::abs(a - b) > Tolerance;
+                };
+                QVERIFY2(
+                    !differs(shown->left(), expected->left()) &&
+                        !differs(shown->top(), expected->top()) &&
+                        !differs(shown->right(), expected->right()) &&
+                        !differs(shown->bottom(), expected->bottom()),
+                    qPrintable(QStringLiteral("%10 page %1: ink %2,%3-%4,%5 where the template "
+                                              "has %6,%7-%8,%9")
+                                   .arg(k)
+                                   .arg(shown->left())
+                                   .arg(shown->top())
+                                   .arg(shown->right())
+                                   .arg(shown->bottom())
+                                   .arg(expected->left())
+                                   .arg(expected->top())
+                                   .arg(expected->right())
+                                   .arg(expected->bottom())
+                                   .arg(pdf)));
+                QVERIFY2(page.inkWithin(NameBoxArea),
+                         qPrintable(QStringLiteral("page %1: no value in the box").arg(k)));
+            }
+            const PdfText text = PdfText::read(pdf);
+            QCOMPARE(text.pages.size(), int(Names.size()));
+            for (int k = 0; k < Names.size(); ++k)
+                QVERIFY(text.pages[k].line(Names[k]));
         }
     }
 };
