@@ -240,6 +240,28 @@ private slots:
         }
     }
 
+    // A template of two pages is read as two pages straight after it is opened, before the
+    // office has laid it out on its own: each record gets both pages.
+    void twoPageTemplateJustOpenedIsReadAsTwoPages() {
+        QByteArray secondPage = boxParagraph("PB");
+        secondPage.replace("Box1", "Box2").replace("300pt", "100pt");
+        const QString templatePath = wordTemplate(templateFlatOdt(
+            boxParagraph() + "<text:p text:style-name=\"P1\">第一页正文</text:p>\n" + secondPage +
+                "<text:p text:style-name=\"P1\">第二页正文</text:p>\n",
+            {},
+            "<style:style style:name=\"PB\" style:family=\"paragraph\"><style:paragraph-properties "
+            "fo:break-before=\"page\"/></style:style>\n"));
+        QVERIFY(!templatePath.isEmpty());
+        auto mainDocument = m_word->DocumentsAdd(templatePath);
+        office::MailMerge& merge = mainDocument->Merge();
+        merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
+        auto result = merge.Execute(1, int(Names.size()));
+        QCOMPARE(result->PageCount(), 2 * int(Names.size()));
+        QCOMPARE(mainDocument->PageCount(), 2);
+        result->Close(false);
+        mainDocument->Close(false);
+    }
+
     // Word's header names the Word that wrote the file; each version opens with its own filter.
     void wordVersionsAreToldByTheirHeader_data() {
         QTest::addColumn<int>("formatNumber");
