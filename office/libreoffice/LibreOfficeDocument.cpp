@@ -79,7 +79,10 @@ LibreOfficeDocument::LibreOfficeDocument(std::shared_ptr<LibreOfficeSession> ses
         for (const beans::PropertyValue& arg : args)
             if (arg.Name == "FilterName")
                 m_filter = toQString(arg.Value.get<rtl::OUString>());
-        if (m_filter.isEmpty())
+        // The office writes no Word 6.0 or Word 95 files: such a document is saved back under
+        // its own name in the Word 97-2003 format every Word reads.
+        if (m_filter.isEmpty() || m_filter == QLatin1String("MS Word 95") ||
+            m_filter == QLatin1String("MS WinWord 6.0"))
             m_filter = filterForPath(m_path);
     });
 }

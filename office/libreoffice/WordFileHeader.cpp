@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace office::lo {
@@ -35,12 +36,21 @@ public:
         m_miniSectorSize = 1 << miniShift;
         m_miniCutoff = u32(0x38);
         // The allocation table, from the sectors the header and its extension list.
-        const std::uint32_t fatSectors = u32(0x2C);
+        // A damaged header may claim any number: no table is larger than the file.
+        const std::uint32_t fatSectors =
+            std::min<std::uint32_t>(u32(0x2C), std::uint32_t(m_bytes.size() / m_sectorSize));
         QList<std::uint32_t> listed;
+        // The list ends at the first unused entry, whatever the count claimed.
+        bool listEnded = false;
+        const auto list = [&](std::uint32_t sector) {
+            listEnded = listEnded || sector >= 0xFFFFFFFA;
+            if (!listEnded)
+                listed.append(sector);
+        };
         for (int i = 0; i < HeaderFatEntries && std::uint32_t(listed.size()) < fatSectors; ++i)
-            listed.append(u32(0x4C + 4 * i));
+            list(u32(0x4C + 4 * i));
         std::uint32_t extension = u32(0x44);
-        for (int guard = 0; extension != EndOfChain && extension != FreeSector &&
+        for (int guard = 0; !listEnded && extension != EndOfChain && extension != FreeSector &&
                             std::uint32_t(listed.size()) < fatSectors && guard < 1 << 16;
              ++guard) {
             const qint64 at = sectorOffset(extension);
@@ -48,7 +58,7 @@ public:
                 return false;
             const int perSector = m_sectorSize / 4 - 1;
             for (int i = 0; i < perSector && std::uint32_t(listed.size()) < fatSectors; ++i)
-                listed.append(u32(at + 4 * i));
+                list(u32(at + 4 * i));
             extension = u32(at + 4 * perSector);
         }
         for (std::uint32_t sector : listed) {
@@ -128,6 +138,8 @@ private:
                                int length) const {
         const qint64 offset = qint64(miniSector) * m_miniSectorSize;
         std::uint32_t sector = rootStart;
+        if (offset / m_sectorSize > m_fat.size())
+            return {};
         for (qint64 skip = offset / m_sectorSize; skip > 0 && sector != EndOfChain; --skip)
             sector = next(sector);
         const qint64 at = sectorOffset(sector);
