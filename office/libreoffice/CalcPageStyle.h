@@ -17,9 +17,9 @@ class CalcPageStyle {
 public:
     // The sheet's page style. Before a change (forChange), a style that other sheets share is
     // replaced by a copy of its own, since page setup belongs to one sheet.
-    static CalcPageStyle ofSheet(const css::uno::Reference<css::sheet::XSpreadsheetDocument>& document,
-                                 const css::uno::Reference<css::sheet::XSpreadsheet>& sheet,
-                                 bool forChange);
+    static CalcPageStyle
+    ofSheet(const css::uno::Reference<css::sheet::XSpreadsheetDocument>& document,
+            const css::uno::Reference<css::sheet::XSpreadsheet>& sheet, bool forChange);
 
     void apply(const WorksheetPageSetup& setup);
     void setPaperSizeA4();
