@@ -18,7 +18,8 @@ constexpr std::int32_t CommandFailed = 4198;      // a word-processor operation 
 constexpr std::int32_t FileNotFound = 5174;       // a document that cannot be opened
 constexpr std::int32_t CannotSave = 5152;         // a file name or folder that cannot be written
 constexpr std::int32_t ObjectRequired = 424;      // a step needs an object a failed step never made
-constexpr std::int32_t TypeMismatch = 13; // a value that cannot be read as the number needed
+constexpr std::int32_t TypeMismatch = 13;        // a value that cannot be read as the number needed
+constexpr std::int32_t PasswordProtected = 5408; // a document that opens only with its password
 } // namespace FailureNumber
 
 // Every failure that leaves the office layer: a number and a description, as the user sees them

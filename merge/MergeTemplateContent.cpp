@@ -4,8 +4,13 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace office::lo {
 namespace {
+
+// The least height of a frame that carries template content (twips).
+constexpr int MinimumFrameHeight = 20;
 
 const QString Office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString Style = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
@@ -394,7 +399,7 @@ void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
     const MergePageFrame& page = m_geometry.page;
     const int width = page.width - page.leftMargin - page.rightMargin;
     int z = 0;
-    auto startFrame = [&](const QString& name, int top) {
+    auto startFrame = [&](const QString& name, int top, int bottom) {
         xml.writeStartElement(QStringLiteral("draw:frame"));
         xml.writeAttribute(QStringLiteral("draw:style-name"), QStringLiteral("FT"));
         xml.writeAttribute(QStringLiteral("draw:name"), name);
@@ -404,8 +409,12 @@ void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
         xml.writeAttribute(QStringLiteral("svg:width"), points(width));
         xml.writeAttribute(QStringLiteral("draw:z-index"), QString::number(z++));
         xml.writeStartElement(QStringLiteral("draw:text-box"));
-        xml.writeAttribute(QStringLiteral("fo:min-height"), points(20));
+        xml.writeAttribute(QStringLiteral("fo:min-height"),
+                           points(std::max(MinimumFrameHeight, bottom - top)));
     };
+    const int pageBottom = page.height - page.bottomMargin;
+    const int bodyBottom =
+        m_geometry.bodyBottom > m_geometry.bodyTop ? m_geometry.bodyBottom : pageBottom;
 
     xml.writeStartElement(QStringLiteral("text:p"));
     xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("SH"));
@@ -417,7 +426,7 @@ void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
                 copy.copy(true);
     }
     if (m_hasBody) {
-        startFrame(QStringLiteral("TemplateBody"), m_geometry.bodyTop);
+        startFrame(QStringLiteral("TemplateBody"), m_geometry.bodyTop, bodyBottom);
         Copy copy(*this, xml);
         while (copy.nextStart()) {
             const QStringList& path = copy.path();
@@ -446,9 +455,12 @@ void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
                 if (!inMaster || path.size() != 5 || path[3] != QLatin1String(part))
                     continue;
                 if (!started) {
-                    startFrame(header ? QStringLiteral("TemplateHeader")
-                                      : QStringLiteral("TemplateFooter"),
-                               header ? m_geometry.headerTop : m_geometry.footerTop);
+                    if (header)
+                        startFrame(QStringLiteral("TemplateHeader"), m_geometry.headerTop,
+                                   m_geometry.bodyTop);
+                    else
+                        startFrame(QStringLiteral("TemplateFooter"), m_geometry.footerTop,
+                                   pageBottom);
                     started = true;
                 }
                 copy.copy();

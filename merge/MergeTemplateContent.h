@@ -19,6 +19,11 @@ class QXmlStreamWriter;
 // template page, and the page-anchored objects where they stand. A page style costs the office
 // nothing per page, so the merge stays as fast as without it.
 //
+// Each of those frames takes the whole height its part has on the template page (the body its
+// text area, the header and footer theirs), not a minimum that relies on the frame growing to
+// its content: a frame in a header that keeps a small height (as a word processor may keep it
+// from a saved file) cuts its words down to a thin line.
+//
 // The template's styles come along: its common styles as they are, its automatic styles
 // renamed with a prefix so that they meet none of the merged document's own.
 namespace office::lo {
@@ -28,6 +33,7 @@ struct MergeTemplateGeometry {
     QString pageStyle;   // the page style of the template's first page
     int headerTop = 0;   // where the header's text starts
     int bodyTop = 0;     // where the body's text starts
+    int bodyBottom = 0;  // where the body's text area ends (above the footer); 0: unknown
     int footerTop = 0;   // where the footer's text starts
     // The names of the text frames that are the template's boxes (a drawn shape's text comes
     // back from a .doc as a frame too, without a name).

@@ -1,6 +1,7 @@
 #include "office/libreoffice/ImportFilter.h"
 
 #include "base/OfficeError.h"
+#include "office/libreoffice/WordFileHeader.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,11 +94,29 @@ QString ImportFilter::forDocument(const QString& path) {
     static const Expected odt{QStringLiteral("writer8"), Stored::ZipPackage,
                               QStringLiteral("OpenDocument 文本（.odt）")};
     const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("doc") && storedFormat(path) == Stored::CompoundFile) {
+        // Word's own header says which Word wrote the file and whether it needs a password;
+        // each Word version has its own filter, and a protected file is not handed on.
+        if (const std::optional<WordFileHeader> header = WordFileHeader::read(path)) {
+            if (header->encrypted)
+                refuse(FailureNumber::PasswordProtected, passwordProtectedText(path));
+            if (header->version() == WordFileHeader::Version::Word6)
+                return QStringLiteral("MS WinWord 6.0");
+            if (header->version() == WordFileHeader::Version::Word95)
+                return QStringLiteral("MS Word 95");
+        }
+    }
     const Expected* expected = suffix == QLatin1String("doc")    ? &doc
                                : suffix == QLatin1String("docx") ? &docx
                                : suffix == QLatin1String("odt")  ? &odt
                                                                  : nullptr;
     return choose(path, expected, FailureNumber::FileNotFound, QStringLiteral("文字处理文档"));
+}
+
+QString ImportFilter::passwordProtectedText(const QString& path) {
+    return QStringLiteral("“%1”受密码保护，Stencilry 无法打开。请在文字处理软件中取消它的打开密码后"
+                          "再试。文件未作任何改动。")
+        .arg(native(path));
 }
 
 QString ImportFilter::unreadableWorkbookText(const QString& path) {

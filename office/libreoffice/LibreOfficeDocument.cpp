@@ -21,13 +21,11 @@
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/style/BreakType.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
-#include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/text/XRelativeTextContentInsert.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
-#include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 
@@ -81,7 +79,10 @@ LibreOfficeDocument::LibreOfficeDocument(std::shared_ptr<LibreOfficeSession> ses
         for (const beans::PropertyValue& arg : args)
             if (arg.Name == "FilterName")
                 m_filter = toQString(arg.Value.get<rtl::OUString>());
-        if (m_filter.isEmpty())
+        // The office writes no Word 6.0 or Word 95 files: such a document is saved back under
+        // its own name in the Word 97-2003 format every Word reads.
+        if (m_filter.isEmpty() || m_filter == QLatin1String("MS Word 95") ||
+            m_filter == QLatin1String("MS WinWord 6.0"))
             m_filter = filterForPath(m_path);
     });
 }
@@ -175,20 +176,7 @@ void LibreOfficeDocument::ApplyPageSetup(const DocumentPageSetup& setup) {
 }
 
 int LibreOfficeDocument::PageCount() {
-    return guarded(FailureNumber::CommandFailed, [&] {
-        // The view's PageCount lays the whole document out first; a view cursor alone reads the
-        // layout as far as the office's background formatting has got, which on a busy machine
-        // can be the first page of a document just opened.
-        const Reference<lang::XComponent> document = live();
-        Reference<frame::XModel> model(document, UNO_QUERY_THROW);
-        Reference<beans::XPropertySet> view(model->getCurrentController(), UNO_QUERY);
-        sal_Int32 count = 0;
-        if (view.is() && (view->getPropertyValue("PageCount") >>= count) && count > 0)
-            return int(count);
-        Reference<text::XPageCursor> cursor(viewCursor(document), UNO_QUERY_THROW);
-        cursor->jumpToLastPage();
-        return int(cursor->getPage());
-    });
+    return guarded(FailureNumber::CommandFailed, [&] { return pageCountOf(live()); });
 }
 
 void LibreOfficeDocument::AddTextbox(const TextBoxDefinition& box) {

@@ -23,8 +23,6 @@
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
-#include <com/sun/star/uno/Exception.hpp>
-#include <com/sun/star/uno/RuntimeException.hpp>
 #include <cppuhelper/bootstrap.hxx>
 
 #include <csignal>
@@ -55,15 +53,6 @@ std::chrono::milliseconds limitFromEnvironment(const char* name,
 
 std::chrono::milliseconds startLimit() {
     return limitFromEnvironment("STENCILRY_OFFICE_START_TIMEOUT", std::chrono::seconds(60));
-}
-
-bool currentOfficeAlive() {
-    std::shared_ptr<LibreOfficeSession> session;
-    {
-        std::lock_guard lock(g_sessionMutex);
-        session = g_currentSession.lock();
-    }
-    return session && session->isAlive();
 }
 
 bool isUrl(const QString& text) {
@@ -338,57 +327,6 @@ void LibreOfficeSession::store(const uno::Reference<lang::XComponent>& document,
     } catch (...) {
         QFile::remove(temporary);
         throw;
-    }
-}
-
-QString failureDescription(std::int32_t number) {
-    switch (number) {
-    case FailureNumber::CannotCreateObject:
-        return QStringLiteral("ActiveX 部件不能创建对象");
-    case FailureNumber::SubscriptOutOfRange:
-        return QStringLiteral("下标越界");
-    case FailureNumber::ServerUnavailable:
-        return QStringLiteral("远程服务器机器不存在或不可用");
-    case FailureNumber::ApplicationDefined:
-        return QStringLiteral("应用程序定义或对象定义错误");
-    case FailureNumber::CommandFailed:
-        return QStringLiteral("命令失败");
-    case FailureNumber::FileNotFound:
-        return QStringLiteral("找不到该文件");
-    case FailureNumber::CannotSave:
-        return QStringLiteral("无法保存文件");
-    case FailureNumber::ObjectRequired:
-        return QStringLiteral("要求对象");
-    case FailureNumber::TypeMismatch:
-        return QStringLiteral("类型不匹配");
-    default:
-        return QStringLiteral("自动化错误");
-    }
-}
-
-void rethrowAsOfficeError(std::int32_t fallbackNumber) {
-    const auto withDetail = [&](const QString& detail) {
-        if (!currentOfficeAlive())
-            return OfficeError(FailureNumber::ServerUnavailable,
-                               failureDescription(FailureNumber::ServerUnavailable));
-        QString text = failureDescription(fallbackNumber);
-        if (!detail.trimmed().isEmpty())
-            text += QStringLiteral("（") + detail.trimmed() + QStringLiteral("）");
-        return OfficeError(fallbackNumber, text);
-    };
-    try {
-        throw;
-    } catch (const OfficeError&) {
-        throw;
-    } catch (const lang::DisposedException&) {
-        throw OfficeError(FailureNumber::ServerUnavailable,
-                          failureDescription(FailureNumber::ServerUnavailable));
-    } catch (const uno::Exception& e) {
-        throw withDetail(toQString(e.Message));
-    } catch (const std::exception& e) {
-        throw withDetail(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        throw withDetail({});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/OfficeError.h"
+#include "office/libreoffice/OfficeFailureText.h"
 
 #include <QString>
 
@@ -96,10 +97,8 @@ public:
     OfficeCallScope& operator=(const OfficeCallScope&) = delete;
 };
 
-// The description the user sees for a failure number ("下标越界" for 9 ...).
-QString failureDescription(std::int32_t number);
-
-// Converts the exception in flight into OfficeError (used in catch(...) blocks);
+// Converts the exception in flight into OfficeError (used in catch(...) blocks; the translation
+// lives in UnoExceptionTranslation.cpp, the failure texts in OfficeFailureText.cpp);
 // fallbackNumber is used for generic UNO exceptions; DisposedException / dead bridge -> 462.
 // An OfficeError in flight passes unchanged.
 [[noreturn]] void rethrowAsOfficeError(std::int32_t fallbackNumber);

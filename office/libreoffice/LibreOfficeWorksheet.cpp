@@ -1,19 +1,15 @@
 #include "office/libreoffice/LibreOfficeWorksheet.h"
 
 #include "base/OfficeUnits.h"
+#include "office/libreoffice/CalcPageStyle.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 
-#include <com/sun/star/beans/PropertyAttribute.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
-#include <com/sun/star/beans/XPropertySetInfo.hpp>
-#include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/lang/Locale.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/FormulaResult.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
@@ -22,7 +18,6 @@
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
 #include <com/sun/star/sheet/XSheetPageBreak.hpp>
-#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/TableSortField.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
@@ -34,7 +29,6 @@
 #include <com/sun/star/util/XSortable.hpp>
 
 #include <cmath>
-#include <tuple>
 
 namespace office::lo {
 
@@ -446,150 +440,22 @@ QList<int> LibreOfficeWorksheet::ManualRowPageBreaks() {
     });
 }
 
-// The page style of this sheet. Before a change, a style that other sheets share is replaced
-// by a copy of its own, since page setup belongs to one sheet.
-uno::Reference<beans::XPropertySet> LibreOfficeWorksheet::pageStyle(bool forChange) {
-    ensureOpen();
-    const auto document = m_document->document;
-    uno::Reference<beans::XPropertySet> sheetProperties(m_sheet, uno::UNO_QUERY_THROW);
-    const auto styleName = get<rtl::OUString>(sheetProperties, "PageStyle");
-    uno::Reference<style::XStyleFamiliesSupplier> families(document, uno::UNO_QUERY_THROW);
-    uno::Reference<container::XNameContainer> pageStyles(
-        families->getStyleFamilies()->getByName("PageStyles"), uno::UNO_QUERY_THROW);
-    uno::Reference<beans::XPropertySet> style(pageStyles->getByName(styleName),
-                                              uno::UNO_QUERY_THROW);
-    if (!forChange)
-        return style;
-
-    uno::Reference<container::XIndexAccess> sheets(document->getSheets(), uno::UNO_QUERY_THROW);
-    int users = 0;
-    for (sal_Int32 i = 0, n = sheets->getCount(); i < n; ++i) {
-        if (get<rtl::OUString>(
-                uno::Reference<beans::XPropertySet>(sheets->getByIndex(i), uno::UNO_QUERY_THROW),
-                "PageStyle") == styleName)
-            ++users;
-    }
-    if (users <= 1)
-        return style;
-
-    const QString sheetName =
-        toQString(uno::Reference<container::XNamed>(m_sheet, uno::UNO_QUERY_THROW)->getName());
-    QString ownName = QStringLiteral("PageStyle_") + sheetName;
-    for (int n = 2; pageStyles->hasByName(toOUString(ownName)); ++n)
-        ownName = QStringLiteral("PageStyle_%1_%2").arg(sheetName).arg(n);
-    uno::Reference<beans::XPropertySet> own(
-        uno::Reference<lang::XMultiServiceFactory>(document, uno::UNO_QUERY_THROW)
-            ->createInstance("com.sun.star.style.PageStyle"),
-        uno::UNO_QUERY_THROW);
-    pageStyles->insertByName(toOUString(ownName), uno::Any(own));
-    for (const beans::Property& p : style->getPropertySetInfo()->getProperties()) {
-        if (p.Attributes & beans::PropertyAttribute::READONLY)
-            continue;
-        try {
-            own->setPropertyValue(p.Name, style->getPropertyValue(p.Name));
-        } catch (const uno::Exception&) {
-            // Properties that cannot be copied one by one keep the style's defaults.
-        }
-    }
-    set(sheetProperties, "PageStyle", toOUString(ownName));
-    return own;
-}
-
-// Margins as the spreadsheet application counts them: the top and bottom margins run from the
-// paper's edge to the body, the header and footer margins from the edge to the header and
-// footer. In the office a header or footer sits inside its margin: with it on, the office's
-// margin is the header (footer) margin and the header's (footer's) height the rest. A header
-// of fixed height (which we set) is exported to .xls exactly that way. The .xls import gives
-// back a header of automatic height, whose text height the API does not show; it is taken as
-// one line of the default 10-point header text.
-namespace {
-
-struct Edge {
-    const char* margin;
-    const char* isOn;
-    const char* height;
-    const char* bodyDistance;
-    const char* isDynamic;
-};
-constexpr Edge kTop{"TopMargin", "HeaderIsOn", "HeaderHeight", "HeaderBodyDistance",
-                    "HeaderIsDynamicHeight"};
-constexpr Edge kBottom{"BottomMargin", "FooterIsOn", "FooterHeight", "FooterBodyDistance",
-                       "FooterIsDynamicHeight"};
-constexpr sal_Int32 kDefaultHeaderTextHeight = 423; // 12 points: a line of 10-point text
-
-constexpr sal_Int32 kSmallestHeaderHeight = 1; // 1/100 mm: a header the office still takes
-
-// A header (footer) margin at or beyond the body margin leaves the office no room for the
-// header inside the margin: a margin that is set is then pulled in to half the body margin, a
-// margin that is kept stays where it is and the body margin moves just past it.
-void applyEdge(const uno::Reference<beans::XPropertySet>& style, const Edge& edge,
-               sal_Int32 bodyMargin, sal_Int32 edgeMargin, bool keepEdge) {
-    if (!get<bool>(style, edge.isOn)) {
-        set(style, edge.margin, bodyMargin);
-        return;
-    }
-    if (edgeMargin >= bodyMargin) {
-        if (keepEdge)
-            bodyMargin = edgeMargin + kSmallestHeaderHeight;
-        else
-            edgeMargin = bodyMargin / 2;
-    }
-    const sal_Int32 height = bodyMargin - edgeMargin;
-    set(style, edge.isDynamic, false);
-    if (get<sal_Int32>(style, edge.bodyDistance) >= height)
-        set(style, edge.bodyDistance, height / 2);
-    set(style, edge.margin, edgeMargin);
-    set(style, edge.height, height);
-}
-
-// The body margin and the header (footer) margin of one edge, in points.
-std::pair<double, double> readEdge(const uno::Reference<beans::XPropertySet>& style,
-                                   const Edge& edge) {
-    const sal_Int32 margin = get<sal_Int32>(style, edge.margin);
-    if (!get<bool>(style, edge.isOn))
-        return {toPoints(margin), 0.0};
-    const sal_Int32 height =
-        get<bool>(style, edge.isDynamic)
-            ? kDefaultHeaderTextHeight + get<sal_Int32>(style, edge.bodyDistance)
-            : get<sal_Int32>(style, edge.height);
-    return {toPoints(margin + height), toPoints(margin)};
-}
-
-} // namespace
-
 void LibreOfficeWorksheet::ApplyPageSetup(const WorksheetPageSetup& setup) {
-    guarded(kRefused, [&] {
-        const auto style = pageStyle(true);
-        set(style, "LeftMargin", toHundredthsMm(setup.leftMargin));
-        set(style, "RightMargin", toHundredthsMm(setup.rightMargin));
-        applyEdge(style, kTop, toHundredthsMm(setup.topMargin), toHundredthsMm(setup.headerMargin),
-                  false);
-        // The footer margin is not part of the setup: it keeps what the sheet holds.
-        applyEdge(style, kBottom, toHundredthsMm(setup.bottomMargin),
-                  get<sal_Int32>(style, kBottom.margin), true);
-        set(style, "CenterHorizontally", setup.centerHorizontally);
-    });
+    ensureOpen();
+    guarded(kRefused,
+            [&] { CalcPageStyle::ofSheet(m_document->document, m_sheet, true).apply(setup); });
 }
 
 void LibreOfficeWorksheet::SetPaperSizeA4() {
-    guarded(kRefused, [&] {
-        const auto style = pageStyle(true);
-        const bool landscape = get<bool>(style, "IsLandscape");
-        set(style, "Width", sal_Int32(landscape ? 29700 : 21000));
-        set(style, "Height", sal_Int32(landscape ? 21000 : 29700));
-    });
+    ensureOpen();
+    guarded(kRefused,
+            [&] { CalcPageStyle::ofSheet(m_document->document, m_sheet, true).setPaperSizeA4(); });
 }
 
 WorksheetPageSetup LibreOfficeWorksheet::PageSetup() {
+    ensureOpen();
     return guarded(kRefused, [&] {
-        const auto style = pageStyle(false);
-        WorksheetPageSetup setup;
-        setup.leftMargin = toPoints(get<sal_Int32>(style, "LeftMargin"));
-        setup.rightMargin = toPoints(get<sal_Int32>(style, "RightMargin"));
-        std::tie(setup.topMargin, setup.headerMargin) = readEdge(style, kTop);
-        std::tie(setup.bottomMargin, setup.footerMargin) = readEdge(style, kBottom);
-        setup.centerHorizontally = get<bool>(style, "CenterHorizontally");
-        return setup;
+        return CalcPageStyle::ofSheet(m_document->document, m_sheet, false).setup();
     });
 }
 

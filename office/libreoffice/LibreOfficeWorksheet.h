@@ -67,7 +67,6 @@ private:
     void checkRange(const CellRange& range) const;
     css::uno::Reference<css::table::XCell> cell(int row, int column) const;
     css::uno::Reference<css::table::XCellRange> cells(const CellRange& range) const;
-    css::uno::Reference<css::beans::XPropertySet> pageStyle(bool forChange);
     void setRowsHeight(const css::uno::Reference<css::table::XCellRange>& rows, double points);
 
     std::shared_ptr<OpenCalcDocument> m_document;

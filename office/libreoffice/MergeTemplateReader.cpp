@@ -4,6 +4,9 @@
 #include "base/PrivateTempFolder.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
+#include "office/libreoffice/WriterFontFormat.h"
+#include "office/libreoffice/WriterPageStyle.h"
+#include "office/libreoffice/WriterParts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,25 +19,15 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
-#include <com/sun/star/drawing/XDrawPageSupplier.hpp>
-#include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/style/LineSpacing.hpp>
-#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
-#include <com/sun/star/text/TextContentAnchorType.hpp>
 #include <com/sun/star/text/WritingMode2.hpp>
 #include <com/sun/star/text/XDependentTextField.hpp>
-#include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
-#include <com/sun/star/text/XTextContent.hpp>
-#include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextField.hpp>
 #include <com/sun/star/text/XTextFrame.hpp>
-#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 
 using namespace css;
 using css::uno::Any;
@@ -45,57 +38,22 @@ using css::uno::UNO_QUERY_THROW;
 namespace office::lo {
 namespace {
 
-Reference<beans::XPropertySet> firstPageStyle(const Reference<lang::XComponent>& document,
-                                              rtl::OUString& name) {
-    Reference<text::XTextDocument> textDocument(document, UNO_QUERY_THROW);
-    Reference<container::XEnumerationAccess> paragraphs(textDocument->getText(), UNO_QUERY_THROW);
-    Reference<beans::XPropertySet> first(paragraphs->createEnumeration()->nextElement(),
-                                         UNO_QUERY_THROW);
-    name = get<rtl::OUString>(first, "PageStyleName");
-    Reference<style::XStyleFamiliesSupplier> supplier(document, UNO_QUERY_THROW);
-    Reference<container::XNameAccess> pageStyles(
-        supplier->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
-    return Reference<beans::XPropertySet>(pageStyles->getByName(name), UNO_QUERY_THROW);
-}
-
-Reference<text::XTextViewCursor> viewCursor(const Reference<lang::XComponent>& document) {
-    Reference<frame::XModel> model(document, UNO_QUERY);
-    if (!model.is())
-        return {};
-    Reference<text::XTextViewCursorSupplier> supplier(model->getCurrentController(), UNO_QUERY);
-    return supplier.is() ? supplier->getViewCursor() : Reference<text::XTextViewCursor>();
-}
-
-int pageCount(const Reference<lang::XComponent>& document) {
-    Reference<text::XPageCursor> cursor(viewCursor(document), UNO_QUERY);
-    if (!cursor.is())
-        return 1;
-    cursor->jumpToLastPage();
-    return std::max<int>(1, cursor->getPage());
-}
-
+// The template page (from 0) a frame stands on.
 int framePage(const Reference<lang::XComponent>& document,
               const Reference<beans::XPropertySet>& frame) {
-    if (get<text::TextContentAnchorType>(frame, "AnchorType") ==
-        text::TextContentAnchorType_AT_PAGE)
-        return std::max<int>(1, get<sal_Int16>(frame, "AnchorPageNo")) - 1;
-    Reference<text::XTextContent> content(frame, UNO_QUERY);
-    Reference<text::XTextViewCursor> cursor = viewCursor(document);
-    if (!content.is() || !cursor.is())
-        return 0;
-    cursor->gotoRange(content->getAnchor(), false);
-    return std::max<int>(1, Reference<text::XPageCursor>(cursor, UNO_QUERY_THROW)->getPage()) - 1;
+    return std::max(1, anchorPageOf(document, frame)) - 1;
 }
 
 MergeTextFormat readFormat(const Reference<beans::XPropertySet>& paragraph,
                            const Reference<beans::XPropertySet>& characters) {
     MergeTextFormat f;
-    f.fontName = toQString(get<rtl::OUString>(characters, "CharFontName"));
-    f.fontNameAsian = toQString(get<rtl::OUString>(characters, "CharFontNameAsian"));
-    f.fontNameComplex = toQString(get<rtl::OUString>(characters, "CharFontNameComplex"));
-    f.fontSize = get<float>(characters, "CharHeight");
-    f.fontSizeAsian = get<float>(characters, "CharHeightAsian");
-    f.fontSizeComplex = get<float>(characters, "CharHeightComplex");
+    const WriterFontFormat font = WriterFontFormat::read(characters);
+    f.fontName = toQString(font.name);
+    f.fontNameAsian = toQString(font.nameAsian);
+    f.fontNameComplex = toQString(font.nameComplex);
+    f.fontSize = font.height;
+    f.fontSizeAsian = font.heightAsian;
+    f.fontSizeComplex = font.heightComplex;
     f.bold = get<float>(characters, "CharWeight") > awt::FontWeight::NORMAL;
     f.italic = get<awt::FontSlant>(characters, "CharPosture") != awt::FontSlant_NONE;
     f.underline = get<sal_Int16>(characters, "CharUnderline") != awt::FontUnderline::NONE;
@@ -196,37 +154,26 @@ QByteArray flatOdf(const Reference<lang::XComponent>& document) {
 
 MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& document) {
     MergeTemplate result;
-    rtl::OUString pageStyleName;
-    const Reference<beans::XPropertySet> pageStyle = firstPageStyle(document, pageStyleName);
-    result.landscape = get<bool>(pageStyle, "IsLandscape");
-    result.page.width = toTwips(get<sal_Int32>(pageStyle, "Width"));
-    result.page.height = toTwips(get<sal_Int32>(pageStyle, "Height"));
-    result.page.topMargin = toTwips(get<sal_Int32>(pageStyle, "TopMargin"));
-    result.page.bottomMargin = toTwips(get<sal_Int32>(pageStyle, "BottomMargin"));
-    result.page.leftMargin = toTwips(get<sal_Int32>(pageStyle, "LeftMargin"));
-    result.page.rightMargin = toTwips(get<sal_Int32>(pageStyle, "RightMargin"));
-    result.pageCount = pageCount(document);
+    const WriterPageStyle pageStyle = WriterPageStyle::ofFirstPage(document);
+    result.landscape = pageStyle.isLandscape();
+    result.page = pageStyle.frameInTwips();
+    result.pageCount = std::max(1, pageCountOf(document));
     // What else the page holds comes onto every merged page; a template of several pages keeps
     // only its boxes, and says so when it holds more.
     MergeTemplateGeometry geometry;
     QSet<QString> boxNames;
     geometry.page = result.page;
-    geometry.pageStyle = toQString(pageStyleName);
+    geometry.pageStyle = pageStyle.name();
     geometry.headerTop = result.page.topMargin;
-    geometry.bodyTop = result.page.topMargin;
-    if (get<bool>(pageStyle, "HeaderIsOn"))
-        geometry.bodyTop += toTwips(get<sal_Int32>(pageStyle, "HeaderHeight"));
-    if (get<bool>(pageStyle, "FooterIsOn"))
+    geometry.bodyTop = result.page.topMargin + toTwips(pageStyle.headerHeight());
+    geometry.bodyBottom =
+        result.page.height - result.page.bottomMargin - toTwips(pageStyle.footerHeight());
+    if (pageStyle.footerHeight() > 0)
         geometry.footerTop = result.page.height - result.page.bottomMargin -
-                             toTwips(get<sal_Int32>(pageStyle, "FooterHeight")) +
-                             toTwips(get<sal_Int32>(pageStyle, "FooterBodyDistance"));
+                             toTwips(pageStyle.footerHeight()) +
+                             toTwips(pageStyle.footerBodyDistance());
 
-    Reference<drawing::XDrawPageSupplier> supplier(document, UNO_QUERY_THROW);
-    // Deprecated, but Writer's one draw page has no other way in (no XDrawPagesSupplier).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    Reference<container::XIndexAccess> shapes(supplier->getDrawPage(), UNO_QUERY_THROW);
-#pragma GCC diagnostic pop
+    const Reference<container::XIndexAccess> shapes = drawPageOf(document);
     const sal_Int32 count = shapes->getCount();
     for (sal_Int32 i = 0; i < count; ++i) {
         Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);

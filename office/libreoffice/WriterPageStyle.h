@@ -1,6 +1,9 @@
 #pragma once
 
+#include "merge/MergeLayout.h"
 #include "office/WordProcessor.h"
+
+#include <QString>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
@@ -15,7 +18,20 @@ namespace office::lo {
 // points, and its header and footer.
 class WriterPageStyle {
 public:
+    // The style the first page's text names. Where that text names none (a first paragraph
+    // that is hidden or not laid out, as Word files can bring), the style its first paragraph
+    // or table sets, else the default page style.
     static WriterPageStyle ofFirstPage(const css::uno::Reference<css::lang::XComponent>& document);
+
+    QString name() const { return m_name; }
+    bool isLandscape() const;
+    // The page and its margins in twips.
+    MergePageFrame frameInTwips() const;
+    // The header's and footer's heights (with their spacing to the body) and the footer's
+    // spacing, in 1/100 mm; 0 when the page has none.
+    std::int32_t headerHeight() const;
+    std::int32_t footerHeight() const;
+    std::int32_t footerBodyDistance() const;
 
     DocumentPageSetup setup() const;
     void apply(const DocumentPageSetup& setup);
@@ -26,10 +42,11 @@ public:
     std::int32_t height() const;
 
 private:
-    explicit WriterPageStyle(css::uno::Reference<css::beans::XPropertySet> style)
-        : m_style(std::move(style)) {}
+    WriterPageStyle(css::uno::Reference<css::beans::XPropertySet> style, QString name)
+        : m_style(std::move(style)), m_name(std::move(name)) {}
 
     css::uno::Reference<css::beans::XPropertySet> m_style;
+    QString m_name;
 };
 
 } // namespace office::lo

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "office/libreoffice/UnoProperty.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/text/TextContentAnchorType.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
@@ -57,6 +63,38 @@ viewCursor(const css::uno::Reference<css::lang::XComponent>& document) {
     css::uno::Reference<css::text::XTextViewCursorSupplier> supplier(model->getCurrentController(),
                                                                      css::uno::UNO_QUERY_THROW);
     return supplier->getViewCursor();
+}
+
+// The number of pages of the document. The view's PageCount lays the whole document out first;
+// a view cursor alone reads the layout as far as the office's background formatting has got,
+// which on a busy machine can be the first page of a document just opened.
+inline int pageCountOf(const css::uno::Reference<css::lang::XComponent>& document) {
+    css::uno::Reference<css::frame::XModel> model(document, css::uno::UNO_QUERY_THROW);
+    css::uno::Reference<css::beans::XPropertySet> view(model->getCurrentController(),
+                                                       css::uno::UNO_QUERY);
+    sal_Int32 count = 0;
+    if (view.is() && (view->getPropertyValue("PageCount") >>= count) && count > 0)
+        return int(count);
+    css::uno::Reference<css::text::XPageCursor> cursor(viewCursor(document),
+                                                       css::uno::UNO_QUERY_THROW);
+    cursor->jumpToLastPage();
+    return int(cursor->getPage());
+}
+
+// The page (from 1) a frame or shape stands on: the page it is bound to, or the page of the
+// text it is anchored in.
+inline int anchorPageOf(const css::uno::Reference<css::lang::XComponent>& document,
+                        const css::uno::Reference<css::beans::XPropertySet>& object) {
+    if (get<css::text::TextContentAnchorType>(object, "AnchorType") ==
+        css::text::TextContentAnchorType_AT_PAGE)
+        return get<sal_Int16>(object, "AnchorPageNo");
+    css::uno::Reference<css::text::XTextContent> content(object, css::uno::UNO_QUERY);
+    if (!content.is())
+        return 1;
+    css::uno::Reference<css::text::XTextViewCursor> cursor = viewCursor(document);
+    cursor->gotoRange(content->getAnchor(), false);
+    return css::uno::Reference<css::text::XPageCursor>(cursor, css::uno::UNO_QUERY_THROW)
+        ->getPage();
 }
 
 } // namespace office::lo

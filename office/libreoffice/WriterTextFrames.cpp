@@ -6,6 +6,7 @@
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
+#include "office/libreoffice/WriterFontFormat.h"
 #include "office/libreoffice/WriterParts.h"
 
 #include <QStringList>
@@ -137,56 +138,6 @@ BoxContent readBoxContent(const Reference<text::XText>& boxTextObject) {
     return content;
 }
 
-// The page a box stands on.
-int boxPage(const Reference<lang::XComponent>& document,
-            const Reference<beans::XPropertySet>& box) {
-    const auto anchorType = get<text::TextContentAnchorType>(box, "AnchorType");
-    if (anchorType == text::TextContentAnchorType_AT_PAGE)
-        return get<sal_Int16>(box, "AnchorPageNo");
-    Reference<text::XTextContent> content(box, UNO_QUERY);
-    if (!content.is())
-        return 1;
-    Reference<text::XTextRange> anchor = content->getAnchor();
-    Reference<text::XTextViewCursor> cursor = viewCursor(document);
-    cursor->gotoRange(anchor, false);
-    return Reference<text::XPageCursor>(cursor, UNO_QUERY_THROW)->getPage();
-}
-
-// The character properties a box's text takes from its font.
-struct FontFormat {
-    rtl::OUString name;
-    rtl::OUString nameAsian;
-    rtl::OUString nameComplex;
-    float height = 12;
-    float heightAsian = 12;
-    float heightComplex = 12;
-};
-
-FontFormat fontFormat(const QString& fontName, double size) {
-    const rtl::OUString name = toOUString(fontName);
-    return {name, name, name, float(size), float(size), float(size)};
-}
-
-FontFormat readFontFormat(const Reference<beans::XPropertySet>& at) {
-    FontFormat format;
-    format.name = get<rtl::OUString>(at, "CharFontName");
-    format.nameAsian = get<rtl::OUString>(at, "CharFontNameAsian");
-    format.nameComplex = get<rtl::OUString>(at, "CharFontNameComplex");
-    format.height = get<float>(at, "CharHeight");
-    format.heightAsian = get<float>(at, "CharHeightAsian");
-    format.heightComplex = get<float>(at, "CharHeightComplex");
-    return format;
-}
-
-void applyFontFormat(const Reference<beans::XPropertySet>& target, const FontFormat& format) {
-    set(target, "CharFontName", Any(format.name));
-    set(target, "CharFontNameAsian", Any(format.nameAsian));
-    set(target, "CharFontNameComplex", Any(format.nameComplex));
-    set(target, "CharHeight", Any(format.height));
-    set(target, "CharHeightAsian", Any(format.heightAsian));
-    set(target, "CharHeightComplex", Any(format.heightComplex));
-}
-
 style::ParagraphAdjust paragraphAdjust(ParagraphAlignment alignment) {
     switch (alignment) {
     case ParagraphAlignment::Center:
@@ -308,12 +259,12 @@ void WriterTextFrames::add(const TextBoxDefinition& box, std::int32_t pageWidth,
 
     Reference<text::XText> frameText =
         Reference<text::XTextFrame>(frame, UNO_QUERY_THROW)->getText();
-    const FontFormat font = fontFormat(box.fontName, box.fontSize);
+    const WriterFontFormat font = WriterFontFormat::of(box.fontName, box.fontSize);
     Reference<text::XTextCursor> cursor = frameText->createTextCursor();
     Reference<beans::XPropertySet> cursorProps(cursor, UNO_QUERY_THROW);
     const double lineHeight = vertical ? verticalLineHeight : 0;
     applyParagraphFormat(cursorProps, box.alignment, lineHeight);
-    applyFontFormat(cursorProps, font);
+    font.apply(cursorProps);
 
     // Line breaks in a box's text start new paragraphs, as typing them would.
     QString typed = box.text;
@@ -330,10 +281,9 @@ void WriterTextFrames::add(const TextBoxDefinition& box, std::int32_t pageWidth,
 
     const Reference<beans::XPropertySet> all = wholeText(frameText);
     applyParagraphFormat(all, box.alignment, lineHeight);
-    applyFontFormat(all, font);
-    forEachParagraph(frameText, [&](const Reference<beans::XPropertySet>& paragraph) {
-        applyFontFormat(paragraph, font);
-    });
+    font.apply(all);
+    forEachParagraph(
+        frameText, [&](const Reference<beans::XPropertySet>& paragraph) { font.apply(paragraph); });
 }
 
 QList<TextBoxInfo> WriterTextFrames::list() const {
@@ -341,7 +291,7 @@ QList<TextBoxInfo> WriterTextFrames::list() const {
     QList<TextBoxInfo> boxes;
     for (const Reference<beans::XPropertySet>& object : textBoxObjects(document)) {
         TextBoxInfo info;
-        info.page = boxPage(document, object);
+        info.page = anchorPageOf(document, object);
         info.left = toPoints(get<sal_Int32>(object, "HoriOrientPosition"));
         info.top = toPoints(get<sal_Int32>(object, "VertOrientPosition"));
         if (Reference<drawing::XShape> shape{object, UNO_QUERY}; shape.is()) {
@@ -364,7 +314,8 @@ void WriterTextFrames::convertToMergeField(int index, const QString& fieldName) 
     Reference<text::XTextCursor> first = textObject->createTextCursor();
     first->gotoStart(false);
     first->goRight(1, true);
-    const FontFormat font = readFontFormat(Reference<beans::XPropertySet>(first, UNO_QUERY_THROW));
+    const WriterFontFormat font =
+        WriterFontFormat::read(Reference<beans::XPropertySet>(first, UNO_QUERY_THROW));
 
     sal_Int32 commandType = 0;
     const rtl::OUString dataSource = documentSetting(document, "CurrentDatabaseDataSource");
@@ -389,9 +340,9 @@ void WriterTextFrames::convertToMergeField(int index, const QString& fieldName) 
     textObject->insertTextContent(asRange(all), Reference<text::XTextContent>(field.get()), true);
 
     const Reference<beans::XPropertySet> whole = wholeText(textObject);
-    applyFontFormat(whole, font);
+    font.apply(whole);
     forEachParagraph(textObject, [&](const Reference<beans::XPropertySet>& paragraph) {
-        applyFontFormat(paragraph, font);
+        font.apply(paragraph);
     });
 }
 

@@ -1,0 +1,317 @@
+#include "PdfMeasure.h"
+#include "TestFiles.h"
+#include "base/OfficeError.h"
+#include "office/OfficeHost.h"
+#include "office/libreoffice/ImportFilter.h"
+#include "office/libreoffice/LibreOfficeHost.h"
+#include "office/libreoffice/WordFileHeader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Templates as Word files come from the world: several page styles, unusual paragraph styles,
+// a table with merged cells before the boxes, a first paragraph that does not show. Each is
+// written as a Word 97-2003 file by the office and merged. Word's file header tells Word 6 and
+// Word 95 files from Word 97 ones, and a password-protected file from an open one.
+namespace {
+
+const QStringList Names{QStringLiteral("张三"), QStringLiteral("欧阳娜娜")};
+
+QByteArray boxParagraph(const char* style = "P1") {
+    return QByteArray("<text:p text:style-name=\"") + style +
+           "\"><draw:frame draw:style-name=\"fr1\" draw:name=\"Box1\" "
+           "text:anchor-type=\"paragraph\" svg:x=\"320pt\" svg:y=\"300pt\" svg:width=\"150pt\" "
+           "svg:height=\"24pt\" draw:z-index=\"0\"><draw:text-box><text:p text:style-name=\"P1\">"
+           "《姓名》</text:p></draw:text-box></draw:frame></text:p>\n";
+}
+
+// A one-page template of 235 x 164 mm. `styles` go into the common styles, `automatic` into the
+// automatic ones, `masters` are master pages besides "Standard".
+QByteArray templateFlatOdt(const QByteArray& body, const QByteArray& styles = {},
+                           const QByteArray& automatic = {}, const QByteArray& masters = {}) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:styles><style:style style:name="Frame" style:family="graphic"/>
+<style:style style:name="Standard" style:family="paragraph"/>
+)" + styles +
+           R"(</office:styles>
+<office:automatic-styles>
+<style:style style:name="P1" style:family="paragraph"><style:text-properties fo:font-size="14pt"
+ style:font-size-asian="14pt"/></style:style>
+<style:style style:name="fr1" style:family="graphic" style:parent-style-name="Frame">
+<style:graphic-properties fo:border="none" fo:padding="0pt" style:wrap="run-through"
+ style:run-through="foreground" style:vertical-pos="from-top" style:vertical-rel="page"
+ style:horizontal-pos="from-left" style:horizontal-rel="page" draw:fill="none"/></style:style>
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="235mm"
+ fo:page-height="164mm" style:print-orientation="landscape" fo:margin-top="10mm"
+ fo:margin-bottom="10mm" fo:margin-left="10mm" fo:margin-right="10mm"/>
+<style:header-style><style:header-footer-properties fo:min-height="0mm"
+ fo:margin-bottom="2mm"/></style:header-style>
+<style:footer-style><style:header-footer-properties fo:min-height="0mm"
+ fo:margin-top="2mm"/></style:footer-style></style:page-layout>
+)" + automatic +
+           R"(</office:automatic-styles>
+<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/>
+)" + masters +
+           R"(</office:master-styles>
+<office:body><office:text>
+)" + body +
+           R"(</office:text></office:body></office:document>
+)";
+}
+
+// Where Word's file header starts in a compound file the office wrote: the "WordDocument"
+// stream begins at a (mini) sector boundary with Word's identifier and a Word 97 or later format
+// number (the office writes 0x0101, that of Word 2002).
+qsizetype wordHeaderOffset(const QByteArray& file) {
+    for (qsizetype at = 512; at + 12 <= file.size(); at += 64)
+        if (file.mid(at, 2) == QByteArray::fromHex("eca5") &&
+            (std::uint8_t(file[at + 2]) | std::uint8_t(file[at + 3]) << 8) >= 0xC1)
+            return at;
+    return -1;
+}
+
+} // namespace
+
+class WordTemplatesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<office::OfficeHost> m_host;
+    std::unique_ptr<office::SpreadsheetApp> m_spreadsheet;
+    std::unique_ptr<office::WordProcessorApp> m_word;
+    QTemporaryDir m_folder;
+    QString m_workbook;
+    int m_templates = 0;
+
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+    // The flat document saved by the office as a Word 97-2003 file.
+    QString wordTemplate(const QByteArray& flatOdt) {
+        const QString name = QStringLiteral("template%1").arg(++m_templates);
+        const QString flat = path(name + QStringLiteral(".fodt"));
+        if (!writeTestFile(flat, flatOdt))
+            return {};
+        const QString doc = path(name + QStringLiteral(".doc"));
+        auto document = m_word->DocumentsOpen(flat);
+        document->SaveAs(doc);
+        document->Close(false);
+        return doc;
+    }
+
+    static QByteArray readAll(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // A copy of an office-written Word file with its header's format number and flags changed.
+    QString patchedCopy(const QString& doc, const QString& name, std::uint16_t formatNumber,
+                        std::uint16_t setFlags) {
+        QByteArray bytes = readAll(doc);
+        const qsizetype at = wordHeaderOffset(bytes);
+        if (at < 0)
+            return {};
+        bytes[at + 2] = char(formatNumber & 0xff);
+        bytes[at + 3] = char(formatNumber >> 8);
+        bytes[at + 10] = char(std::uint8_t(bytes[at + 10]) | (setFlags & 0xff));
+        bytes[at + 11] = char(std::uint8_t(bytes[at + 11]) | (setFlags >> 8));
+        const QString copy = path(name);
+        return writeTestFile(copy, bytes) ? copy : QString();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_folder.isValid());
+        m_host = office::createLibreOfficeHost();
+        m_spreadsheet = m_host->CreateSpreadsheetApp();
+        m_word = m_host->CreateWordProcessorApp();
+        office::CellBlock rows{{QStringLiteral("姓名")}};
+        for (const QString& name : Names)
+            rows << QList<office::CellValue>{name};
+        auto workbook = m_spreadsheet->WorkbooksAdd();
+        workbook->AddWorksheet(QStringLiteral("打印"))->SetValues(1, 1, rows);
+        m_workbook = path(QStringLiteral("套打数据.xls"));
+        workbook->SaveAs(m_workbook);
+        workbook->Close(false);
+    }
+
+    void cleanupTestCase() {
+        m_word.reset();
+        m_spreadsheet.reset();
+        m_host.reset();
+    }
+
+    void wordTemplatesMerge_data() {
+        QTest::addColumn<QByteArray>("flatOdt");
+        QTest::addColumn<QString>("fixedText");
+        QTest::newRow("several page styles")
+            << templateFlatOdt(
+                   boxParagraph("PC") +
+                       "<text:p text:style-name=\"P1\">正文：多种页面样式</text:p>\n",
+                   {},
+                   "<style:style style:name=\"PC\" style:family=\"paragraph\" "
+                   "style:parent-style-name=\"Standard\" style:master-page-name=\"证书\"/>\n",
+                   "<style:master-page style:name=\"证书\" style:page-layout-name=\"pm1\" "
+                   "style:next-style-name=\"Standard\"><style:header><text:p>证书页眉</text:p>"
+                   "</style:header></style:master-page>\n"
+                   "<style:master-page style:name=\"Spare\" style:page-layout-name=\"pm1\">"
+                   "<style:footer><text:p>备用页脚</text:p></style:footer></style:master-page>\n")
+            << QStringLiteral("正文：多种页面样式");
+        QTest::newRow("unusual paragraph styles")
+            << templateFlatOdt(
+                   "<text:p text:style-name=\"隐藏\">隐藏的第一段</text:p>\n" + boxParagraph() +
+                       "<text:h text:style-name=\"标题样式\" text:outline-level=\"1\">"
+                       "正文：特殊段落样式</text:h>\n"
+                       "<text:list><text:list-item><text:p text:style-name=\"列表\">列表项"
+                       "</text:p></text:list-item></text:list>\n",
+                   "<style:style style:name=\"隐藏\" style:family=\"paragraph\" "
+                   "style:parent-style-name=\"Standard\"><style:text-properties "
+                   "text:display=\"none\"/></style:style>\n"
+                   "<style:style style:name=\"标题样式\" style:family=\"paragraph\" "
+                   "style:parent-style-name=\"无此样式\" style:next-style-name=\"列表\" "
+                   "style:default-outline-level=\"1\"><style:paragraph-properties "
+                   "fo:keep-with-next=\"always\" fo:margin-left=\"-10mm\"/><style:text-properties "
+                   "fo:font-size=\"14pt\" style:font-size-asian=\"14pt\" fo:font-weight=\"bold\"/>"
+                   "</style:style>\n"
+                   "<style:style style:name=\"列表\" style:family=\"paragraph\" "
+                   "style:parent-style-name=\"标题样式\"><style:paragraph-properties "
+                   "fo:line-height=\"20pt\"/></style:style>\n")
+            << QStringLiteral("正文：特殊段落样式");
+        QTest::newRow("table with merged cells first")
+            << templateFlatOdt(
+                   "<table:table table:name=\"Table1\"><table:table-column "
+                   "table:number-columns-repeated=\"3\"/><table:table-row>"
+                   "<table:table-cell table:number-columns-spanned=\"2\"><text:p>合并甲</text:p>"
+                   "</table:table-cell><table:covered-table-cell/>"
+                   "<table:table-cell table:number-rows-spanned=\"2\"><text:p>合并乙</text:p>"
+                   "</table:table-cell></table:table-row><table:table-row><table:table-cell>"
+                   "<text:p>单元丙</text:p></table:table-cell><table:table-cell><text:p>单元丁"
+                   "</text:p></table:table-cell><table:covered-table-cell/></table:table-row>"
+                   "</table:table>\n" +
+                   boxParagraph() + "<text:p text:style-name=\"P1\">正文：合并单元格</text:p>\n")
+            << QStringLiteral("合并甲");
+        QTest::newRow("first paragraph in a hidden section")
+            << templateFlatOdt("<text:section text:name=\"Hidden\" text:display=\"none\"><text:p>"
+                               "隐藏的节</text:p></text:section>\n" +
+                               boxParagraph() +
+                               "<text:p text:style-name=\"P1\">正文：隐藏的节之后</text:p>\n")
+            << QStringLiteral("正文：隐藏的节之后");
+    }
+
+    // Each template opens, merges one page per record with the record's value, and keeps its
+    // fixed text on every page.
+    void wordTemplatesMerge() {
+        QFETCH(QByteArray, flatOdt);
+        QFETCH(QString, fixedText);
+        const QString templatePath = wordTemplate(flatOdt);
+        QVERIFY(!templatePath.isEmpty());
+        try {
+            auto mainDocument = m_word->DocumentsAdd(templatePath);
+            const QList<office::TextBoxInfo> boxes = mainDocument->TextBoxes();
+            for (int i = 0; i < boxes.size(); ++i)
+                if (!boxes[i].isField && boxes[i].text == QStringLiteral("《姓名》"))
+                    mainDocument->ConvertToMergeField(i, QStringLiteral("姓名"));
+            office::MailMerge& merge = mainDocument->Merge();
+            merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
+            auto result = merge.Execute(1, int(Names.size()));
+            QCOMPARE(result->PageCount(), int(Names.size()));
+            const QString output = templatePath + QStringLiteral(".merged.doc");
+            result->SaveAs(output);
+            result->Close(false);
+            mainDocument->Close(false);
+            auto merged = m_word->DocumentsOpen(output);
+            merged->ExportPdf(output + QStringLiteral(".pdf"));
+            merged->Close(false);
+        } catch (const office::OfficeError& error) {
+            QFAIL(qPrintable(QStringLiteral("%1-%2").arg(error.number()).arg(error.description())));
+        }
+        const PdfText pages = PdfText::read(templatePath + QStringLiteral(".merged.doc.pdf"));
+        QCOMPARE(pages.pages.size(), int(Names.size()));
+        for (int k = 0; k < Names.size(); ++k) {
+            const QString all = pages.pages[k].allText().join(QString());
+            QVERIFY2(all.contains(Names[k]) && all.contains(fixedText), qPrintable(all));
+        }
+    }
+
+    // A template of two pages is read as two pages straight after it is opened, before the
+    // office has laid it out on its own: each record gets both pages.
+    void twoPageTemplateJustOpenedIsReadAsTwoPages() {
+        QByteArray secondPage = boxParagraph("PB");
+        secondPage.replace("Box1", "Box2").replace("300pt", "100pt");
+        const QString templatePath = wordTemplate(templateFlatOdt(
+            boxParagraph() + "<text:p text:style-name=\"P1\">第一页正文</text:p>\n" + secondPage +
+                "<text:p text:style-name=\"P1\">第二页正文</text:p>\n",
+            {},
+            "<style:style style:name=\"PB\" style:family=\"paragraph\"><style:paragraph-properties "
+            "fo:break-before=\"page\"/></style:style>\n"));
+        QVERIFY(!templatePath.isEmpty());
+        auto mainDocument = m_word->DocumentsAdd(templatePath);
+        office::MailMerge& merge = mainDocument->Merge();
+        merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
+        auto result = merge.Execute(1, int(Names.size()));
+        QCOMPARE(result->PageCount(), 2 * int(Names.size()));
+        QCOMPARE(mainDocument->PageCount(), 2);
+        result->Close(false);
+        mainDocument->Close(false);
+    }
+
+    // Word's header names the Word that wrote the file; each version opens with its own filter.
+    void wordVersionsAreToldByTheirHeader_data() {
+        QTest::addColumn<int>("formatNumber");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("Word 6.0") << 101 << QStringLiteral("MS WinWord 6.0");
+        QTest::newRow("Word 95") << 104 << QStringLiteral("MS Word 95");
+        QTest::newRow("Word 97-2003") << 193 << QStringLiteral("MS Word 97");
+    }
+
+    void wordVersionsAreToldByTheirHeader() {
+        QFETCH(int, formatNumber);
+        QFETCH(QString, filter);
+        const QString doc = wordTemplate(templateFlatOdt(boxParagraph()));
+        QVERIFY(!doc.isEmpty());
+        const QString copy = patchedCopy(doc, QStringLiteral("version%1.doc").arg(formatNumber),
+                                         std::uint16_t(formatNumber), 0);
+        QVERIFY(!copy.isEmpty());
+        const auto header = office::lo::WordFileHeader::read(copy);
+        QVERIFY(header);
+        QCOMPARE(int(header->formatNumber), formatNumber);
+        QVERIFY(!header->encrypted);
+        QCOMPARE(office::lo::ImportFilter::forDocument(copy), filter);
+        // Not a Word file at all: the .doc filter, and the office to judge it.
+        QVERIFY(!office::lo::WordFileHeader::read(m_workbook));
+    }
+
+    // A template that opens only with its password is refused in words that say so, before the
+    // office is asked to open it, and stays as it was.
+    void passwordProtectedTemplateIsRefused() {
+        const QString doc = wordTemplate(templateFlatOdt(boxParagraph()));
+        QVERIFY(!doc.isEmpty());
+        const QString locked = patchedCopy(doc, QStringLiteral("locked.doc"), 193, 0x0100);
+        QVERIFY(!locked.isEmpty());
+        const QByteArray before = readAll(locked);
+        for (const bool asTemplate : {true, false}) {
+            try {
+                if (asTemplate)
+                    m_word->DocumentsAdd(locked);
+                else
+                    m_word->DocumentsOpen(locked);
+                QFAIL("a password-protected document was opened");
+            } catch (const office::OfficeError& error) {
+                QCOMPARE(error.number(), office::FailureNumber::PasswordProtected);
+                QVERIFY2(error.description().contains(QStringLiteral("密码")),
+                         qPrintable(error.description()));
+            }
+        }
+        QCOMPARE(readAll(locked), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(WordTemplatesTest)
+#include "tst_word_templates.moc"
