@@ -30,13 +30,15 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
-constexpr double TwipsPerMillimetre = 1440 / 25.4;
+// Twips to the millimetre as the template places boxes (points from twips, 72 to the inch).
+constexpr double TwipsPerPageMillimetre = 1440 / 25.4;
 // The designer is drawn at 200 %: 7.5 twips to the pixel, 0.13 mm.
 constexpr double Zoom = 2.0;
-constexpr double PixelsPerMillimetre = TwipsPerMillimetre / (15 / Zoom);
+constexpr double PixelsPerMillimetre = TwipsPerPageMillimetre / (15 / Zoom);
 constexpr double Tolerance = 0.3; // millimetres
 
 const QString PageWidth = QStringLiteral("297");
@@ -86,10 +88,10 @@ TemplateDesign groupDesign(const QString& face, bool vertical) {
         for (int alignment = 0; alignment < 3; ++alignment) {
             FieldBox& box = design.boxes[size_t(slot++)];
             const QRectF place = boxOnPage(size, alignment, vertical);
-            box.left = float(2040 + place.left() * TwipsPerMillimetre);
-            box.top = float(120 + place.top() * TwipsPerMillimetre);
-            box.width = float(place.width() * TwipsPerMillimetre);
-            box.height = float(place.height() * TwipsPerMillimetre);
+            box.left = float(2040 + place.left() * TwipsPerPageMillimetre);
+            box.top = float(120 + place.top() * TwipsPerPageMillimetre);
+            box.width = float(place.width() * TwipsPerPageMillimetre);
+            box.height = float(place.height() * TwipsPerPageMillimetre);
             box.text = isWestern(face) ? QStringLiteral("《编号》") : QStringLiteral("《姓名》");
             box.fontName = face;
             box.fontSize = FontPoints::fromDouble(Sizes[size].second);
@@ -132,12 +134,18 @@ private slots:
     void valueInkAgrees();
     void horizontalValuesStartAtTheBoxTop_data();
     void horizontalValuesStartAtTheBoxTop();
+    void textOfSeveralLinesAgrees_data();
+    void textOfSeveralLinesAgrees();
 
 private:
     AppContext context() { return {m_dialogs, *m_host, nullptr, m_regex, m_appFolder.path()}; }
     // Builds the group's template with the designer's Apply, merges record 1 into it, and
     // measures every box's ink on the exported page and in the record preview.
     void measureGroup(const QString& face, bool vertical);
+    // Builds the design's template with the designer's Apply, merges record 1 into it, and
+    // measures the ink in each area (page millimetres) on the exported page and in the record
+    // preview; empty when a step fails.
+    QList<Measured> measureDesign(const TemplateDesign& design, const QList<QRectF>& areas);
     // The group's measurements, measured first when they are not yet.
     const QList<Measured>& group(const QString& face, bool vertical);
     InkImage mergedPage(const QString& name);
@@ -151,8 +159,11 @@ private:
     QTemporaryDir m_store;
     // Per group ("face|vertical"), the twelve boxes' ink, sizes first, then alignments.
     QHash<QString, QList<Measured>> m_groups;
+    int m_merges = 0;
     // The largest difference found per face and orientation, for the summary.
     QMap<QString, double> m_worst;
+    // The boxes of several lines, one per face.
+    std::optional<QList<Measured>> m_severalLines;
 };
 
 void DesignerVersusPageTest::initTestCase() {
@@ -212,40 +223,50 @@ InkImage DesignerVersusPageTest::mergedPage(const QString& name) {
 void DesignerVersusPageTest::measureGroup(const QString& face, bool vertical) {
     const QString key = face + (vertical ? QStringLiteral("|vertical") : QStringLiteral("|"));
     m_groups.insert(key, {});
-    QVERIFY(!SettingsFile::write(m_appFolder.filePath(QStringLiteral("options.txt")),
-                                 groupDesign(face, vertical)));
+    QList<QRectF> areas;
+    for (int size = 0; size < Sizes.size(); ++size)
+        for (int alignment = 0; alignment < 3; ++alignment)
+            areas << searchArea(boxOnPage(size, alignment, vertical), vertical);
+    m_groups.insert(key, measureDesign(groupDesign(face, vertical), areas));
+}
+
+QList<Measured> DesignerVersusPageTest::measureDesign(const TemplateDesign& design,
+                                                      const QList<QRectF>& areas) {
+    if (SettingsFile::write(m_appFolder.filePath(QStringLiteral("options.txt")), design))
+        return {};
     m_dialogs = ScriptedDialogs();
     Form2 window(context());
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!QTest::qWaitForWindowExposed(&window))
+        return {};
     window.view()->setZoom(Zoom);
-    QCOMPARE(window.surface()->zoom().factor(), Zoom);
+    if (window.surface()->zoom().factor() != Zoom)
+        return {};
 
     // The template as Apply builds it: a new document, not in front of an existing one.
     m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::No);
     QTest::mouseClick(window.cmdApply, Qt::LeftButton);
-    QCOMPARE(m_dialogs.messages(), QStringList{TemplateBuilder::builtMessage(m_appFolder.path())});
-    const InkImage page = mergedPage(QStringLiteral("merged-%1").arg(m_groups.size()));
-    QVERIFY(!page.isNull());
+    if (m_dialogs.messages() != QStringList{TemplateBuilder::builtMessage(m_appFolder.path())})
+        return {};
+    const InkImage page = mergedPage(QStringLiteral("merged-%1").arg(++m_merges));
+    if (page.isNull())
+        return {};
 
+    // The record preview: nothing marked, so every value is drawn in black.
     QTest::mouseClick(window.Preview, Qt::LeftButton);
-    QCOMPARE(m_dialogs.messages().size(), 1);
-    QVERIFY(window.preview()->isActive());
-    QCOMPARE(window.preview()->overlay()->items().size(), 12);
+    if (m_dialogs.messages().size() != 1 || !window.preview()->isActive())
+        return {};
     for (const PreviewOverlay::Item& item : window.preview()->overlay()->items())
-        QVERIFY2(item.value.merged && !item.value.tooWide, qPrintable(item.value.text));
+        if (item.value.tooWide || !item.value.unknownPlaceholders.isEmpty())
+            return {};
     const QPointF origin = window.surface()->twipsToScreen(QPointF(2040, 120));
     const InkImage designer(window.surface()->grab().toImage(), PixelsPerMillimetre, origin);
     QTest::mouseClick(window.Preview, Qt::LeftButton);
 
     QList<Measured> measured;
-    for (int size = 0; size < Sizes.size(); ++size) {
-        for (int alignment = 0; alignment < 3; ++alignment) {
-            const QRectF area = searchArea(boxOnPage(size, alignment, vertical), vertical);
-            measured << Measured{page.inkWithin(area), designer.inkWithin(area)};
-        }
-    }
-    m_groups.insert(key, measured);
+    for (const QRectF& area : areas)
+        measured << Measured{page.inkWithin(area), designer.inkWithin(area)};
+    return measured;
 }
 
 const QList<Measured>& DesignerVersusPageTest::group(const QString& face, bool vertical) {
@@ -319,6 +340,59 @@ void DesignerVersusPageTest::horizontalValuesStartAtTheBoxTop() {
                                 .arg(page->top(), 0, 'f', 2)
                                 .arg(boxTop)));
     }
+}
+
+void DesignerVersusPageTest::textOfSeveralLinesAgrees_data() {
+    QTest::addColumn<int>("face");
+    const QStringList faces = DesignFontNames();
+    for (int face = 0; face < faces.size(); ++face)
+        QTest::newRow(qPrintable(faces[face])) << face;
+}
+
+// A box's own text of two lines, one of them wrapped at the box's width, in each face at 四号:
+// the lines follow one another where the designer draws them.
+void DesignerVersusPageTest::textOfSeveralLinesAgrees() {
+    QFETCH(int, face);
+    const QStringList faces = DesignFontNames();
+    const auto place = [](int face) {
+        return QRectF(15 + 95.0 * (face % 3), 20 + 60.0 * (face / 3), 32, 40);
+    };
+    if (!m_severalLines) {
+        TemplateDesign design = groupDesign(faces.first(), false);
+        for (int slot = 0; slot < faces.size(); ++slot) {
+            FieldBox& box = design.boxes[size_t(slot)];
+            const QRectF at = place(slot);
+            box.left = float(2040 + at.left() * TwipsPerPageMillimetre);
+            box.top = float(120 + at.top() * TwipsPerPageMillimetre);
+            box.width = float(at.width() * TwipsPerPageMillimetre);
+            box.height = float(at.height() * TwipsPerPageMillimetre);
+            box.text = isWestern(faces[slot]) ? QStringLiteral("AB 2024\n12345 67890 1234")
+                                              : QStringLiteral("欧阳娜娜\n毕业证书编号第二行");
+            box.fontName = faces[slot];
+            box.fontSize = FontPoints::fromDouble(14);
+            box.alignment = FieldBox::AlignLeft;
+            box.visible = true;
+        }
+        for (size_t rest = size_t(faces.size()); rest < design.boxes.size(); ++rest)
+            design.boxes[rest].visible = false;
+        design.boxCount = QString::number(faces.size());
+        QList<QRectF> areas;
+        for (int slot = 0; slot < faces.size(); ++slot)
+            areas << place(slot).adjusted(-5, -5, 5, 5);
+        m_severalLines = measureDesign(design, areas);
+    }
+    QCOMPARE(m_severalLines->size(), faces.size());
+    const Measured& m = m_severalLines->at(face);
+    const QString both =
+        QStringLiteral("page %1, designer %2").arg(rectText(m.page), rectText(m.designer));
+    QVERIFY2(m.page && m.designer, qPrintable(both));
+    // Three lines: the second was wrapped.
+    QVERIFY2(m.page->height() > 2.4 * 14 * 25.4 / 72, qPrintable(both));
+    const double difference = std::max({std::abs(m.page->left() - m.designer->left()),
+                                        std::abs(m.page->right() - m.designer->right()),
+                                        std::abs(m.page->top() - m.designer->top()),
+                                        std::abs(m.page->bottom() - m.designer->bottom())});
+    QVERIFY2(difference <= Tolerance, qPrintable(both));
 }
 
 QTEST_MAIN(DesignerVersusPageTest)
