@@ -1,9 +1,12 @@
 #include "designer/BoxEdit.h"
 
+#include "designer/HorizontalText.h"
 #include "designer/VerticalText.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -17,7 +20,9 @@ BoxEdit::BoxEdit(int number, QWidget* parent) : QTextEdit(parent), m_number(numb
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     setLineWrapMode(QTextEdit::WidgetWidth);
-    document()->setDocumentMargin(2);
+    // The text starts at the box's edges, as it prints.
+    document()->setDocumentMargin(0);
+    connect(this, &QTextEdit::textChanged, this, &BoxEdit::applyLineHeight);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     // A light veil instead of an opaque fill keeps the printed form visible under the box.
@@ -42,11 +47,22 @@ void BoxEdit::setVertical(bool vertical) {
 }
 
 void BoxEdit::paintVerticalText(QPainter& painter) {
-    const double margin = document()->documentMargin();
     painter.setPen(Qt::black);
-    ::paintVerticalText(painter,
-                        QRectF(viewport()->rect()).adjusted(margin, margin, -margin, -margin),
-                        font(), toPlainText(), m_alignment);
+    ::paintVerticalText(painter, QRectF(viewport()->rect()), font(), toPlainText(), m_alignment);
+}
+
+void BoxEdit::applyLineHeight() {
+    if (m_lineHeight <= 0) // no font shown yet
+        return;
+    QTextBlockFormat format;
+    format.setLineHeight(m_lineHeight, QTextBlockFormat::FixedHeight);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat now = block.blockFormat();
+        if (now.lineHeightType() == QTextBlockFormat::FixedHeight &&
+            now.lineHeight() == m_lineHeight)
+            continue;
+        QTextCursor(block).mergeBlockFormat(format);
+    }
 }
 
 void BoxEdit::setSelected(bool selected) {
@@ -79,7 +95,6 @@ void BoxEdit::setGeometryTwips(float left, float top, float width, float height)
 
 void BoxEdit::setZoom(const SurfaceZoom& zoom) {
     m_zoom = zoom;
-    document()->setDocumentMargin(2 * zoom.factor());
     showGeometry();
     showFont();
 }
@@ -167,6 +182,8 @@ void BoxEdit::showFont() {
     f.setPointSizeF(pixels * 72.0 / dpi);
     setFont(f);
     document()->setDefaultFont(f);
+    m_lineHeight = horizontalLineEms(f) * pixels;
+    applyLineHeight();
 }
 
 void BoxEdit::showAlignment() {

@@ -60,6 +60,9 @@ private:
     void showFont();
     void showAlignment();
     void paintVerticalText(QPainter& painter);
+    // Gives every line the fixed height the office sets the box's lines in, so the text stands
+    // where it prints.
+    void applyLineHeight();
 
     int m_number;
     float m_left = 0;
@@ -72,4 +75,5 @@ private:
     int m_alignment = 2;
     bool m_selected = false;
     bool m_vertical = false;
+    double m_lineHeight = 0; // pixels
 };

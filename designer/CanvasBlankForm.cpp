@@ -84,6 +84,85 @@ void drawText(QPainter& p, const QRectF& r, const QString& text, double pixelSiz
     p.setFont(f);
     p.drawText(r, int(align), text);
 }
+// Where the form's printed words and blanks lie at a size: the four fill-in lines right of the
+// photo, then the principal's and the certificate number's lines at the foot. The words are
+// set in 楷体, whose characters are one em wide.
+struct FormLayout {
+    struct Words {
+        QRectF area;
+        QString text;
+        double pixelSize;
+    };
+    QList<Words> words;
+    QList<QLineF> blanks; // in CanvasBlankForm::blanks() order
+    double footY = 0;
+
+    FormLayout(double w, double h) {
+        const double u = std::min(w, h) / 100.0;
+        const QRectF inner(7 * u, 7 * u, w - 14 * u, h - 14 * u);
+        const double ruleY = inner.top() + 27.5 * u;
+        const QRectF photo(inner.left() + 8 * u, ruleY + 8 * u, 20 * u, 27 * u);
+        const double textLeft = photo.right() + 8 * u;
+        const double textRight = inner.right() - 8 * u;
+        const double lineGap = 8.5 * u;
+        const double em = 3.6 * u;
+        const double gap = 0.5 * u; // between a blank and the words beside it
+        // Words and blanks in turn; an empty text is a blank, which takes its share of the
+        // room the words leave.
+        struct Piece {
+            QString text;
+            double share;
+        };
+        const QList<QList<Piece>> lines = {
+            {{QStringLiteral("学生"), 0}, {{}, 3}, {QStringLiteral("性别"), 0}, {{}, 1}},
+            {{QStringLiteral("于"), 0},
+             {{}, 1},
+             {QStringLiteral("年"), 0},
+             {{}, 1},
+             {QStringLiteral("月"), 0},
+             {{}, 1},
+             {QStringLiteral("日生，"), 0}},
+            {{QStringLiteral("在本校"), 0}, {{}, 1}, {QStringLiteral("专业学习，"), 0}},
+            {{{}, 1}, {QStringLiteral("修业期满，成绩合格，准予毕业。"), 0}},
+        };
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const double y = photo.top() + 3 * u + i * lineGap;
+            double wordsWidth = 0;
+            double shares = 0;
+            for (const Piece& piece : lines[i]) {
+                if (piece.text.isEmpty()) {
+                    shares += piece.share;
+                    wordsWidth += 2 * gap;
+                } else {
+                    wordsWidth += piece.text.size() * em;
+                }
+            }
+            const double room = textRight - textLeft - wordsWidth;
+            double x = textLeft;
+            for (const Piece& piece : lines[i]) {
+                if (piece.text.isEmpty()) {
+                    const double length = room * piece.share / shares;
+                    blanks << QLineF(x + gap, y + 1.2 * u, x + gap + length, y + 1.2 * u);
+                    x += length + 2 * gap;
+                } else {
+                    const double width = piece.text.size() * em;
+                    words << Words{QRectF(x, y - 4 * u, width + em, 5 * u), piece.text, em};
+                    x += width;
+                }
+            }
+        }
+        // The principal's signature and the certificate number.
+        footY = inner.bottom() - 12 * u;
+        words << Words{QRectF(inner.left() + 8 * u, footY - 4 * u, 30 * u, 5 * u),
+                       QStringLiteral("校长："), 3.4 * u};
+        words << Words{QRectF(inner.left() + 8 * u, footY + 3 * u, 30 * u, 5 * u),
+                       QStringLiteral("证书编号："), 3.4 * u};
+        blanks << QLineF(inner.left() + 19 * u, footY + 1.2 * u, inner.left() + 50 * u,
+                         footY + 1.2 * u);
+        blanks << QLineF(inner.left() + 25 * u, footY + 8.2 * u, inner.left() + 60 * u,
+                         footY + 8.2 * u);
+    }
+};
 } // namespace
 
 QImage CanvasBlankForm::picture(int width, int height) {
@@ -142,42 +221,17 @@ QImage CanvasBlankForm::picture(int width, int height) {
     drawText(p, photo, QStringLiteral("照片"), 3 * u, Qt::AlignCenter);
 
     // Fill-in lines with their printed words.
-    p.setPen(Ink);
-    const double textLeft = photo.right() + 8 * u;
-    const double textRight = inner.right() - 8 * u;
-    const double lineGap = 8.5 * u;
-    const QStringList leads = {QStringLiteral("学生"), QStringLiteral("于"),
-                               QStringLiteral("在本校"), QStringLiteral("")};
-    const QStringList tails = {QStringLiteral("性别"), QStringLiteral("年 月 日生，"),
-                               QStringLiteral("专业学习，"),
-                               QStringLiteral("修业期满，成绩合格，准予毕业。")};
-    for (int i = 0; i < leads.size(); ++i) {
-        const double y = photo.top() + 3 * u + i * lineGap;
-        const QRectF row(textLeft, y - 4 * u, textRight - textLeft, 5 * u);
+    const FormLayout layout(w, h);
+    for (const FormLayout::Words& words : layout.words) {
         p.setPen(Ink);
-        drawText(p, row, leads[i], 3.6 * u);
-        drawText(p, row, tails[i], 3.6 * u, Qt::AlignRight | Qt::AlignVCenter);
-        const double lineStart =
-            textLeft + (leads[i].isEmpty() ? 0 : (leads[i].size() + 0.5) * 3.6 * u);
-        const double lineEnd = textRight - (tails[i].size() + 0.5) * 3.6 * u;
-        if (lineEnd > lineStart + 4 * u) {
-            p.setPen(QPen(Ink, 0.18 * u));
-            p.drawLine(QPointF(lineStart, y + 1.2 * u), QPointF(lineEnd, y + 1.2 * u));
-        }
+        drawText(p, words.area, words.text, words.pixelSize);
     }
-
-    // Signature, number and date lines; the seal's place on the right.
-    const double footY = inner.bottom() - 12 * u;
-    p.setPen(Ink);
-    drawText(p, QRectF(inner.left() + 8 * u, footY - 4 * u, 30 * u, 5 * u),
-             QStringLiteral("校长："), 3.4 * u);
-    drawText(p, QRectF(inner.left() + 8 * u, footY + 3 * u, 30 * u, 5 * u),
-             QStringLiteral("证书编号："), 3.4 * u);
     p.setPen(QPen(Ink, 0.18 * u));
-    p.drawLine(QPointF(inner.left() + 19 * u, footY + 1.2 * u),
-               QPointF(inner.left() + 50 * u, footY + 1.2 * u));
-    p.drawLine(QPointF(inner.left() + 25 * u, footY + 8.2 * u),
-               QPointF(inner.left() + 60 * u, footY + 8.2 * u));
+    for (const QLineF& blank : layout.blanks)
+        p.drawLine(blank);
+
+    // The date of issue and the seal's place on the right.
+    const double footY = layout.footY;
     p.setPen(Ink);
     drawText(p, QRectF(inner.right() - 52 * u, footY + 3 * u, 44 * u, 5 * u),
              QStringLiteral("年    月    日"), 3.4 * u, Qt::AlignRight | Qt::AlignVCenter);
@@ -187,4 +241,13 @@ QImage CanvasBlankForm::picture(int width, int height) {
 
     p.end();
     return image;
+}
+
+QList<QLineF> CanvasBlankForm::blanks() {
+    constexpr double Width = 1776, Height = 1240;
+    QList<QLineF> scaled;
+    for (const QLineF& blank : FormLayout(Width, Height).blanks)
+        scaled << QLineF(blank.x1() / Width, blank.y1() / Height, blank.x2() / Width,
+                         blank.y2() / Height);
+    return scaled;
 }

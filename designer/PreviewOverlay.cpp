@@ -3,6 +3,7 @@
 #include "base/OfficeUnits.h"
 #include "designer/BoxEdit.h"
 #include "designer/DesignSurface.h"
+#include "designer/HorizontalText.h"
 #include "designer/VerticalText.h"
 
 #include <QEvent>
@@ -80,23 +81,15 @@ void PreviewOverlay::paintEvent(QPaintEvent*) {
         painter.setFont(font);
         painter.setPen(ink);
         const int alignment = box->alignmentCode();
-        const Qt::Alignment horizontal = alignment == 1   ? Qt::AlignRight
-                                         : alignment == 2 ? Qt::AlignHCenter
-                                                          : Qt::AlignLeft;
         if (m_vertical) {
             // A merged value stays in its one column, as it prints.
             paintVerticalText(painter, area, font, value.text, alignment, !value.merged);
-        } else if (value.merged) {
-            // One line; a value wider than its box runs on past its right edge.
-            const double width = QFontMetricsF(font, this).horizontalAdvance(value.text);
-            const Qt::Alignment along = width > area.width() ? Qt::AlignLeft : horizontal;
-            painter.drawText(QRectF(0, 0, std::max(area.width(), width), area.height()),
-                             int(along | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
-                             value.text);
         } else {
-            painter.drawText(area,
-                             int(horizontal | Qt::AlignTop) | Qt::TextWordWrap | Qt::TextDontClip,
-                             value.text);
+            // In the lines the office sets; a merged value stays on one line, and one wider
+            // than its box runs on past it as it prints.
+            const double lineHeight = horizontalLineEms(font) * value.fontPoints * TwipsPerPoint;
+            paintHorizontalText(painter, area, font, value.text, alignment, !value.merged,
+                                lineHeight);
         }
         painter.restore();
     }

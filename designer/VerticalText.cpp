@@ -1,8 +1,12 @@
 #include "designer/VerticalText.h"
 
+#include "designer/FaceMetrics.h"
+
 #include <QFontMetricsF>
 #include <QList>
 #include <QPainter>
+
+#include <optional>
 
 void paintVerticalText(QPainter& painter, const QRectF& area, const QFont& font,
                        const QString& text, int alignment, bool wrap) {
@@ -12,6 +16,7 @@ void paintVerticalText(QPainter& painter, const QRectF& area, const QFont& font,
                         : 96;
     const double column = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpi / 72.0;
     const double length = area.height();
+    const std::optional<double> origin = FaceMetrics::of(font).verticalOrigin;
     struct Glyph {
         QString text;
         bool upright;
@@ -53,7 +58,12 @@ void paintVerticalText(QPainter& painter, const QRectF& area, const QFont& font,
             y += (length - total) / 2;
         for (const Glyph& g : glyphs) {
             const QRectF cell(x, y, column, g.advance);
-            if (g.upright) {
+            if (g.upright && origin) {
+                // The glyph's baseline stands the face's vertical origin below the cell's top,
+                // as the office sets it.
+                const double advance = metrics.horizontalAdvance(g.text);
+                painter.drawText(QPointF(x + (column - advance) / 2, y + *origin * column), g.text);
+            } else if (g.upright) {
                 painter.drawText(cell, Qt::AlignCenter, g.text);
             } else {
                 painter.save();

@@ -10,6 +10,7 @@
 #include "builder/TemplateBuilder.h"
 #include "design/SettingsFile.h"
 #include "design/TemplateDesign.h"
+#include "designer/CanvasBlankForm.h"
 #include "generate/GraduateDetails.h"
 #include "generate/NameSpacing.h"
 #include "generate/NumeralTable.h"
@@ -25,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cmath>
+
 namespace {
 
 const QString WorkbookName = QStringLiteral("套打数据.xls");
@@ -35,52 +38,55 @@ constexpr int PrintSheetPerClass = 3;
 
 // ---- The certificate design -------------------------------------------------------------
 
+// The boxes lie on the blanks of the built-in blank form, as long as their blank, their bottoms
+// one pixel (at 100 %) above its line:
+//   学生 [姓名] 性别 [性别]
+//   于 [出生年] 年 [出生月] 月 [出生日] 日生，
+//   在本校 [专业] 专业学习，
+//   [学制] 修业期满，成绩合格，准予毕业。
+//   证书编号：[学号]
 struct SampleBox {
-    int left; // twips on the design surface; the page's corner lies at (2040, 120)
-    int top;
-    int width;
-    int height;
+    int blank; // CanvasBlankForm::blanks() index
     const char* text;
     double points;
     int alignment;
 };
 
-// The boxes lie on the fill-in lines of the built-in blank form (drawn at 1776 x 1240 pixels
-// over the 235 x 164 mm page, 7.5 twips to a pixel), their bottoms just above each line:
-//   学生 ____ 性别      line 0: the name; the sex after the printed 性别
-//   于 ____ 年 月 日生，   line 1: birth year, month and day side by side
-//   在本校 ____ 专业学习，  line 2: the major
-//   ____ 修业期满……        line 3: the length of schooling
-//   证书编号：____        the student number
 constexpr SampleBox CertificateBoxes[] = {
-    {6878, 4023, 6254, 420, "《姓名》", 16, FieldBox::AlignCentre},
-    {14030, 4023, 620, 420, "《性别》", 16, FieldBox::AlignCentre},
-    {6543, 4813, 2497, 420, "《出生年》", 16, FieldBox::AlignCentre},
-    {9040, 4813, 1200, 420, "《出生月》", 16, FieldBox::AlignCentre},
-    {10240, 4813, 1217, 420, "《出生日》", 16, FieldBox::AlignCentre},
-    {7213, 5603, 4914, 420, "《专业》", 16, FieldBox::AlignCentre},
-    {6040, 6394, 2738, 420, "《学制》", 16, FieldBox::AlignCentre},
-    {5017, 8015, 3256, 380, "《学号》", 14, FieldBox::AlignLeft},
+    {0, "《姓名》", 16, FieldBox::AlignCentre},   {1, "《性别》", 16, FieldBox::AlignCentre},
+    {2, "《出生年》", 16, FieldBox::AlignCentre}, {3, "《出生月》", 16, FieldBox::AlignCentre},
+    {4, "《出生日》", 16, FieldBox::AlignCentre}, {5, "《专业》", 16, FieldBox::AlignCentre},
+    {6, "《学制》", 16, FieldBox::AlignCentre},   {8, "《学号》", 14, FieldBox::AlignLeft},
 };
+
+constexpr int PageWidthMillimetres = 235;
+constexpr int PageHeightMillimetres = 164;
 
 TemplateDesign certificateDesign() {
     TemplateDesign design = TemplateDesign::initial();
     design.pictureName = NoPictureName; // the built-in blank form
-    design.pageWidth = QStringLiteral("235");
-    design.pageHeight = QStringLiteral("164");
+    design.pageWidth = QString::number(PageWidthMillimetres);
+    design.pageHeight = QString::number(PageHeightMillimetres);
     design.boxCount = QString::number(std::size(CertificateBoxes));
     design.vertical = 0;
     design.offset = QStringLiteral("0,0");
+    const QList<QLineF> blanks = CanvasBlankForm::blanks();
     for (size_t slot = 0; slot < design.boxes.size(); ++slot) {
         FieldBox& box = design.boxes[slot];
         box.visible = slot < std::size(CertificateBoxes);
         if (!box.visible)
             continue;
         const SampleBox& sample = CertificateBoxes[slot];
-        box.left = float(sample.left);
-        box.top = float(sample.top);
-        box.width = float(sample.width);
-        box.height = float(sample.height);
+        // The picture area stretches the form over the page from PictureOrigin.
+        const QLineF blank = blanks.at(sample.blank);
+        const double formWidth = PageWidthMillimetres * double(TwipsPerMillimetre);
+        const double formHeight = PageHeightMillimetres * double(TwipsPerMillimetre);
+        const double height = std::round(sample.points * 20 * 1.5);
+        const double bottom = std::round(PictureOrigin.y() + blank.y1() * formHeight) - 15;
+        box.left = float(std::round(PictureOrigin.x() + blank.x1() * formWidth));
+        box.width = float(std::round((blank.x2() - blank.x1()) * formWidth));
+        box.top = float(bottom - height);
+        box.height = float(height);
         box.text = QString::fromUtf8(sample.text);
         box.fontName = QStringLiteral("楷体_GB2312");
         box.fontSize = FontPoints::fromDouble(sample.points);

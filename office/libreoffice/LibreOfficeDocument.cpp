@@ -183,12 +183,9 @@ void LibreOfficeDocument::AddTextbox(const TextBoxDefinition& box) {
     guarded(FailureNumber::CommandFailed, [&] {
         const Reference<lang::XComponent> document = live();
         const WriterPageStyle pageStyle = WriterPageStyle::ofFirstPage(document);
-        const double verticalLineHeight =
-            box.orientation == TextOrientation::Vertical
-                ? OfficeTextMeasure(m_session).verticalLineHeight(box.fontName, box.fontSize)
-                : 0;
-        WriterTextFrames(document).add(box, pageStyle.width(), pageStyle.height(),
-                                       verticalLineHeight);
+        const double lineHeight = OfficeTextMeasure(m_session).lineHeight(
+            box.fontName, box.fontSize, box.orientation == TextOrientation::Vertical);
+        WriterTextFrames(document).add(box, pageStyle.width(), pageStyle.height(), lineHeight);
     });
 }
 

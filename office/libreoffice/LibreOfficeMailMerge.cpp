@@ -42,20 +42,19 @@ using css::uno::UNO_QUERY_THROW;
 namespace office::lo {
 namespace {
 
-// Vertical lines at single spacing get the fixed height that puts their glyphs in an em-wide
-// column at the box's right edge, as the template builder writes them; a height the template
-// sets itself is kept.
-void fixVerticalLineHeights(MergeTemplate& mergeTemplate, OfficeTextMeasure& measure) {
+// Lines at single spacing get the fixed height the template builder writes (templates built
+// before it did): vertical lines their glyphs in an em-wide column at the box's right edge,
+// horizontal lines their baseline where a one-em line puts it. A height the template sets
+// itself is kept.
+void fixLineHeights(MergeTemplate& mergeTemplate, OfficeTextMeasure& measure) {
     for (MergeBox& box : mergeTemplate.boxes) {
-        if (!box.vertical)
-            continue;
         for (MergeParagraph& paragraph : box.paragraphs) {
             MergeTextFormat& f = paragraph.format;
             if (f.lineSpacingMode != style::LineSpacingMode::PROP || f.lineSpacingHeight != 100)
                 continue;
             f.lineSpacingMode = style::LineSpacingMode::FIX;
             f.lineSpacingHeight =
-                toHundredthsMm(measure.verticalLineHeight(f.fontNameAsian, f.fontSizeAsian));
+                toHundredthsMm(measure.lineHeight(f.fontNameAsian, f.fontSizeAsian, box.vertical));
         }
     }
 }
@@ -138,7 +137,7 @@ public:
         OfficeTextMeasure measure(m_session);
         const MergeTemplate mergeTemplate = guarded(FailureNumber::CommandFailed, [&] {
             MergeTemplate read = MergeTemplateReader::read(m_mainDocument);
-            fixVerticalLineHeights(read, measure);
+            fixLineHeights(read, measure);
             return read;
         });
         trace("template", timer);

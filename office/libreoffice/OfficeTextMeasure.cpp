@@ -1,5 +1,6 @@
 #include "office/libreoffice/OfficeTextMeasure.h"
 
+#include "merge/LineHeights.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoStrings.h"
 
@@ -63,13 +64,14 @@ OfficeTextMeasure::Face& OfficeTextMeasure::face(const QString& name, bool bold,
     return **m_faces.insert(key, made);
 }
 
-// A vertical line is as wide as its line height, its ascent on the outer (right) side, and the
-// office centres an upright glyph between the face's ascent and descent; a fixed line keeps
-// four fifths of its height as ascent. So the glyph stands half an em inside the line's outer
-// edge, as in an em-wide column, when 0.8 h - (ascent - descent) / 2 = em / 2.
 double OfficeTextMeasure::verticalLineHeight(const QString& name, double size) {
     const Face& measured = face(name, false, false);
-    return (0.5 + (measured.ascent - measured.descent) / 2) / 0.8 * size;
+    return LineHeights::verticalEms(measured.ascent, measured.descent) * size;
+}
+
+double OfficeTextMeasure::horizontalLineHeight(const QString& name, double size) {
+    const Face& measured = face(name, false, false);
+    return LineHeights::horizontalEms(measured.ascent, measured.descent) * size;
 }
 
 double OfficeTextMeasure::width(const MergeTextFormat& f, const QString& text) {

@@ -26,6 +26,13 @@ public:
     // The fixed line height, in points, that stands an upright glyph of a vertical line in
     // face `name` at `size` points in an em-wide cell flush with the line's outer edge.
     double verticalLineHeight(const QString& name, double size);
+    // The fixed line height, in points, that puts the baseline of a horizontal line in face
+    // `name` at `size` points where a one-em line of the face puts it.
+    double horizontalLineHeight(const QString& name, double size);
+    // The line height of a box's lines in either direction.
+    double lineHeight(const QString& name, double size, bool vertical) {
+        return vertical ? verticalLineHeight(name, size) : horizontalLineHeight(name, size);
+    }
 
     // Characters set in the Asian face.
     static bool isAsian(char32_t c);

@@ -210,7 +210,7 @@ WriterTextFrames::WriterTextFrames(Reference<lang::XComponent> document)
     : m_document(std::move(document)) {}
 
 void WriterTextFrames::add(const TextBoxDefinition& box, std::int32_t pageWidth,
-                           std::int32_t pageHeight, double verticalLineHeight) {
+                           std::int32_t pageHeight, double lineHeight) {
     const Reference<lang::XComponent>& document = m_document;
     Reference<text::XTextContent> frameContent(
         createDocumentInstance(document, "com.sun.star.text.TextFrame"), UNO_QUERY_THROW);
@@ -262,7 +262,6 @@ void WriterTextFrames::add(const TextBoxDefinition& box, std::int32_t pageWidth,
     const WriterFontFormat font = WriterFontFormat::of(box.fontName, box.fontSize);
     Reference<text::XTextCursor> cursor = frameText->createTextCursor();
     Reference<beans::XPropertySet> cursorProps(cursor, UNO_QUERY_THROW);
-    const double lineHeight = vertical ? verticalLineHeight : 0;
     applyParagraphFormat(cursorProps, box.alignment, lineHeight);
     font.apply(cursorProps);
 

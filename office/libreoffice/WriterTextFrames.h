@@ -37,10 +37,10 @@ class WriterTextFrames {
 public:
     explicit WriterTextFrames(css::uno::Reference<css::lang::XComponent> document);
 
-    // A new frame on the first page, cut to a page of this size (1/100 mm). A vertical box's
-    // lines get the fixed height `verticalLineHeight` (points; 0 keeps single spacing).
+    // A new frame on the first page, cut to a page of this size (1/100 mm). The box's lines get
+    // the fixed height `lineHeight` (points; 0 keeps single spacing).
     void add(const TextBoxDefinition& box, std::int32_t pageWidth, std::int32_t pageHeight,
-             double verticalLineHeight = 0);
+             double lineHeight = 0);
     QList<TextBoxInfo> list() const;
     void convertToMergeField(int index, const QString& fieldName);
     // Boxes bound to a page number move on by one page.

@@ -6,6 +6,7 @@
 #include "builder/TemplateGeometry.h"
 #include "design/SettingsFile.h"
 #include "design/TemplateDesign.h"
+#include "designer/FaceMetrics.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -115,6 +116,13 @@ QByteArray threePageFlatOdt() {
 )";
 }
 
+// Where pdftotext puts the top of a horizontal box's first line: about the face's ascent above
+// a baseline that stands where a one-em line of the face puts it below the box's top.
+double expectedLineTop(const office::TextBoxDefinition& box) {
+    const FaceMetrics face = FaceMetrics::of(QFont(box.fontName));
+    return box.top + box.fontSize * (face.ascent / (face.ascent + face.descent) - face.ascent);
+}
+
 QList<office::TextBoxDefinition> expectedBoxes(const TemplateDesign& design) {
     const QPoint offset = *offsetParts(design.offset);
     QList<office::TextBoxDefinition> boxes;
@@ -222,8 +230,8 @@ void TemplateBuilderTest::boxesStandWhereDesigned_data() {
 }
 
 // The text of every box starts (left), is centred (centre) or ends (right) where the design
-// puts it, and its first line's top is the box's top, within 0.3 mm, on a page of the design's
-// size.
+// puts it, and its first line stands where a one-em line of its face at the box's top puts it,
+// within 0.3 mm, on a page of the design's size.
 void TemplateBuilderTest::boxesStandWhereDesigned() {
     QFETCH(TemplateDesign, design);
     ScriptedDialogs dialogs;
@@ -276,10 +284,10 @@ void TemplateBuilderTest::boxesStandWhereDesigned() {
                                   .arg(along, 0, 'f', 2)
                                   .arg(designed, 0, 'f', 2)
                                   .arg(found->yMin, 0, 'f', 2)
-                                  .arg(expected.top, 0, 'f', 2);
+                                  .arg(expectedLineTop(expected), 0, 'f', 2);
         qInfo("%s", qPrintable(where));
         QVERIFY2(std::abs(along - designed) <= tolerance, qPrintable(where));
-        QVERIFY2(std::abs(found->yMin - expected.top) <= tolerance, qPrintable(where));
+        QVERIFY2(std::abs(found->yMin - expectedLineTop(expected)) <= tolerance, qPrintable(where));
     }
 }
 
@@ -412,7 +420,7 @@ void TemplateBuilderTest::insertInFrontOfExistingDocument() {
     const std::optional<PdfWord> a = text.pages[0].line(QStringLiteral("NewDesignA"));
     QVERIFY(a);
     QVERIFY(std::abs(a->xMin - 28.35) <= tolerance);
-    QVERIFY(std::abs(a->yMin - 14.0) <= tolerance);
+    QVERIFY(std::abs(a->yMin - expectedLineTop(expectedBoxes(design).first())) <= tolerance);
 }
 
 void TemplateBuilderTest::insertCancelledWritesOnlyTheSettings() {

@@ -42,14 +42,14 @@ using A = office::ParagraphAlignment;
 
 // Where a line of text stands on a page, for comparison.
 struct Place {
-    double left, top, right;
+    double left, top, right, bottom;
 };
 
 std::optional<Place> placeOf(const PdfPage& page, const QString& text) {
     const std::optional<PdfWord> line = page.line(text);
     if (!line)
         return std::nullopt;
-    return Place{line->xMin, line->yMin, line->xMax};
+    return Place{line->xMin, line->yMin, line->xMax, line->yMax};
 }
 
 bool near(double a, double b) {
@@ -501,23 +501,47 @@ private slots:
         const PdfPage& page = merged.pages.value(2);
         const auto name = placeOf(page, Names[2]);
         QVERIFY2(name, qPrintable(page.allText().join(u' ')));
-        QVERIFY(near(name->left, nameBox.left()) && near(name->top, nameBox.top()));
-        if (shrink)
-            QVERIFY2(name->right <= nameBox.right() + Tolerance,
-                     qPrintable(QString::number(name->right)));
-        else
-            QVERIFY2(name->right > nameBox.right() + 10, qPrintable(QString::number(name->right)));
-        // Past the edge: the line starts at the box and nothing goes onto a line below.
+        QVERIFY(near(name->left, nameBox.left()));
+        // The fixed text's line stands at its box's top: its Chinese characters' ink starts
+        // there, as in a one-em line. Past the edge: the line starts at the box and nothing
+        // goes onto a line below.
+        const PageInk ink = PageInk::render(templatePath + QStringLiteral(".merged.doc.pdf"), 3);
+        const auto fixedInk = ink.inkWithin(fixedBox.adjusted(-6, -6, 6, 6));
+        QVERIFY(fixedInk);
+        QVERIFY2(near(fixedInk->top(), fixedBox.top()),
+                 qPrintable(QString::number(fixedInk->top())));
+        std::optional<Place> fixedLine;
         bool starts = false;
         for (const PdfWord& word : page.words) {
-            if (word.xMin < fixedBox.left() - 2 || word.yMin < fixedBox.top() - 2 ||
+            if (word.xMin < fixedBox.left() - 2 || word.yMin < fixedBox.top() - 6 ||
                 word.yMin > fixedBox.bottom())
                 continue;
+            if (!fixedLine)
+                fixedLine = Place{word.xMin, word.yMin, word.xMax, word.yMax};
             QVERIFY2(
-                near(word.yMin, fixedBox.top()),
+                near(word.yMin, fixedLine->top),
                 qPrintable(
                     QStringLiteral("%1 at %2,%3").arg(word.text).arg(word.xMin).arg(word.yMin)));
             starts = starts || near(word.xMin, fixedBox.left());
+        }
+        QVERIFY(fixedLine);
+        // The value, in the same face and size, keeps to the same line in its box; set smaller,
+        // it stays on the line's baseline within the line.
+        const double lineTop = nameBox.top() + (fixedLine->top - fixedBox.top());
+        const double lineBottom = nameBox.top() + (fixedLine->bottom - fixedBox.top());
+        const QString where = QStringLiteral("%1-%2 in %3-%4")
+                                  .arg(name->top)
+                                  .arg(name->bottom)
+                                  .arg(lineTop)
+                                  .arg(lineBottom);
+        if (shrink) {
+            QVERIFY2(name->top >= lineTop - Tolerance && name->bottom <= lineBottom + Tolerance,
+                     qPrintable(where));
+            QVERIFY2(name->right <= nameBox.right() + Tolerance,
+                     qPrintable(QString::number(name->right)));
+        } else {
+            QVERIFY2(near(name->top, lineTop) && near(name->bottom, lineBottom), qPrintable(where));
+            QVERIFY2(name->right > nameBox.right() + 10, qPrintable(QString::number(name->right)));
         }
         QVERIFY2(starts, qPrintable(page.allText().join(u' ')));
     }
@@ -562,7 +586,14 @@ private slots:
             }
             const auto name = placeOf(page, Names[k]);
             QVERIFY(name);
-            QVERIFY(near(name->left, nameBox->left) && near(name->top, nameBox->top));
+            // The template's box is single-spaced; the value's line is the one-em line the
+            // template builder writes, so its Chinese characters' ink starts at the box's top.
+            QVERIFY(near(name->left, nameBox->left));
+            const PageInk ink =
+                PageInk::render(templatePath + QStringLiteral(".merged.doc.pdf"), k + 1);
+            const auto nameInk = ink.inkWithin(QRectF(294, 294, 162, 36));
+            QVERIFY(nameInk);
+            QVERIFY2(near(nameInk->top(), 300), qPrintable(QString::number(nameInk->top())));
         }
         // The picture on each page, at its place.
         QProcess images;

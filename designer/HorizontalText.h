@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// Horizontal text as it prints: lines of the fixed height the office gives the face (see
+// merge/LineHeights.h), each with its baseline four fifths of the way down the line, so that
+// the text stands where one-em lines of the face put it.
+
+// That line height for `font`, in ems.
+double horizontalLineEms(const QFont& font);
+
+// Draws `text` in `area` from its top: a line break starts a new line and, when `wrap` is on, so
+// does a full line; each line is placed by the alignment (0 left, 1 right, 2 centre) and a line
+// wider than the area runs on past it on the side the alignment leaves open. `lineHeight` is in
+// the painter's units; drawn with the painter's pen.
+void paintHorizontalText(QPainter& painter, const QRectF& area, const QFont& font,
+                         const QString& text, int alignment, bool wrap, double lineHeight);
