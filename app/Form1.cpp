@@ -6,6 +6,7 @@
 #include "base/Dialogs.h"
 #include "base/DocumentPaths.h"
 #include "base/OfficeUnits.h"
+#include "base/UserLog.h"
 #include "design/SettingsStore.h"
 #include "designer/Form2.h"
 #include "generate/DialogsClassPrompt.h"
@@ -136,12 +137,14 @@ void Form1::runGeneration() {
     graduation::DialogsClassPrompt prompt(m_context.dialogs);
     run.setGraduationPreparation(
         graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
-    const bool pastFileCheck =
-        run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
-                 GraduationMode(), shrinkToFitAction->isChecked()},
-                *this);
-    // The clerk's next step is the folder with the documents.
-    if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
+    // The office's own words for a failure go to the log, never into a message box.
+    run.setLog([](const QString& text) { UserLog::append(text); });
+    run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
+             GraduationMode(), shrinkToFitAction->isChecked()},
+            *this);
+    // The clerk's next step is the folder with the documents, when the run wrote any.
+    if (run.documentsWritten() > 0 &&
+        m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
         if (m_openFolder)
             m_openFolder(m_outputFolder);
         else
@@ -162,9 +165,13 @@ void Form1::showProgress(const RunProgress& progress) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void Form1::closeWindow() {
+void Form1::endProgress() {
     if (m_progressDialog)
         m_progressDialog->hide();
+}
+
+void Form1::closeWindow() {
+    endProgress();
     close();
 }
 

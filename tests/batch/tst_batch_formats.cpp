@@ -137,7 +137,8 @@ void BatchFormatsTest::refusesADataFileOfAnotherKind() {
                   run.filePath(QStringLiteral("out")), QStringLiteral("--app-folder"),
                   run.filePath(QStringLiteral("app")), QStringLiteral("--data"), fake});
     QCOMPARE(result.exitCode, 1);
-    QVERIFY(result.output.contains(QStringLiteral("运行时错误：")));
+    QVERIFY2(result.errors.contains(QStringLiteral("名单.xlsx 已损坏，或者不是电子表格文件。")),
+             qPrintable(result.errors));
     QVERIFY(QDir(run.filePath(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());
     QFile file(fake);
     QVERIFY(file.open(QIODevice::ReadOnly));
