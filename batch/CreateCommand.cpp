@@ -2,6 +2,7 @@
 
 #include "base/DocumentPaths.h"
 #include "base/OfficeError.h"
+#include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
 #include "batch/ConsoleDialogs.h"
 #include "batch/CreateOptions.h"

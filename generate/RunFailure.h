@@ -46,7 +46,3 @@ namespace RunFailureNumber {
 constexpr std::int32_t NoRecords = 3021; // no current record
 constexpr std::int32_t Locked = 70;      // permission denied: another program holds the file
 } // namespace RunFailureNumber
-
-// The description without what only the office's makers can read: a trailing bracket holding a
-// source location ("at ./sw/source/…"), an exception name or an I/O error code.
-QString withoutOfficeInternals(const QString& description);

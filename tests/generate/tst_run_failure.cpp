@@ -1,5 +1,6 @@
 // The words of a failed run: the office's internals never reach the clerk, and a fault of the
 // program keeps the run-time error report.
+#include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
 #include "generate/RunFailure.h"
 
