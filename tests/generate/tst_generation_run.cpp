@@ -1,3 +1,4 @@
+#include "base/OfficeError.h"
 #include "base/ScriptedDialogs.h"
 #include "generate/GenerationRun.h"
 #include "generate/MergeReport.h"
@@ -21,6 +22,16 @@ public:
 
     QString m_caption = QStringLiteral("Stencilry");
     bool closed = false;
+};
+
+// An office whose word processor does not start.
+class NoWordProcessor : public office::OfficeHost {
+public:
+    std::unique_ptr<office::SpreadsheetApp> CreateSpreadsheetApp() override { return nullptr; }
+    std::unique_ptr<office::WordProcessorApp> CreateWordProcessorApp() override {
+        throw office::OfficeError(office::FailureNumber::CannotCreateObject,
+                                  QStringLiteral("ActiveX 部件不能创建对象（exit code 1）"));
+    }
 };
 
 using Rows = QList<QStringList>;
@@ -55,6 +66,7 @@ private slots:
     void missingOutputFolderIsTheOneMessage();
     void missingGraduationSheetsOutsideGraduationMode();
     void missingFilesStopBeforeAnyOfficeWork();
+    void wordProcessorThatDoesNotStartStopsTheRun();
 
 private:
     void makeWorkbook(const Rows& printRows, bool withGraduationSheets = true);
@@ -260,6 +272,25 @@ void GenerationRunTest::missingFilesStopBeforeAnyOfficeWork() {
     QCOMPARE(dialogs.shown.first().icon, Dialogs::Icon::Information);
     QCOMPARE(window.caption(), QStringLiteral("Stencilry"));
     QVERIFY(!window.closed);
+}
+
+void GenerationRunTest::wordProcessorThatDoesNotStartStopsTheRun() {
+    makeWorkbook({{"姓名"}, {"张三"}});
+    makeTemplate({"《姓名》"});
+    const QByteArray workbook = readAll(m_dir->filePath(QStringLiteral("套打数据.xls")));
+
+    ScriptedDialogs dialogs;
+    RecordingWindow window;
+    NoWordProcessor office;
+    GenerationRun run(dialogs, office, m_spreadsheet.get());
+    QVERIFY(run.run(request(m_dir->filePath(QStringLiteral("out"))), window));
+
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY2(
+        dialogs.messages().first().startsWith(QStringLiteral("无法启动办公软件 LibreOffice。")),
+        qPrintable(dialogs.messages().first()));
+    QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("（错误 429）")));
+    QCOMPARE(readAll(m_dir->filePath(QStringLiteral("套打数据.xls"))), workbook);
 }
 
 QTEST_GUILESS_MAIN(GenerationRunTest)
