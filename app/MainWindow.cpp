@@ -7,6 +7,7 @@
 #include "base/Dialogs.h"
 #include "base/DocumentPaths.h"
 #include "base/OfficeUnits.h"
+#include "base/UserLog.h"
 #include "design/SettingsStore.h"
 #include "designer/Form2.h"
 #include "generate/DialogsClassPrompt.h"
@@ -160,18 +161,20 @@ void MainWindow::runGeneration() {
     graduation::DialogsClassPrompt prompt(m_context.dialogs);
     run.setGraduationPreparation(
         graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
+    // The office's own words for a failure go to the log, never into a message box.
+    run.setLog([](const QString& text) { UserLog::append(text); });
     const DocumentTimes before = documentTimes(m_outputFolder);
-    const bool pastFileCheck =
-        run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
-                 graduationMode(), shrinkToFitAction->isChecked()},
-                *this);
+    run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
+             graduationMode(), shrinkToFitAction->isChecked()},
+            *this);
     const QStringList written = writtenDocuments(run.handover(), m_outputFolder, before);
     if (!written.isEmpty()) {
         m_printable = written;
         printButton->setEnabled(true);
     }
-    // The clerk's next step is the folder with the documents.
-    if (pastFileCheck && m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
+    // The clerk's next step is the folder with the documents, when the run wrote any.
+    if (run.documentsWritten() > 0 &&
+        m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
         if (m_openFolder)
             m_openFolder(m_outputFolder);
         else
@@ -207,9 +210,13 @@ void MainWindow::showProgress(const RunProgress& progress) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void MainWindow::closeWindow() {
+void MainWindow::endProgress() {
     if (m_progressDialog)
         m_progressDialog->hide();
+}
+
+void MainWindow::closeWindow() {
+    endProgress();
     if (windowTitle().endsWith(BusyCaptionSuffix))
         setWindowTitle(windowTitle().chopped(BusyCaptionSuffix.size()));
 }

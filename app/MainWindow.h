@@ -32,7 +32,7 @@ public:
 
     void setCreateRun(CreateRun run) { m_createRun = std::move(run); }
 
-    // The question asked after a run that got past its file check; Yes opens the output folder.
+    // The question asked after a run that wrote documents; Yes opens the output folder.
     static inline const QString OpenOutputQuestion = QStringLiteral("是否打开输出文件夹？");
     // How the output folder is opened; by default with the desktop's file manager.
     using FolderOpener = std::function<void(const QString&)>;
@@ -53,6 +53,7 @@ public:
     QString caption() const override { return windowTitle(); }
     void setCaption(const QString& caption) override { setWindowTitle(caption); }
     void showProgress(const RunProgress& progress) override;
+    void endProgress() override;
     // The run is over: the progress goes and the caption is restored; the window stays.
     void closeWindow() override;
 

@@ -2,6 +2,7 @@
 
 #include "base/DocumentPaths.h"
 #include "base/OfficeError.h"
+#include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
 #include "batch/ConsoleDialogs.h"
 #include "batch/CreateOptions.h"
@@ -13,6 +14,7 @@
 #include "generate/GraduationPreparation.h"
 #include "generate/MergeBatch.h"
 #include "generate/NumeralTable.h"
+#include "generate/RunFailure.h"
 #include "generate/WrittenDocuments.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -30,8 +32,6 @@
 
 namespace {
 
-// What the program says when no office answers (the same words as at the window's start).
-const QString NoOfficeMessage = QStringLiteral("请先安装WPS Office或MS Office软件!");
 
 QString pdfPathBeside(const QString& documentPath) {
     const QFileInfo document(documentPath);
@@ -48,8 +48,9 @@ bool exportPdfs(office::OfficeHost& office, const QStringList& documents, Dialog
     PendingFailure failure;
     std::unique_ptr<office::WordProcessorApp> word;
     if (!failure.step([&] { word = office.CreateWordProcessorApp(); })) {
+        err << failure.description() << Qt::endl;
         dialogs.message(QStringLiteral("未能导出PDF：") + QString::number(failure.number()) +
-                        QLatin1Char('-') + failure.description());
+                        QLatin1Char('-') + withoutOfficeInternals(failure.description()));
         return false;
     }
     bool allExported = true;
@@ -65,9 +66,10 @@ bool exportPdfs(office::OfficeHost& office, const QStringList& documents, Dialog
             failure.step([&] { document->Close(false); });
         if (!exported) {
             allExported = false;
+            err << failure.description() << Qt::endl;
             dialogs.message(QStringLiteral("未能导出PDF：") + pdf + QStringLiteral("\n") +
                             QString::number(failure.number()) + QLatin1Char('-') +
-                            failure.description());
+                            withoutOfficeInternals(failure.description()));
         }
     }
     failure.step([&] { word->Quit(); });
@@ -149,14 +151,29 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
     if (isOrdinaryFile(request.templatePath) && isOrdinaryFile(request.workbookPath)) {
         try {
             spreadsheet = office->CreateSpreadsheetApp();
-        } catch (const office::OfficeError&) {
-            dialogs.message(NoOfficeMessage);
+        } catch (const office::OfficeError& failure) {
+            RunFailure noOffice;
+            noOffice.cause = RunFailureCause::OfficeCannotStart;
+            noOffice.number = failure.number();
+            noOffice.description = failure.description();
+            err << QStringLiteral("运行失败：%1-%2")
+                       .arg(failure.number())
+                       .arg(failure.description())
+                << Qt::endl;
+            err << noOffice.text() << Qt::endl;
             return ExitFailureReported;
         }
     }
 
     GenerationRun generation(dialogs, *office, spreadsheet.get());
     generation.setProgress([&err](const QString& line) { err << line << Qt::endl; });
+    // A failed run says its one message on the error stream, after the office's own words.
+    generation.setLog([&err](const QString& text) { err << text << Qt::endl; });
+    generation.setFailureReport([&err](const QString& text) {
+        QString lines = text;
+        lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        err << lines << Qt::endl;
+    });
     // A long office call says every ten seconds that the run still waits on it.
     office::setOfficeWaitReport([](int seconds) {
         std::fprintf(

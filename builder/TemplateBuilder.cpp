@@ -2,7 +2,9 @@
 
 #include "base/Dialogs.h"
 #include "base/OfficeError.h"
+#include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
+#include "base/UserLog.h"
 #include "builder/TemplateGeometry.h"
 #include "design/DecimalText.h"
 #include "design/SettingsFileError.h"
@@ -35,7 +37,10 @@ TemplateBuilder::TemplateBuilder(Dialogs& dialogs, office::OfficeHost& office,
     : m_dialogs(dialogs), m_office(office), m_appFolder(appFolder) {}
 
 void TemplateBuilder::reportFailure(std::int32_t number, const QString& description) {
-    m_dialogs.message(QString::number(number) + QLatin1Char('-') + description);
+    // The office's own words are kept for whoever helps, never shown.
+    UserLog::append(QStringLiteral("应用失败：%1-%2").arg(number).arg(description));
+    m_dialogs.message(QString::number(number) + QLatin1Char('-') +
+                      withoutOfficeInternals(description));
 }
 
 namespace {

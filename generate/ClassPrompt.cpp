@@ -24,7 +24,9 @@ ClassSelectionRefused::ClassSelectionRefused(const QString& message)
     : std::runtime_error(message.toStdString()), m_message(message) {}
 
 QString invalidClassSelectionText(const QString& text) {
-    return QStringLiteral("班级的写法不对：“%1”（格式：1,3,7-10）").arg(text);
+    return QStringLiteral("班级的写法不对：“%1”（格式：1,3,7-10）。班级号之间用逗号“,”分隔，"
+                          "连续的几个班级用“-”连接首尾，例如 1,3,7-10 表示第1、3班和第7到10班。")
+        .arg(text);
 }
 
 QString noSuchClassText(const QString& text, int classCount) {

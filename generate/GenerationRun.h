@@ -3,6 +3,7 @@
 #include "base/PendingFailure.h"
 #include "generate/DataWorkbookStage.h"
 #include "generate/MergeReport.h"
+#include "generate/RunFailure.h"
 
 #include <QString>
 
@@ -28,9 +29,10 @@ struct GenerationRequest {
     bool shrinkToFit = false; // values too wide for their boxes are set smaller
 };
 
-// One click of Create: the file check, both office stages, the completion message, closing
-// the window and the final failure report. Failing steps do not stop the run; the last failure
-// is reported at its end.
+// One click of Create: the file check, both office stages, and one closing message: the
+// completion message when every document of the run was written, otherwise the failure in the
+// clerk's words with its number. Failing steps do not stop the run unless nothing useful can
+// follow them; the number of the last failure is the one reported.
 class GenerationRun {
 public:
     GenerationRun(Dialogs& dialogs, office::OfficeHost& office,
@@ -44,6 +46,14 @@ public:
         m_progress = std::move(progress);
     }
 
+    // How the failure message of a failed run is told; by default in a message box.
+    void setFailureReport(std::function<void(const QString&)> report) {
+        m_failureReport = std::move(report);
+    }
+    // Where what the clerk is not shown goes: the failure as recorded, with the office's own
+    // words. Nothing is logged when this is not set.
+    void setLog(std::function<void(const QString&)> log) { m_log = std::move(log); }
+
     // Returns false when the run was stopped before any office work: a file is missing, or
     // another run holds the program folder.
     bool run(const GenerationRequest& request, RunWindow& window);
@@ -51,6 +61,12 @@ public:
     // The class prompt's refusal when it ended the run before the merge (no completion
     // message then: the refusal is said in its place).
     const std::optional<QString>& refusal() const { return m_refusal; }
+    // The user cancelled the class prompt: nothing was written and the window stays.
+    bool cancelled() const { return m_cancelled; }
+    // Why the run failed, when it did; its text() is the message the run gave.
+    const std::optional<RunFailure>& runFailure() const { return m_runFailure; }
+    // The output documents this run saved.
+    int documentsWritten() const { return m_documentsWritten; }
 
     const PendingFailure& failure() const { return m_failure; }
     const WorkbookHandover& handover() const { return m_handover; }
@@ -59,6 +75,13 @@ public:
 private:
     // The office stages; false when the user cancelled the class prompt.
     bool work(const GenerationRequest& request, RunWindow& window);
+    // The first cause the clerk can put right wins: what fails after it follows from it.
+    void setCause(RunFailureCause cause, const QString& file = QString());
+    // An input file the office would not open: locked, password, old format or damaged.
+    void setInputCause(const QString& path, bool isDocument);
+    // The run's one closing message.
+    void finish(RunWindow& window);
+    void log(const QString& text) const;
 
     Dialogs& m_dialogs;
     office::OfficeHost& m_office;
@@ -69,6 +92,12 @@ private:
     WorkbookHandover m_handover;
     std::optional<QString> m_refusal;
     MergeReport m_report;
+    std::function<void(const QString&)> m_failureReport;
+    std::function<void(const QString&)> m_log;
+    std::optional<RunFailure> m_cause; // number and description filled in at the end
+    std::optional<RunFailure> m_runFailure;
+    bool m_cancelled = false;
+    int m_documentsWritten = 0;
 };
 
 // An ordinary file at exactly this path: not a folder, not hidden.

@@ -12,5 +12,8 @@ public:
     virtual void setCaption(const QString& caption) = 0;
     // Called between the run's steps; a window that shows nothing of it keeps this.
     virtual void showProgress(const RunProgress& /*progress*/) {}
+    // Called once when the run has ended, however it ended, after its closing message: what
+    // showProgress put up goes away and the window takes input again.
+    virtual void endProgress() {}
     virtual void closeWindow() = 0;
 };

@@ -1,9 +1,15 @@
 // Create pressed in the main window runs the whole generation on the sample files; the window
 // stays for the next run, which works the same.
+#include "ClerkMistakes.h"
+#include "ScratchDisk.h"
+#include "TestFiles.h"
 #include "app/MainWindow.h"
 #include "app/RunProgressDialog.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
+#include "base/UserLog.h"
+#include "generate/ClassPrompt.h"
+#include "generate/GenerationRun.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -17,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,7 +39,7 @@ public:
     ~ProgressWatchingDialogs() override { qApp->removeEventFilter(this); }
 
     void message(const QString& text, Icon icon = Icon::None) override {
-        if (!atCompletion.has_value()) {
+        if (!atCompletion.has_value() && text == RunCompletedMessage) {
             const RunProgressDialog* dialog = nullptr;
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (auto* found = qobject_cast<RunProgressDialog*>(top))
@@ -77,12 +84,16 @@ private slots:
     void initTestCase();
     void createWritesTheDocumentAndStaysForTheNextRun_data();
     void createWritesTheDocumentAndStaysForTheNextRun();
+    void cancelAtTheClassPromptGivesTheWindowBack();
+    void failedRunShowsOneMessage_data();
+    void failedRunShowsOneMessage();
 
 private:
     QTemporaryDir m_store;
 };
 
 void CreateFromWindowTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
     // The window remembers the output folder per user: keep the user's own store.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store.path());
 }
@@ -93,13 +104,17 @@ void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun_data() {
     QTest::addColumn<QStringList>("documents");
     QTest::addColumn<int>("records");     // records merged: the print sheet's, or the classes'
     QTest::addColumn<bool>("openFolder"); // the answer to the question after the run
+    QTest::addColumn<QStringList>("messages");
 
     QTest::newRow("all records") << false << QStringList{}
-                                 << QStringList{QStringLiteral("套打文档(OK).doc")} << 12 << true;
-    // An answer that does not follow the grammar brings the prompt back.
+                                 << QStringList{QStringLiteral("套打文档(OK).doc")} << 12 << true
+                                 << QStringList{RunCompletedMessage};
+    // An answer that does not follow the grammar is explained, and the prompt comes back.
     QTest::newRow("graduation, classes 2 and 1")
         << true << QStringList{QStringLiteral("2;1"), QStringLiteral("2，1")}
-        << QStringList{QStringLiteral("01.doc"), QStringLiteral("02.doc")} << 31 + 29 << false;
+        << QStringList{QStringLiteral("01.doc"), QStringLiteral("02.doc")} << 31 + 29 << false
+        << QStringList{graduation::invalidClassSelectionText(QStringLiteral("2;1")),
+                       RunCompletedMessage};
 }
 
 void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun() {
@@ -108,6 +123,7 @@ void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun() {
     QFETCH(QStringList, documents);
     QFETCH(int, records);
     QFETCH(bool, openFolder);
+    QFETCH(QStringList, messages);
 
     QTemporaryDir appFolder;
     QTemporaryDir output;
@@ -134,7 +150,7 @@ void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun() {
     QVERIFY(window.createButton->isEnabled());
     QTest::mouseClick(window.createButton, Qt::LeftButton);
 
-    QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("打印数据已生成")});
+    QCOMPARE(dialogs.messages(), messages);
     QVERIFY(window.isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Stencilry"));
     QVERIFY(window.printButton->isEnabled());
@@ -182,6 +198,147 @@ void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun() {
     QVERIFY(QFileInfo(QDir(output.path()).filePath(documents.first())).lastModified() >
             firstWritten);
     QCOMPARE(sorted(window.printableDocuments()), written);
+
+    spreadsheet->Quit();
+}
+
+// 取消 at the class prompt: one message, no question about an empty output folder, the
+// progress dialog gone and the window ready for a second Create, which completes.
+void CreateFromWindowTest::cancelAtTheClassPromptGivesTheWindowBack() {
+    QTemporaryDir appFolder;
+    QTemporaryDir output;
+    for (const QString& name : {QStringLiteral("套打模板.doc"), QStringLiteral("套打数据.xls")})
+        QVERIFY(QFile::copy(QStringLiteral(STENCILRY_SAMPLES_DIR "/") + name,
+                            appFolder.filePath(name)));
+    QFile workbook(appFolder.filePath(QStringLiteral("套打数据.xls")));
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    const QByteArray workbookBefore = workbook.readAll();
+    workbook.close();
+
+    const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
+    std::unique_ptr<office::SpreadsheetApp> spreadsheet = office->CreateSpreadsheetApp();
+    ScriptedDialogs dialogs;
+    dialogs.folderAnswers.enqueue(output.path());
+    dialogs.inputAnswers.enqueue(QString()); // 取消 answers an empty text
+    SharedRegex regex;
+
+    MainWindow window(AppContext{dialogs, *office, spreadsheet.get(), regex, appFolder.path()});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.graduationCheck->setChecked(true);
+    QTest::mouseClick(window.browseButton, Qt::LeftButton);
+    QTest::mouseClick(window.createButton, Qt::LeftButton);
+
+    QCOMPARE(dialogs.messages(), QStringList{graduation::ClassSelectionCancelled::message()});
+    for (const ScriptedDialogs::Shown& shown : dialogs.shown)
+        QVERIFY2(shown.kind != ScriptedDialogs::Shown::Kind::Question, qPrintable(shown.text));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Stencilry"));
+    QVERIFY(!window.findChild<RunProgressDialog*>()->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(QDir(output.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    QVERIFY(workbook.readAll() == workbookBefore);
+    workbook.close();
+
+    // The clerk clicks Create again, as in any window that takes input, and picks class 1.
+    dialogs.shown.clear();
+    dialogs.inputAnswers.enqueue(QStringLiteral("1"));
+    dialogs.yesNoAnswers.enqueue(Dialogs::Answer::No);
+    QTest::mouseClick(window.createButton, Qt::LeftButton);
+    QCOMPARE(dialogs.messages(), QStringList{RunCompletedMessage});
+    QCOMPARE(QDir(output.path()).entryList(QDir::Files), QStringList{QStringLiteral("01.doc")});
+    QCOMPARE(dialogs.shown.last().text, MainWindow::OpenOutputQuestion);
+
+    spreadsheet->Quit();
+}
+
+void CreateFromWindowTest::failedRunShowsOneMessage_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("fragment");
+    QTest::newRow("no sheet 打印")
+        << "other-sheet" << QStringLiteral("套打数据.xls 里没有名为“打印”的工作表，只有“");
+    QTest::newRow("打印 without records")
+        << "header-only" << QStringLiteral("的“打印”工作表只有第一行的字段名，没有要套打的记录。");
+    QTest::newRow("workbook is text")
+        << "text-workbook" << QStringLiteral("套打数据.xls 已损坏，或者不是电子表格文件。");
+    QTest::newRow("template in Word 2 format")
+        << "word2-template" << QStringLiteral("套打模板.doc 是办公软件已无法打开的旧格式。");
+    QTest::newRow("workbook open in another office")
+        << "locked-workbook" << QStringLiteral("套打数据.xls 正在另一个程序中打开。");
+    QTest::newRow("output folder read-only")
+        << "read-only-output" << QStringLiteral("”中写入文件：没有写入权限。");
+}
+
+// A run that fails says so in one message box, in the clerk's words: no completion message
+// before it, no question about the output folder after it, the inputs as they were.
+void CreateFromWindowTest::failedRunShowsOneMessage() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, fragment);
+
+    QTemporaryDir appFolder;
+    QTemporaryDir output;
+    for (const QString& name : {QStringLiteral("套打模板.doc"), QStringLiteral("套打数据.xls")})
+        QVERIFY(QFile::copy(QStringLiteral(STENCILRY_SAMPLES_DIR "/") + name,
+                            appFolder.filePath(name)));
+    const QString workbook = appFolder.filePath(QStringLiteral("套打数据.xls"));
+    const QString document = appFolder.filePath(QStringLiteral("套打模板.doc"));
+
+    const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
+    std::unique_ptr<office::SpreadsheetApp> spreadsheet = office->CreateSpreadsheetApp();
+    QString outputFolder = output.path();
+    std::unique_ptr<OfficeHoldingFile> holder;
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (fixture == QLatin1String("other-sheet")) {
+        QString sheetName;
+        QVERIFY(writeTestFile(workbook,
+                              ClerkMistakes::workbookWithoutPrintSheet(*spreadsheet, sheetName)));
+    } else if (fixture == QLatin1String("header-only")) {
+        QVERIFY(writeTestFile(workbook, ClerkMistakes::workbookWithHeaderOnly(*spreadsheet)));
+    } else if (fixture == QLatin1String("text-workbook")) {
+        QVERIFY(writeTestFile(workbook, "姓名,专业\n张三,计算机\n"));
+    } else if (fixture == QLatin1String("word2-template")) {
+        QVERIFY(writeTestFile(document, ClerkMistakes::word2Document()));
+    } else if (fixture == QLatin1String("locked-workbook")) {
+        holder = std::make_unique<OfficeHoldingFile>(
+            workbook, appFolder.filePath(QStringLiteral(".profile")));
+        QVERIFY(holder->holding());
+    } else if (fixture == QLatin1String("read-only-output")) {
+        readOnly = std::make_unique<ReadOnlyFolder>();
+        if (readOnly->path().isEmpty())
+            QSKIP(qPrintable(readOnly->whyNot()));
+        outputFolder = readOnly->path();
+    }
+    auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray workbookBefore = bytesOf(workbook);
+    const QByteArray templateBefore = bytesOf(document);
+
+    ScriptedDialogs dialogs;
+    dialogs.folderAnswers.enqueue(outputFolder);
+    dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes);
+    SharedRegex regex;
+    MainWindow window(AppContext{dialogs, *office, spreadsheet.get(), regex, appFolder.path()});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.browseButton, Qt::LeftButton);
+    QTest::mouseClick(window.createButton, Qt::LeftButton);
+
+    QCOMPARE(dialogs.shown.size(), 2); // the folder picker, then the one message
+    const QString message = dialogs.messages().value(0);
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY2(message.contains(fragment), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("（错误 ")), qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("请联系作者")));
+    QVERIFY(!window.findChild<RunProgressDialog*>() ||
+            !window.findChild<RunProgressDialog*>()->isVisible());
+    QCOMPARE(QDir(outputFolder).entryList({QStringLiteral("*.doc")}, QDir::Files), QStringList());
+    QVERIFY(bytesOf(workbook) == workbookBefore);
+    QVERIFY(bytesOf(document) == templateBefore);
+    // What the office said is kept for whoever helps the clerk, in the log.
+    QVERIFY(bytesOf(UserLog::path()).contains(QStringLiteral("运行失败：").toUtf8()));
 
     spreadsheet->Quit();
 }

@@ -17,8 +17,8 @@ class BatchFormatsTest : public QObject {
 
 private slots:
     void initTestCase();
-    void mergesAndSavesInItsOwnFormat_data();
-    void mergesAndSavesInItsOwnFormat();
+    void mergesARosterInItsOwnFormat_data();
+    void mergesARosterInItsOwnFormat();
     void refusesADataFileOfAnotherKind();
 
 private:
@@ -78,17 +78,21 @@ void BatchFormatsTest::initTestCase() {
     spreadsheet->Quit();
 }
 
-void BatchFormatsTest::mergesAndSavesInItsOwnFormat_data() {
+void BatchFormatsTest::mergesARosterInItsOwnFormat_data() {
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<bool>("named"); // given with --data, or found in the program folder
-    QTest::newRow("xlsx in the folder") << QStringLiteral("xlsx") << false;
-    QTest::newRow("ods in the folder") << QStringLiteral("ods") << false;
-    QTest::newRow("ods named with --data") << QStringLiteral("ods") << true;
+    // A graduation run writes the prepared roster back; any other run only reads it.
+    QTest::addColumn<bool>("graduation");
+    QTest::newRow("xlsx in the folder") << QStringLiteral("xlsx") << false << false;
+    QTest::newRow("ods in the folder") << QStringLiteral("ods") << false << false;
+    QTest::newRow("ods named with --data") << QStringLiteral("ods") << true << false;
+    QTest::newRow("xlsx in the folder, graduation") << QStringLiteral("xlsx") << false << true;
 }
 
-void BatchFormatsTest::mergesAndSavesInItsOwnFormat() {
+void BatchFormatsTest::mergesARosterInItsOwnFormat() {
     QFETCH(QString, suffix);
     QFETCH(bool, named);
+    QFETCH(bool, graduation);
     const QString tag =
         QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     const QDir run(m_temporary.filePath(tag));
@@ -102,25 +106,41 @@ void BatchFormatsTest::mergesAndSavesInItsOwnFormat() {
     QVERIFY(QFile::copy(m_rosters.value(suffix), roster));
     QFile(roster).setFileTime(QDateTime::currentDateTime().addDays(-1),
                               QFileDevice::FileModificationTime);
+    QFile original(roster);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
 
     QStringList arguments{QStringLiteral("create"), QStringLiteral("--out"),
                           out.absolutePath(),       QStringLiteral("--app-folder"),
                           app.absolutePath(),       QStringLiteral("--pdf")};
     if (named)
         arguments << QStringLiteral("--data=") + roster;
+    if (graduation)
+        arguments << QStringLiteral("--graduation") << QStringLiteral("--classes")
+                  << QStringLiteral("1");
     const BatchRun result = runBatch(arguments);
     QVERIFY2(result.exitCode == 0, qPrintable(result.output + result.errors));
     QVERIFY(result.output.contains(RunCompletedMessage));
     // The progress names the workbook the run used.
     QVERIFY2(result.errors.contains(QDir::toNativeSeparators(roster)), qPrintable(result.errors));
 
-    const QString text = pdfText(out.filePath(QStringLiteral("套打文档(OK).pdf")));
+    const QString text = pdfText(
+        out.filePath(graduation ? QStringLiteral("01.pdf") : QStringLiteral("套打文档(OK).pdf")));
     QVERIFY2(text.contains(QStringLiteral("20230101")), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("机电技术应用")));
+    if (!graduation)
+        QVERIFY(text.contains(QStringLiteral("机电技术应用")));
 
-    // Saved back in place, in its own format; no .xls appeared beside it.
-    QVERIFY(QFileInfo(roster).lastModified() > QDateTime::currentDateTime().addSecs(-3600));
-    QCOMPARE(formatOf(roster), suffix);
+    QFile after(roster);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    if (graduation) {
+        // Saved back in place, in its own format.
+        QVERIFY(QFileInfo(roster).lastModified() > QDateTime::currentDateTime().addSecs(-3600));
+        QCOMPARE(formatOf(roster), suffix);
+    } else {
+        // Read where it lies and left byte for byte.
+        QVERIFY(after.readAll() == before);
+    }
     QVERIFY(!app.exists(SampleWorkbook));
 }
 
@@ -137,7 +157,8 @@ void BatchFormatsTest::refusesADataFileOfAnotherKind() {
                   run.filePath(QStringLiteral("out")), QStringLiteral("--app-folder"),
                   run.filePath(QStringLiteral("app")), QStringLiteral("--data"), fake});
     QCOMPARE(result.exitCode, 1);
-    QVERIFY(result.output.contains(QStringLiteral("运行时错误：")));
+    QVERIFY2(result.errors.contains(QStringLiteral("名单.xlsx 已损坏，或者不是电子表格文件。")),
+             qPrintable(result.errors));
     QVERIFY(QDir(run.filePath(QStringLiteral("out"))).entryList(QDir::Files).isEmpty());
     QFile file(fake);
     QVERIFY(file.open(QIODevice::ReadOnly));

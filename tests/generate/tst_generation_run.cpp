@@ -24,7 +24,22 @@ public:
     bool closed = false;
 };
 
+// An office whose word processor does not start.
+class NoWordProcessor : public office::OfficeHost {
+public:
+    std::unique_ptr<office::SpreadsheetApp> CreateSpreadsheetApp() override { return nullptr; }
+    std::unique_ptr<office::WordProcessorApp> CreateWordProcessorApp() override {
+        throw office::OfficeError(office::FailureNumber::CannotCreateObject,
+                                  QStringLiteral("ActiveX 部件不能创建对象（exit code 1）"));
+    }
+};
+
 using Rows = QList<QStringList>;
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 office::CellBlock toBlock(const Rows& rows) {
     office::CellBlock block;
@@ -47,10 +62,11 @@ private slots:
     void init();
 
     void placeholdersBecomeEachRecordsValues();
-    void headerOnlyWritesNothingButCompletes();
-    void unwritableOutputFolderIsReportedAfterCompletion();
+    void headerOnlyIsReportedAsNoRecords();
+    void missingOutputFolderIsTheOneMessage();
     void missingGraduationSheetsOutsideGraduationMode();
     void missingFilesStopBeforeAnyOfficeWork();
+    void wordProcessorThatDoesNotStartStopsTheRun();
 
 private:
     void makeWorkbook(const Rows& printRows, bool withGraduationSheets = true);
@@ -184,7 +200,7 @@ void GenerationRunTest::placeholdersBecomeEachRecordsValues() {
     }
 }
 
-void GenerationRunTest::headerOnlyWritesNothingButCompletes() {
+void GenerationRunTest::headerOnlyIsReportedAsNoRecords() {
     makeWorkbook({{"姓名"}});
     makeTemplate({"《姓名》"});
 
@@ -196,28 +212,38 @@ void GenerationRunTest::headerOnlyWritesNothingButCompletes() {
 
     QCOMPARE(run.handover().lastRow, 1);
     QVERIFY(QDir(out).entryList(QDir::Files).isEmpty());
-    QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("打印数据已生成")});
+    // Nothing printed is no success: one message says why and what to do.
+    QVERIFY(run.runFailure().has_value());
+    QCOMPARE(run.runFailure()->cause, RunFailureCause::NoRecords);
+    QCOMPARE(dialogs.messages(), QStringList{run.runFailure()->text()});
+    QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("（错误 3021）")));
     QVERIFY(window.closed);
 }
 
-void GenerationRunTest::unwritableOutputFolderIsReportedAfterCompletion() {
+void GenerationRunTest::missingOutputFolderIsTheOneMessage() {
     makeWorkbook({{"姓名"}, {"张三"}});
     makeTemplate({"《姓名》"});
+    const QByteArray workbook = readAll(m_dir->filePath(QStringLiteral("套打数据.xls")));
 
     ScriptedDialogs dialogs;
     RecordingWindow window;
     GenerationRun run(dialogs, *m_office, m_spreadsheet.get());
-    QVERIFY(run.run(request(m_dir->filePath(QStringLiteral("no/such/folder"))), window));
+    const QString missing = m_dir->filePath(QStringLiteral("no/such/folder"));
+    QVERIFY(run.run(request(missing), window));
 
     const QStringList messages = dialogs.messages();
-    QCOMPARE(messages.size(), 2);
-    QCOMPARE(messages[0], QStringLiteral("打印数据已生成"));
-    QVERIFY(messages[1].startsWith(QStringLiteral("运行时错误：")));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("无法把套打文档保存到输出文件夹“") +
+                                    QDir::toNativeSeparators(missing) + QStringLiteral("”")),
+             qPrintable(messages[0]));
+    QVERIFY2(messages[0].endsWith(QStringLiteral("（错误 76）")), qPrintable(messages[0]));
     QVERIFY(window.closed);
-    // The workbook is still saved whole.
-    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("套打数据.xls"))));
+    // The run stopped before the office work: the workbook is as it was.
+    QCOMPARE(readAll(m_dir->filePath(QStringLiteral("套打数据.xls"))), workbook);
 }
 
+// Outside graduation mode the run does not use the graduation sheets: a workbook without them
+// is merged and the run succeeds.
 void GenerationRunTest::missingGraduationSheetsOutsideGraduationMode() {
     makeWorkbook({{"姓名"}, {"张三"}, {"李四"}}, false);
     makeTemplate({"《姓名》"});
@@ -229,10 +255,8 @@ void GenerationRunTest::missingGraduationSheetsOutsideGraduationMode() {
     QVERIFY(run.run(request(out), window));
 
     QVERIFY(QFile::exists(QDir(out).filePath(QStringLiteral("套打文档(OK).doc"))));
-    QCOMPARE(run.failure().number(), office::FailureNumber::SubscriptOutOfRange);
-    QCOMPARE(dialogs.messages().size(), 2);
-    QCOMPARE(dialogs.messages().last(),
-             runTimeErrorText(run.failure().number(), run.failure().description()));
+    QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure().description()));
+    QCOMPARE(dialogs.messages(), QStringList{RunCompletedMessage});
 }
 
 void GenerationRunTest::missingFilesStopBeforeAnyOfficeWork() {
@@ -248,6 +272,25 @@ void GenerationRunTest::missingFilesStopBeforeAnyOfficeWork() {
     QCOMPARE(dialogs.shown.first().icon, Dialogs::Icon::Information);
     QCOMPARE(window.caption(), QStringLiteral("Stencilry"));
     QVERIFY(!window.closed);
+}
+
+void GenerationRunTest::wordProcessorThatDoesNotStartStopsTheRun() {
+    makeWorkbook({{"姓名"}, {"张三"}});
+    makeTemplate({"《姓名》"});
+    const QByteArray workbook = readAll(m_dir->filePath(QStringLiteral("套打数据.xls")));
+
+    ScriptedDialogs dialogs;
+    RecordingWindow window;
+    NoWordProcessor office;
+    GenerationRun run(dialogs, office, m_spreadsheet.get());
+    QVERIFY(run.run(request(m_dir->filePath(QStringLiteral("out"))), window));
+
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY2(
+        dialogs.messages().first().startsWith(QStringLiteral("无法启动办公软件 LibreOffice。")),
+        qPrintable(dialogs.messages().first()));
+    QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("（错误 429）")));
+    QCOMPARE(readAll(m_dir->filePath(QStringLiteral("套打数据.xls"))), workbook);
 }
 
 QTEST_GUILESS_MAIN(GenerationRunTest)

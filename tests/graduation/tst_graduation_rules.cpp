@@ -233,14 +233,16 @@ private slots:
         DialogsClassPrompt prompt(dialogs);
         const QList<ClassPick> picks = chooseClasses(prompt, 3, {30, 25, 40});
         QCOMPARE(classNumbers(picks), (QList<int>{1, 3}));
-        QCOMPARE(dialogs.shown.size(), 4);
-        for (int i : {0, 1, 3}) {
+        QCOMPARE(dialogs.shown.size(), 5);
+        for (int i : {0, 2, 4}) {
             QCOMPARE(dialogs.shown[i].kind, ScriptedDialogs::Shown::Kind::Input);
             QCOMPARE(dialogs.shown[i].text,
                      QStringLiteral("指定打印班级（格式：1,3,7-10）\r\n"
                                     "共3个班级：1（30人），2（25人），3（40人）"));
         }
-        QCOMPARE(dialogs.messages(), QStringList{noSuchClassText("12", 3)});
+        // An entry it cannot read is explained, not just asked again.
+        QCOMPARE(dialogs.messages(),
+                 (QStringList{invalidClassSelectionText("1;3"), noSuchClassText("12", 3)}));
     }
 
     // Cancel (an empty text) or a blank answer ends the selection at once.

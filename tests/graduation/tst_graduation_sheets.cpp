@@ -239,7 +239,9 @@ private slots:
         QStringList batches = prepareGraduation(sheets, 96, 12, prompt, failure, m_numerals, Year);
         QVERIFY2(failure.isEmpty(), qPrintable(failure.description()));
         QCOMPARE(batches, (QStringList{"000", "0340", "0170"}));
-        QCOMPARE(dialogs.shown.size(), 2);
+        // The entry it cannot read is explained before the prompt comes back.
+        QCOMPARE(dialogs.shown.size(), 3);
+        QCOMPARE(dialogs.messages(), QStringList{invalidClassSelectionText("3;1")});
 
         // Header, class 3 in rows 2 to 41, class 1 in rows 42 to 71, nothing below.
         QCOMPARE(m_print->Values({1, 1, 1, 12}).first(), header());
