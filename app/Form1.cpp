@@ -52,9 +52,11 @@ Form1::Form1(const AppContext& context, QWidget* parent) : QDialog(parent), m_co
 
     cmdBrowse = named(new QPushButton(QStringLiteral("…"), this), "cmdBrowse");
     place(cmdBrowse, 2280, 840, 375, 255);
+    cmdBrowse->setToolTip(QStringLiteral("选择套打文档的保存位置"));
 
     cmdCreate = named(new QPushButton(QStringLiteral("创建"), this), "cmdCreate");
     place(cmdCreate, 2880, 1320, 735, 375);
+    cmdCreate->setToolTip(QStringLiteral("把套打数据合并到套打模板，生成套打文档"));
     cmdCreate->setDefault(true);
     cmdCreate->setEnabled(false);
 

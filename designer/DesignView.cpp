@@ -28,6 +28,7 @@ DesignView::DesignView(DesignSurface* surface, QWidget* parent)
     m_scroll->setObjectName(QStringLiteral("DesignScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false); // the surface sizes itself to the page and the zoom
+    m_surface->installEventFilter(this);
     m_scroll->setWidget(m_surface);
     m_scroll->viewport()->installEventFilter(this);
     connect(m_surface, &DesignSurface::zoomWheel, this, [this](int angleDelta, QPointF at) {
@@ -42,7 +43,8 @@ DesignView::DesignView(DesignSurface* surface, QWidget* parent)
         b->setObjectName(QLatin1String(name));
         b->setText(caption);
         b->setToolTip(tip);
-        b->setAutoRaise(true);
+        // Drawn as buttons at rest, not only when the pointer is over them.
+        b->setAutoRaise(false);
         b->setFocusPolicy(Qt::NoFocus); // the keyboard stays with the box being edited
         return b;
     };
@@ -177,7 +179,22 @@ void DesignView::zoomFromBox() {
         showZoom(); // not a zoom: show the one there is
 }
 
+void DesignView::centreSmallPage() {
+    // A page smaller than the view sits in its middle. The window's own size for a page may be
+    // a pixel or two larger than the page's pixels; that leaves the page where the window's
+    // twips put it.
+    const QSize spare = m_scroll->maximumViewportSize() - m_surface->size();
+    Qt::Alignment alignment;
+    alignment |= spare.width() > SurfaceZoom::MarginPixels ? Qt::AlignHCenter : Qt::AlignLeft;
+    alignment |= spare.height() > SurfaceZoom::MarginPixels ? Qt::AlignVCenter : Qt::AlignTop;
+    if (m_scroll->alignment() != alignment)
+        m_scroll->setAlignment(alignment);
+}
+
 bool DesignView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize &&
+        (watched == m_surface || watched == m_scroll->viewport()))
+        centreSmallPage();
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {

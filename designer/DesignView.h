@@ -51,6 +51,7 @@ private:
     void wheelZoom(int angleDelta, QPointF anchor);
     void showZoom();
     void zoomFromBox();
+    void centreSmallPage();
 
     DesignSurface* m_surface;
     QScrollArea* m_scroll;

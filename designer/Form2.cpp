@@ -246,6 +246,11 @@ void Form2::buildPanel() {
     PreviewRecord->setSuffix(QStringLiteral(" 条"));
     PreviewRecord->setRange(1, 1);
     PreviewRecord->setEnabled(false);
+    // What the red marks of the preview mean, beside its controls while it shows.
+    PreviewLegend = new QLabel(PreviewOverlay::legend(), this);
+    PreviewLegend->setObjectName(QStringLiteral("PreviewLegend"));
+    PreviewLegend->setToolTip(QStringLiteral("指向红框可看到超出多少或缺少哪一列"));
+    PreviewLegend->setVisible(false);
 
     for (QLineEdit* f : {pgWidth, pgHeight, TextBoxSum, Text3})
         f->setAlignment(Qt::AlignCenter);
@@ -276,6 +281,7 @@ void Form2::buildSurface() {
     // The record preview's controls sit in the bar under the page, so the panel keeps its size.
     m_view->addToBar(Preview);
     m_view->addToBar(PreviewRecord);
+    m_view->addToBar(PreviewLegend);
     Image1 = m_surface->pictureArea();
     Text1 = m_surface->boxes();
     m_preview = new DesignPreview(
@@ -293,6 +299,7 @@ void Form2::buildUndo() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(undo);
     addAction(redo);
+    connect(m_undo, &QUndoStack::cleanChanged, this, &Form2::showCaption);
 
     for (int slot = 0; slot < MaxBoxes; ++slot)
         connect(Text1[slot], &QTextEdit::textChanged, this,
@@ -301,8 +308,9 @@ void Form2::buildUndo() {
         recordChange(mode == DragMode::Move ? QStringLiteral("移动文本框")
                                             : QStringLiteral("调整文本框大小"));
     });
+    // A run of arrow keys on one box is one step.
     connect(m_surface, &DesignSurface::boxNudged, this,
-            [this] { recordChange(QStringLiteral("移动文本框")); });
+            [this](int slot) { recordChange(QStringLiteral("移动文本框"), nudgeKey(slot)); });
     connect(m_surface, &DesignSurface::selectionChanged, this, [this] { ++m_typingSession; });
     // A preview that shows follows every change of the design.
     connect(m_undo, &QUndoStack::indexChanged, m_preview, [this] {
@@ -635,6 +643,7 @@ void Form2::Preview_Click(bool on) {
     PreviewRecord->setRange(1, std::max(1, m_preview->recordCount()));
     PreviewRecord->setValue(m_preview->record());
     PreviewRecord->setEnabled(m_preview->isActive());
+    PreviewLegend->setVisible(m_preview->isActive());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -745,7 +754,10 @@ void Form2::switchSettingsFile(const SettingsLocation& location) {
 }
 
 void Form2::showCaption() {
-    setWindowTitle(QStringLiteral("模板设计 - ") + m_settings.name);
+    // A star after the file's name while the design holds changes not saved to it.
+    const bool modified = m_undo && !m_undo->isClean();
+    setWindowTitle(QStringLiteral("模板设计 - ") + m_settings.name +
+                   (modified ? QStringLiteral("*") : QString()));
 }
 
 QString Form2::dialogFolder(const QString& firstFolder) const {

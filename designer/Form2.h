@@ -127,6 +127,8 @@ public:
     // Record N of the print sheet shown on the form, in the row under 应用 and 关闭.
     QCheckBox* Preview;
     QSpinBox* PreviewRecord;
+    // What the preview's red marks mean, shown while the preview shows.
+    QLabel* PreviewLegend;
     DesignPreview* preview() const { return m_preview; }
     // The design surface's picture area and boxes.
     QLabel* Image1;
@@ -187,7 +189,8 @@ private:
     void fitWindowToPage();
     void setPictureTwips(int width, int height);
     void switchSettingsFile(const SettingsLocation& location);
-    // "模板设计 - options.txt": the caption names the current settings file.
+    // "模板设计 - options.txt": the caption names the current settings file, with a star after
+    // it ("options.txt*") while there are unsaved changes.
     void showCaption();
     // File dialogs open where the last one was used, at first in `firstFolder` when one is
     // given, else in the settings file's folder (or the program folder).
@@ -201,7 +204,9 @@ private:
     // Pushes the change since the last recorded state as one command (nothing when the design
     // is unchanged). Typing in a box passes a merge key, so a run of typing is one command.
     void recordChange(const QString& text, int mergeKey = -1);
-    int typingKey(int slot) const { return slot + MaxBoxes * m_typingSession; }
+    // Typing and arrow keys on a box merge only with themselves, within one session of the box.
+    int typingKey(int slot) const { return 2 * (slot + MaxBoxes * m_typingSession); }
+    int nudgeKey(int slot) const { return typingKey(slot) + 1; }
 
     AppContext m_context;
     std::unique_ptr<SettingsStore> m_store;

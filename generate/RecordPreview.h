@@ -22,6 +22,7 @@ struct PreviewValue {
     bool merged = false;   // the box is one placeholder of a column and shows its value
     double fontPoints = 0; // the size it prints in (as the template document keeps it)
     bool tooWide = false;  // the value is wider than its box and would not print whole
+    double overflowTwips = 0; // for a value too wide: by how much it passes its line's end
     QStringList unknownPlaceholders; // names between 《 and 》 that name no column
 };
 

@@ -9,6 +9,7 @@
 #include "design/DesignSnapshot.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
+#include "design/SurfaceZoom.h"
 #include "designer/BoxEdit.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignView.h"
@@ -192,6 +193,13 @@ private slots:
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
     void listsShowWholeEntries();
+
+    void dragFromInsideMovesAnUnselectedBox();
+    void clickSelectsAndDoubleClickEdits();
+    void captionMarksUnsavedChanges();
+    void zoomBarButtonsLookLikeButtons();
+    void pageCentredInALargerWindow();
+    void alignmentOptionsShowWholeCaptions();
     void verticalTextPreview();
 
 private:
@@ -389,16 +397,16 @@ void DesignerWindowTest::pageSizeFields_data() {
     QTest::newRow("width 120.5") << true << "120.5" << 6832 << 9082 << "";
     QTest::newRow("width 91.1") << true << "91.1" << 5165 << 7415 << "";
     QTest::newRow("width 300.9") << true << "300.9" << 17061 << 19311 << "";
-    QTest::newRow("width 91") << true << "91" << 13320 << 15570 << "宽度值无效！";
-    QTest::newRow("width 301") << true << "301" << 13320 << 15570 << "宽度值无效！";
-    QTest::newRow("width 1e2") << true << "1e2" << 13320 << 15570 << "宽度值无效！";
-    QTest::newRow("width 100.25") << true << "100.25" << 13320 << 15570 << "宽度值无效！";
+    QTest::newRow("width 91") << true << "91" << 13320 << 15570 << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 301") << true << "301" << 13320 << 15570 << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 1e2") << true << "1e2" << 13320 << 15570 << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 100.25") << true << "100.25" << 13320 << 15570 << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
     QTest::newRow("height 100") << false << "100" << 5670 << 6873 << "";
     QTest::newRow("height 164") << false << "164" << 9298 << 10048 << "";
     QTest::newRow("height 150.5") << false << "150.5" << 8533 << 9255 << "";
     QTest::newRow("height 151.5") << false << "151.5" << 8590 << 9368 << "";
-    QTest::newRow("height 301") << false << "301" << 9300 << 10048 << "高度值无效！";
-    QTest::newRow("height abc") << false << "abc" << 9300 << 10048 << "高度值无效！";
+    QTest::newRow("height 301") << false << "301" << 9300 << 10048 << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("height abc") << false << "abc" << 9300 << 10048 << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
 }
 
 void DesignerWindowTest::pageSizeFields() {
@@ -417,9 +425,15 @@ void DesignerWindowTest::pageSizeFields() {
     // The other side stays as it was.
     QCOMPARE(width ? window->pictureHeightTwips() : window->pictureWidthTwips(),
              width ? 9300 : 13320);
-    // The picture area and the client area follow at 15 twips to the pixel.
-    QCOMPARE(inWindow(window->Image1), QRect(136, 8, qRound(window->pictureWidthTwips() / 15.0),
-                                             qRound(window->pictureHeightTwips() / 15.0)));
+    // The picture area and the client area follow at 15 twips to the pixel; a page lower than
+    // the panel sits in the middle of the height the panel keeps.
+    const QWidget* view = window->view()->scrollArea()->viewport();
+    const int spare = view->height() - window->surface()->height();
+    const int lowered = spare > SurfaceZoom::MarginPixels ? spare / 2 : 0;
+    QCOMPARE(inWindow(window->Image1),
+             QRect(136, 8 + lowered, qRound(window->pictureWidthTwips() / 15.0),
+                   qRound(window->pictureHeightTwips() / 15.0)));
+    QCOMPARE(lowered > 0, window->pictureHeightTwips() < 108 * 56.7);
     QCOMPARE(window->width(), qRound((window->windowWidthTwips() - 90) / 15.0));
     QCOMPARE(window->height(),
              qRound((window->windowHeightTwips() - 478) / 15.0) + DesignView::BarHeight);
@@ -443,15 +457,15 @@ void DesignerWindowTest::boxCountField_data() {
     QTest::newRow("05") << "05"
                         << "" << 5;
     QTest::newRow("0") << "0"
-                       << "最多可自定义20个文本框！" << 18;
+                       << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
     QTest::newRow("21") << "21"
-                        << "最多可自定义20个文本框！" << 18;
+                        << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
     QTest::newRow("abc") << "abc"
-                         << "请检查设置的数据，且最多可自定义20个文本框！" << 18;
+                         << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
     QTest::newRow("leading space") << " 5"
-                                   << "请检查设置的数据，且最多可自定义20个文本框！" << 18;
+                                   << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
     QTest::newRow("1000") << "1000"
-                          << "请检查设置的数据，且最多可自定义20个文本框！" << 18;
+                          << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
 }
 
 void DesignerWindowTest::boxCountField() {
@@ -736,7 +750,10 @@ void DesignerWindowTest::hoverSetsPointerAndReadout() {
     hover(vp, pixels(500, 200));
     QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,左对齐"));
 
-    // With a button down and no drag, nothing changes.
+    // With a button down and no drag, nothing changes: inside the selected box the press acts
+    // on its text.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, pixels(500, 200));
+    QCOMPARE(window->surface()->selectedBox(), 2);
     QTest::mousePress(vp, Qt::LeftButton, {}, pixels(500, 200));
     QTest::mouseMove(vp, pixels(15, 200));
     QCOMPARE(vp->cursor().shape(), Qt::IBeamCursor);
@@ -843,7 +860,7 @@ void DesignerWindowTest::rangeRefusedChangesNothing() {
                                window->cmdInsert, window->cmdDel})
             QTest::mouseClick(b, Qt::LeftButton);
     }
-    QCOMPARE(m_dialogs.messages(), QStringList(15, QStringLiteral("编号范围格式不正确！")));
+    QCOMPARE(m_dialogs.messages(), QStringList(15, QStringLiteral("编号范围格式不正确！范围应为 1 到 18 的编号，用“,”分隔，连续的编号用“-”连接，例如 2,5,8-15。")));
     QVERIFY(window->designFromControls() == before);
 }
 
@@ -884,7 +901,7 @@ void DesignerWindowTest::offsetCheckOnSave() {
                  QStringLiteral("NULL|235|164|18|0|") + shown);
     } else {
         QCOMPARE(m_dialogs.messages(),
-                 QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!")});
+                 QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!偏移应写成“x,y”，x 和 y 为 -99 到 99 的整数（毫米），例如 2,-1。")});
         QVERIFY(window->Text3->hasFocus());
         QCOMPARE(window->Text3->selectedText(), shown);
         // Save As and Apply stop at the same check, before any dialog.
@@ -932,19 +949,19 @@ void DesignerWindowTest::saveRefusesRefusedFields_data() {
     QTest::addColumn<QString>("message");
     const QString loaded = QStringLiteral("NULL|235|164|1|0|0,0");
     QTest::newRow("count 0") << loaded << QString() << "0"
-                             << "最多可自定义20个文本框！";
+                             << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
     QTest::newRow("count 21") << loaded << QString() << "21"
-                              << "最多可自定义20个文本框！";
+                              << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
     QTest::newRow("count abc") << loaded << QString() << "abc"
-                               << "请检查设置的数据，且最多可自定义20个文本框！";
+                               << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
     QTest::newRow("count empty") << loaded << QString() << ""
-                                 << "请检查设置的数据，且最多可自定义20个文本框！";
-    QTest::newRow("width abc") << loaded << "abc" << QString() << "宽度值无效！";
-    QTest::newRow("width 301") << loaded << "301" << QString() << "宽度值无效！";
+                                 << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
+    QTest::newRow("width abc") << loaded << "abc" << QString() << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 301") << loaded << "301" << QString() << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
     QTest::newRow("page 0 x 0 loaded")
-        << "NULL|0|0|1|0|0,0" << QString() << QString() << "宽度值无效！";
+        << "NULL|0|0|1|0|0,0" << QString() << QString() << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
     QTest::newRow("height 50 loaded")
-        << "NULL|235|50|1|0|0,0" << QString() << QString() << "高度值无效！";
+        << "NULL|235|50|1|0|0,0" << QString() << QString() << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
 }
 
 void DesignerWindowTest::saveRefusesRefusedFields() {
@@ -1527,7 +1544,7 @@ void DesignerWindowTest::undoRedoRestoresTheDesign_data() {
     QTest::newRow("box count") << int(Gesture::BoxCount) << 1;
     QTest::newRow("vertical") << int(Gesture::Vertical) << 1;
     QTest::newRow("import") << int(Gesture::Import) << 1;
-    QTest::newRow("three arrow keys") << int(Gesture::Arrows) << 3;
+    QTest::newRow("three arrow keys are one step") << int(Gesture::Arrows) << 1;
 }
 
 void DesignerWindowTest::undoRedoRestoresTheDesign() {
@@ -1612,12 +1629,15 @@ void DesignerWindowTest::keyboardOnTheSelectedBox() {
     QTest::keyClick(box, Qt::Key_Delete);
     QCOMPARE(box->text(), QString());
 
-    // Ctrl+Z undoes the design change, not the box's own typing.
+    // Ctrl+Z undoes the design change, not the box's own typing; the run of arrow keys is one
+    // step.
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text(), QStringLiteral("1"));
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(box->topTwips(), 270.0f);
+    QCOMPARE(box->leftTwips(), 2040.0f);
+    QCOMPARE(box->topTwips(), 120.0f);
     QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box->leftTwips(), 1905.0f);
     QCOMPARE(box->topTwips(), 255.0f);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(box->text(), QString());
@@ -1691,6 +1711,166 @@ void DesignerWindowTest::listsShowWholeEntries() {
             QVERIFY2(list->minimumWidth() >
                          QFontMetrics(list->font()).horizontalAdvance(combo->itemText(i)),
                      qPrintable(combo->itemText(i)));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A clerk's first tries
+
+// A drag that starts anywhere inside a box that is not selected moves the box; its text stays
+// as it was and the move is one step to undo.
+void DesignerWindowTest::dragFromInsideMovesAnUnselectedBox() {
+    auto window = openDesigner();
+    BoxEdit* box = window->Text1[1];
+    dragBox(*window, box, {500, 200}, {300, 150});
+    QCOMPARE(box->leftTwips(), 2340.0f);
+    QCOMPARE(box->topTwips(), 870.0f);
+    QCOMPARE(box->widthTwips(), 1095.0f);
+    QCOMPARE(box->text(), QStringLiteral("2"));
+    QVERIFY(box->textCursor().selectedText().isEmpty());
+    QCOMPARE(window->dragMode(), Form2::DragMode::None);
+    QCOMPARE(box->viewport()->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(window->surface()->selectedBox(), 1);
+    QVERIFY(!window->surface()->isTyping());
+    QCOMPARE(window->undoStack()->count(), 1);
+    QCOMPARE(window->undoStack()->text(0), QStringLiteral("移动文本框"));
+
+    // Inside the selected box a drag selects text and leaves the box where it is.
+    dragBox(*window, box, {200, 200}, {600, 0});
+    QCOMPARE(box->leftTwips(), 2340.0f);
+    QVERIFY(window->surface()->isTyping());
+    QCOMPARE(window->undoStack()->count(), 1);
+
+    // The bands of another box still size it, whether it is selected or not.
+    BoxEdit* other = window->Text1[2];
+    dragBox(*window, other, {1080, 200}, {300, 0});
+    QCOMPARE(other->widthTwips(), 1395.0f);
+    QCOMPARE(other->leftTwips(), 2040.0f);
+    // A few pixels of wobble in a click do not move a box.
+    BoxEdit* third = window->Text1[3];
+    dragBox(*window, third, {500, 200}, {15, 0});
+    QCOMPARE(third->leftTwips(), 2040.0f);
+    QCOMPARE(window->surface()->selectedBox(), 3);
+    QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void DesignerWindowTest::clickSelectsAndDoubleClickEdits() {
+    auto window = openDesigner();
+    BoxEdit* box = window->Text1[4];
+    QWidget* vp = box->viewport();
+    // A click selects; the arrow keys then move the box and typing adds to its text.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, pixels(500, 200));
+    QCOMPARE(window->surface()->selectedBox(), 4);
+    QVERIFY(!window->surface()->isTyping());
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->topTwips(), 2535.0f);
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QVERIFY(window->surface()->isTyping());
+    QCOMPARE(box->text(), QStringLiteral("5x"));
+
+    // A double-click on another box edits its text at once.
+    BoxEdit* other = window->Text1[5];
+    QTest::mouseDClick(other->viewport(), Qt::LeftButton, {}, pixels(500, 200));
+    QCOMPARE(window->surface()->selectedBox(), 5);
+    QVERIFY(window->surface()->isTyping());
+    QTest::keyClick(other, Qt::Key_Left);
+    QCOMPARE(other->leftTwips(), 2040.0f); // the arrow moved the text cursor
+    QCOMPARE(other->topTwips(), 3120.0f);
+}
+
+// The caption marks a design that holds changes not saved to its file.
+void DesignerWindowTest::captionMarksUnsavedChanges() {
+    auto window = openDesigner();
+    const QString plain = QStringLiteral("模板设计 - options.txt");
+    QCOMPARE(window->windowTitle(), plain);
+    dragBox(*window, window->Text1[0], {15, 200}, {300, 0});
+    QCOMPARE(window->windowTitle(), plain + QStringLiteral("*"));
+    window->undoStack()->undo();
+    QCOMPARE(window->windowTitle(), plain);
+    window->undoStack()->redo();
+    QCOMPARE(window->windowTitle(), plain + QStringLiteral("*"));
+    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QCOMPARE(window->windowTitle(), plain);
+    leaveField(*window, window->TextBoxSum, QStringLiteral("5"));
+    QCOMPARE(window->windowTitle(), plain + QStringLiteral("*"));
+    // Saved under another name: that name, without the mark.
+    m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("cert"));
+    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+    QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - cert.txt"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+namespace {
+// The share of a widget's outermost ring of pixels that differs from `background`: a button
+// drawn with its frame at rest has most of it; a flat one that waits for the pointer has none.
+double framedShare(QWidget* widget, QColor background) {
+    const QImage image = widget->grab().toImage();
+    int ring = 0;
+    int framed = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (x > 0 && y > 0 && x < image.width() - 1 && y < image.height() - 1)
+                continue;
+            ++ring;
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) +
+                    qAbs(c.blue() - background.blue()) >
+                24)
+                ++framed;
+        }
+    return ring == 0 ? 0 : double(framed) / ring;
+}
+} // namespace
+
+void DesignerWindowTest::zoomBarButtonsLookLikeButtons() {
+    auto window = openDesigner();
+    QWidget* bar = window->view()->findChild<QWidget*>(QStringLiteral("ZoomBar"));
+    QVERIFY(bar);
+    const QColor background = bar->palette().color(bar->backgroundRole());
+    for (const char* name : {"zoomFit", "zoomActual", "zoomOut", "zoomIn"}) {
+        auto* button = window->view()->findChild<QToolButton*>(QLatin1String(name));
+        QVERIFY(button);
+        QVERIFY(!button->underMouse());
+        const double share = framedShare(button, background);
+        QVERIFY2(share > 0.5, qPrintable(QStringLiteral("%1: %2").arg(name).arg(share)));
+    }
+}
+
+void DesignerWindowTest::pageCentredInALargerWindow() {
+    auto window = openDesigner();
+    QWidget* vp = window->view()->scrollArea()->viewport();
+    // At its own size the window shows the page where its twips put it.
+    QCOMPARE(inWindow(window->Image1), pixelRect(2040, 120, 13320, 9300));
+    // Made larger, the page sits in the middle of the view, at 100 % and zoomed out.
+    window->resize(1500, 900);
+    for (double zoom : {1.0, 0.5}) {
+        window->view()->setZoom(zoom);
+        QTRY_COMPARE(vp->size(), QSize(1500 - 128, 900 - DesignView::BarHeight));
+        const QRect page(window->surface()->mapTo(vp, QPoint(0, 0)), window->surface()->size());
+        QVERIFY2(qAbs(page.left() - (vp->width() - page.right() - 1)) <= 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(page.left()).arg(page.right())));
+        QVERIFY2(qAbs(page.top() - (vp->height() - page.bottom() - 1)) <= 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(page.top()).arg(page.bottom())));
+        QVERIFY(page.left() > 0 && page.top() > 0);
+    }
+    // The mouse keeps its twips on a centred page.
+    window->view()->setZoom(1.0);
+    dragBox(*window, window->Text1[0], {15, 200}, {300, 150});
+    QCOMPARE(window->Text1[0]->leftTwips(), 2340.0f);
+    QCOMPARE(window->Text1[0]->topTwips(), 270.0f);
+}
+
+// The captions of the alignment and font options show whole within their rectangles.
+void DesignerWindowTest::alignmentOptionsShowWholeCaptions() {
+    auto window = openDesigner();
+    for (QRadioButton* option : window->Option1) {
+        QVERIFY2(option->sizeHint().width() <= option->width(),
+                 qPrintable(QStringLiteral("%1: %2 > %3")
+                                .arg(option->text())
+                                .arg(option->sizeHint().width())
+                                .arg(option->width())));
+        QVERIFY(option->sizeHint().height() <= option->height());
     }
 }
 
