@@ -151,6 +151,9 @@ void Form2::buildPanel() {
         auto* o = new QRadioButton(caption, this);
         o->setObjectName(QStringLiteral("Option1_%1").arg(index));
         o->setToolTip(tip);
+        // The rectangles are narrow ("R" has 375 twips): a small gap between the dot and the
+        // caption keeps the caption whole.
+        o->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
         o->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
         Option1[index] = o;
         m_optionGroup->addButton(o, index);
