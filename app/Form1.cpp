@@ -7,7 +7,7 @@
 #include "base/DocumentPaths.h"
 #include "base/OfficeUnits.h"
 #include "design/SettingsStore.h"
-#include "designer/Form2.h"
+#include "designer/DesignerWindow.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GenerationRun.h"
 #include "generate/GraduationStage.h"
@@ -108,7 +108,7 @@ bool Form1::GraduationMode() const {
 }
 
 void Form1::cmdSetup_Click() {
-    Form2 designer(m_context, this);
+    DesignerWindow designer(m_context, this);
     designer.exec();
 }
 

@@ -183,7 +183,7 @@ FieldBox DesignSurface::boxAt(int slot) const {
 // ---------------------------------------------------------------------------------------------
 // Mouse on the boxes
 
-bool DesignSurface::Text1_MouseDown(int index, Qt::MouseButton button, QPointF position,
+bool DesignSurface::boxMousePress(int index, Qt::MouseButton button, QPointF position,
                                     bool doubleClick) {
     if (button != Qt::LeftButton)
         return false;
@@ -213,7 +213,7 @@ bool DesignSurface::Text1_MouseDown(int index, Qt::MouseButton button, QPointF p
     return true;
 }
 
-bool DesignSurface::Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF position) {
+bool DesignSurface::boxMouseMove(int index, Qt::MouseButtons buttons, QPointF position) {
     BoxEdit* box = m_boxes[index];
     if (m_pendingMove && index == m_dragBox) {
         if (!(buttons & Qt::LeftButton)) {
@@ -256,7 +256,7 @@ bool DesignSurface::Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF
     return false;
 }
 
-bool DesignSurface::Text1_MouseUp(int index, Qt::MouseButton button, QPointF) {
+bool DesignSurface::boxMouseRelease(int index, Qt::MouseButton button, QPointF) {
     if (button != Qt::LeftButton)
         return false;
     if (m_pendingMove) {
@@ -374,10 +374,10 @@ bool DesignSurface::eventFilter(QObject* watched, QEvent* event) {
         const QPointF twips =
             m_zoom.toTwips(onSurface) - QPointF(box->leftTwips(), box->topTwips());
         if (event->type() == QEvent::MouseMove)
-            return Text1_MouseMove(index, mouse->buttons(), twips);
+            return boxMouseMove(index, mouse->buttons(), twips);
         if (event->type() == QEvent::MouseButtonRelease)
-            return Text1_MouseUp(index, mouse->button(), twips);
-        return Text1_MouseDown(index, mouse->button(), twips,
+            return boxMouseRelease(index, mouse->button(), twips);
+        return boxMousePress(index, mouse->button(), twips,
                                event->type() == QEvent::MouseButtonDblClick);
     }
     case QEvent::Wheel: {

@@ -14,7 +14,7 @@ class QKeyEvent;
 class QLabel;
 class QTimer;
 
-// The design surface: the picture of the blank form (Image1) and the 20 text boxes (Text1) over
+// The design surface: the picture of the blank form and the 20 text boxes over
 // it, with the mouse protocol that moves and sizes the boxes. The design is in twips; zoom()
 // alone says where twips appear on screen (15 twips to the pixel at 100 %), and everything that
 // maps between the two goes through it. The surface is as large as the picture and its margins.
@@ -88,10 +88,10 @@ signals:
 public:
     // The mouse on box `index`, positions in twips relative to that box. Each returns true when
     // the event belongs to the drag and the text box must not act on it.
-    bool Text1_MouseDown(int index, Qt::MouseButton button, QPointF position,
+    bool boxMousePress(int index, Qt::MouseButton button, QPointF position,
                          bool doubleClick = false);
-    bool Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF position);
-    bool Text1_MouseUp(int index, Qt::MouseButton button, QPointF position);
+    bool boxMouseMove(int index, Qt::MouseButtons buttons, QPointF position);
+    bool boxMouseRelease(int index, Qt::MouseButton button, QPointF position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

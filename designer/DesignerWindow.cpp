@@ -1,4 +1,4 @@
-#include "designer/Form2.h"
+#include "designer/DesignerWindow.h"
 
 #include "base/Dialogs.h"
 #include "base/OfficeUnits.h"
@@ -88,7 +88,7 @@ const QString PictureFilter =
 const QString SettingsFilter = QStringLiteral("文本文档(*.txt)|*.txt");
 } // namespace
 
-Form2::Form2(const AppContext& context, QWidget* parent)
+DesignerWindow::DesignerWindow(const AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context), m_store(std::make_unique<SettingsStore>()) {
     installFontSubstitutions();
     setObjectName(QStringLiteral("Form2"));
@@ -118,14 +118,14 @@ Form2::Form2(const AppContext& context, QWidget* parent)
                    InitialClientTwips.height() + FrameHeightTwips);
 
     buildUndo();
-    Form_Load();
+    loadOnOpening();
     m_recorded = captureState();
     m_quiet = false;
 }
 
-Form2::~Form2() = default;
+DesignerWindow::~DesignerWindow() = default;
 
-void Form2::buildPanel() {
+void DesignerWindow::buildPanel() {
     const auto button = [this](const char* name, const QString& caption, const QString& tip,
                                QRect twips) {
         auto* b = new QPushButton(caption, this);
@@ -155,59 +155,59 @@ void Form2::buildPanel() {
         // caption keeps the caption whole.
         o->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
         o->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-        Option1[index] = o;
+        settingOptions[index] = o;
         m_optionGroup->addButton(o, index);
     };
 
-    cmdOpen = button("cmdOpen", QStringLiteral("打开"), QStringLiteral("打开背景图片"),
+    openPictureButton = button("cmdOpen", QStringLiteral("打开"), QStringLiteral("打开背景图片"),
                      {120, 120, 735, 330});
-    cmdReset = button("cmdReset", QStringLiteral("重置"), QStringLiteral("重置界面"),
+    resetButton = button("cmdReset", QStringLiteral("重置"), QStringLiteral("重置界面"),
                       {1080, 120, 735, 330});
-    Label2 = label("Label2", QStringLiteral("母版尺寸(mm)"), {120, 600, 1335, 330});
-    pgWidth = field("pgWidth", QStringLiteral("235"), {360, 960, 615, 330});
-    Label3 = label("Label3", QStringLiteral("×"), {960, 1080, 255, 255});
-    Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    pgHeight = field("pgHeight", QStringLiteral("164"), {1200, 960, 615, 330});
-    Label4 = label("Label4", QStringLiteral("文本框数目"), {120, 1440, 1095, 330});
-    TextBoxSum = field("TextBoxSum", QStringLiteral("18"), {1320, 1440, 495, 330});
-    Check1 = new QCheckBox(QStringLiteral("竖排"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(twipsRect(120, 1920, 735, 375));
-    Command2 = button("Command2", QStringLiteral("="), QStringLiteral("文本框宽度对齐"),
+    pageSizeLabel = label("Label2", QStringLiteral("母版尺寸(mm)"), {120, 600, 1335, 330});
+    pageWidthEdit = field("pgWidth", QStringLiteral("235"), {360, 960, 615, 330});
+    pageTimesLabel = label("Label3", QStringLiteral("×"), {960, 1080, 255, 255});
+    pageTimesLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    pageHeightEdit = field("pgHeight", QStringLiteral("164"), {1200, 960, 615, 330});
+    boxCountLabel = label("Label4", QStringLiteral("文本框数目"), {120, 1440, 1095, 330});
+    boxCountEdit = field("TextBoxSum", QStringLiteral("18"), {1320, 1440, 495, 330});
+    verticalCheck = new QCheckBox(QStringLiteral("竖排"), this);
+    verticalCheck->setObjectName(QStringLiteral("Check1"));
+    verticalCheck->setGeometry(twipsRect(120, 1920, 735, 375));
+    matchWidthsButton = button("Command2", QStringLiteral("="), QStringLiteral("文本框宽度对齐"),
                       {960, 1920, 375, 375});
-    Command3 = button("Command3", QStringLiteral("||"), QStringLiteral("文本框高度对齐"),
+    matchHeightsButton = button("Command3", QStringLiteral("||"), QStringLiteral("文本框高度对齐"),
                       {1440, 1920, 375, 375});
-    Label5 = label("Label5", QStringLiteral("范围(例：2,5,8-15)"), {120, 2400, 1815, 330});
-    Text2 = field("Text2", QString(), {120, 2760, 1095, 330});
-    Command1 = button("Command1", QStringLiteral("设置"), QStringLiteral("设置对齐方式、字体字号"),
+    rangeLabel = label("Label5", QStringLiteral("范围(例：2,5,8-15)"), {120, 2400, 1815, 330});
+    rangeEdit = field("Text2", QString(), {120, 2760, 1095, 330});
+    settingButton = button("Command1", QStringLiteral("设置"), QStringLiteral("设置对齐方式、字体字号"),
                       {1320, 2760, 495, 330});
 
-    Option1.resize(5);
+    settingOptions.resize(5);
     m_optionGroup = new QButtonGroup(this);
     option(2, QStringLiteral("L"), QStringLiteral("左对齐"), {120, 3240, 375, 375});
     option(3, QStringLiteral("M"), QStringLiteral("居中"), {720, 3240, 495, 375});
     option(4, QStringLiteral("R"), QStringLiteral("右对齐"), {1440, 3240, 375, 375});
     option(0, QStringLiteral("字体"), QString(), {120, 3600, 735, 375});
     option(1, QStringLiteral("字号"), QString(), {1080, 3600, 735, 375});
-    Option1[0]->setChecked(true);
+    settingOptions[0]->setChecked(true);
 
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setGeometry(twipsRect(120, 3960, 975, 315));
-    Combo2 = new QComboBox(this);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->setEditable(true);
-    Combo2->setInsertPolicy(QComboBox::NoInsert);
-    Combo2->setGeometry(twipsRect(1080, 3960, 735, 315));
-    Combo2->setEnabled(false);
+    fontNameCombo = new QComboBox(this);
+    fontNameCombo->setObjectName(QStringLiteral("Combo1"));
+    fontNameCombo->setEditable(true);
+    fontNameCombo->setInsertPolicy(QComboBox::NoInsert);
+    fontNameCombo->setGeometry(twipsRect(120, 3960, 975, 315));
+    fontSizeCombo = new QComboBox(this);
+    fontSizeCombo->setObjectName(QStringLiteral("Combo2"));
+    fontSizeCombo->setEditable(true);
+    fontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    fontSizeCombo->setGeometry(twipsRect(1080, 3960, 735, 315));
+    fontSizeCombo->setEnabled(false);
 
-    cmdInsert = button("cmdInsert", QStringLiteral("添加"), QStringLiteral("添加书名号"),
+    insertMarksButton = button("cmdInsert", QStringLiteral("添加"), QStringLiteral("添加书名号"),
                        {120, 4440, 735, 375});
-    cmdDel = button("cmdDel", QStringLiteral("清除"), QStringLiteral("删除书名号"),
+    deleteMarksButton = button("cmdDel", QStringLiteral("清除"), QStringLiteral("删除书名号"),
                     {1080, 4440, 735, 375});
-    Label6 = label("Label6", QStringLiteral("偏移(x,y)"), {120, 4920, 855, 330});
+    offsetLabel = label("Label6", QStringLiteral("偏移(x,y)"), {120, 4920, 855, 330});
     // The printers' own offsets, which printing adds to this one (stencilry-batch print
     // --printer-offset sets them), in a small line under it when there are any.
     {
@@ -215,84 +215,84 @@ void Form2::buildPanel() {
         QStringList lines;
         for (auto it = printers.cbegin(); it != printers.cend(); ++it)
             lines.append(QStringLiteral("%1 %2").arg(it.key(), it.value()));
-        PrinterOffsets = label("PrinterOffsets",
+        printerOffsetsLabel = label("PrinterOffsets",
                                lines.isEmpty() ? QString()
                                                : QStringLiteral("打印机偏移：") +
                                                      lines.join(QStringLiteral("；")),
                                {120, 5250, 1695, 150});
-        QFont small = PrinterOffsets->font();
+        QFont small = printerOffsetsLabel->font();
         small.setPixelSize(9);
-        PrinterOffsets->setFont(small);
-        PrinterOffsets->setToolTip(QStringLiteral("打印时另加的打印机偏移（向右,向下 mm）：\n") +
+        printerOffsetsLabel->setFont(small);
+        printerOffsetsLabel->setToolTip(QStringLiteral("打印时另加的打印机偏移（向右,向下 mm）：\n") +
                                    lines.join(QLatin1Char('\n')));
-        PrinterOffsets->setVisible(!lines.isEmpty());
+        printerOffsetsLabel->setVisible(!lines.isEmpty());
     }
-    Text3 = field("Text3", QStringLiteral("0,0"), {960, 4920, 855, 330});
-    Text3->setToolTip(QStringLiteral("文本框整体偏移量(mm)"));
-    cmdImport = button("cmdImport", QStringLiteral("导入"), QStringLiteral("导入设置数据"),
+    offsetEdit = field("Text3", QStringLiteral("0,0"), {960, 4920, 855, 330});
+    offsetEdit->setToolTip(QStringLiteral("文本框整体偏移量(mm)"));
+    importButton = button("cmdImport", QStringLiteral("导入"), QStringLiteral("导入设置数据"),
                        {120, 5400, 495, 375});
-    cmdSave = button("cmdSave", QStringLiteral("保存"), QStringLiteral("保存设置数据"),
+    saveButton = button("cmdSave", QStringLiteral("保存"), QStringLiteral("保存设置数据"),
                      {720, 5400, 495, 375});
-    cmdSaveAs = button("cmdSaveAs", QStringLiteral("另存"), QStringLiteral("另存设置数据"),
+    saveAsButton = button("cmdSaveAs", QStringLiteral("另存"), QStringLiteral("另存设置数据"),
                        {1320, 5400, 495, 375});
-    cmdApply = button("cmdApply", QStringLiteral("应用"),
+    applyButton = button("cmdApply", QStringLiteral("应用"),
                       QStringLiteral("将设置数据应用到模板文件中"), {120, 5880, 735, 375});
-    cmdClose = button("cmdClose", QStringLiteral("关闭"), QStringLiteral("直接退出"),
+    closeButton = button("cmdClose", QStringLiteral("关闭"), QStringLiteral("直接退出"),
                       {1080, 5880, 735, 375});
-    Preview = new QCheckBox(QStringLiteral("预览"), this);
-    Preview->setObjectName(QStringLiteral("Preview"));
-    Preview->setToolTip(QStringLiteral("在母版上预览“打印”表中的一条记录"));
-    PreviewRecord = new QSpinBox(this);
-    PreviewRecord->setObjectName(QStringLiteral("PreviewRecord"));
-    PreviewRecord->setToolTip(QStringLiteral("预览第几条记录"));
-    PreviewRecord->setPrefix(QStringLiteral("第 "));
-    PreviewRecord->setSuffix(QStringLiteral(" 条"));
-    PreviewRecord->setRange(1, 1);
-    PreviewRecord->setEnabled(false);
+    previewCheck = new QCheckBox(QStringLiteral("预览"), this);
+    previewCheck->setObjectName(QStringLiteral("Preview"));
+    previewCheck->setToolTip(QStringLiteral("在母版上预览“打印”表中的一条记录"));
+    previewRecordSpin = new QSpinBox(this);
+    previewRecordSpin->setObjectName(QStringLiteral("PreviewRecord"));
+    previewRecordSpin->setToolTip(QStringLiteral("预览第几条记录"));
+    previewRecordSpin->setPrefix(QStringLiteral("第 "));
+    previewRecordSpin->setSuffix(QStringLiteral(" 条"));
+    previewRecordSpin->setRange(1, 1);
+    previewRecordSpin->setEnabled(false);
     // What the red marks of the preview mean, beside its controls while it shows.
-    PreviewLegend = new QLabel(PreviewOverlay::legend(), this);
-    PreviewLegend->setObjectName(QStringLiteral("PreviewLegend"));
-    PreviewLegend->setToolTip(QStringLiteral("指向红框可看到超出多少或缺少哪一列"));
-    PreviewLegend->setVisible(false);
+    previewLegendLabel = new QLabel(PreviewOverlay::legend(), this);
+    previewLegendLabel->setObjectName(QStringLiteral("PreviewLegend"));
+    previewLegendLabel->setToolTip(QStringLiteral("指向红框可看到超出多少或缺少哪一列"));
+    previewLegendLabel->setVisible(false);
 
-    for (QLineEdit* f : {pgWidth, pgHeight, TextBoxSum, Text3})
+    for (QLineEdit* f : {pageWidthEdit, pageHeightEdit, boxCountEdit, offsetEdit})
         f->setAlignment(Qt::AlignCenter);
-    for (QLineEdit* f : {pgWidth, pgHeight, TextBoxSum})
+    for (QLineEdit* f : {pageWidthEdit, pageHeightEdit, boxCountEdit})
         f->installEventFilter(this);
 
-    connect(cmdOpen, &QPushButton::clicked, this, &Form2::cmdOpen_Click);
-    connect(cmdReset, &QPushButton::clicked, this, &Form2::cmdReset_Click);
-    connect(cmdImport, &QPushButton::clicked, this, &Form2::cmdImport_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &Form2::cmdSave_Click);
-    connect(cmdSaveAs, &QPushButton::clicked, this, &Form2::cmdSaveAs_Click);
-    connect(cmdApply, &QPushButton::clicked, this, &Form2::cmdApply_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &Form2::cmdClose_Click);
-    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
-    connect(cmdInsert, &QPushButton::clicked, this, &Form2::cmdInsert_Click);
-    connect(cmdDel, &QPushButton::clicked, this, &Form2::cmdDel_Click);
-    connect(m_optionGroup, &QButtonGroup::idClicked, this, &Form2::Option1_Click);
-    connect(Preview, &QCheckBox::clicked, this, &Form2::Preview_Click);
+    connect(openPictureButton, &QPushButton::clicked, this, &DesignerWindow::openPicture);
+    connect(resetButton, &QPushButton::clicked, this, &DesignerWindow::resetSettings);
+    connect(importButton, &QPushButton::clicked, this, &DesignerWindow::importSettings);
+    connect(saveButton, &QPushButton::clicked, this, &DesignerWindow::saveSettings);
+    connect(saveAsButton, &QPushButton::clicked, this, &DesignerWindow::saveSettingsAs);
+    connect(applyButton, &QPushButton::clicked, this, &DesignerWindow::applyToTemplate);
+    connect(closeButton, &QPushButton::clicked, this, &DesignerWindow::closeDesigner);
+    connect(settingButton, &QPushButton::clicked, this, &DesignerWindow::applySetting);
+    connect(matchWidthsButton, &QPushButton::clicked, this, &DesignerWindow::matchWidths);
+    connect(matchHeightsButton, &QPushButton::clicked, this, &DesignerWindow::matchHeights);
+    connect(insertMarksButton, &QPushButton::clicked, this, &DesignerWindow::insertMarks);
+    connect(deleteMarksButton, &QPushButton::clicked, this, &DesignerWindow::deleteMarks);
+    connect(m_optionGroup, &QButtonGroup::idClicked, this, &DesignerWindow::chooseSettingOption);
+    connect(previewCheck, &QCheckBox::clicked, this, &DesignerWindow::switchPreview);
 }
 
-void Form2::buildSurface() {
+void DesignerWindow::buildSurface() {
     // Under the panel: a box dragged over the panel does not hide its controls.
     m_surface = new DesignSurface;
     m_view = new DesignView(m_surface, this);
     m_view->lower();
     // The record preview's controls sit in the bar under the page, so the panel keeps its size.
-    m_view->addToBar(Preview);
-    m_view->addToBar(PreviewRecord);
-    m_view->addToBar(PreviewLegend);
-    Image1 = m_surface->pictureArea();
-    Text1 = m_surface->boxes();
+    m_view->addToBar(previewCheck);
+    m_view->addToBar(previewRecordSpin);
+    m_view->addToBar(previewLegendLabel);
+    pictureArea = m_surface->pictureArea();
+    boxes = m_surface->boxes();
     m_preview = new DesignPreview(
         m_context, m_surface, [this] { return designFromControls(); }, this);
-    connect(PreviewRecord, &QSpinBox::valueChanged, m_preview, &DesignPreview::showRecord);
+    connect(previewRecordSpin, &QSpinBox::valueChanged, m_preview, &DesignPreview::showRecord);
 }
 
-void Form2::buildUndo() {
+void DesignerWindow::buildUndo() {
     m_undo = new QUndoStack(this);
     m_undo->setUndoLimit(UndoLimit);
     QAction* undo = m_undo->createUndoAction(this, QStringLiteral("撤销"));
@@ -302,10 +302,10 @@ void Form2::buildUndo() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(undo);
     addAction(redo);
-    connect(m_undo, &QUndoStack::cleanChanged, this, &Form2::showCaption);
+    connect(m_undo, &QUndoStack::cleanChanged, this, &DesignerWindow::showCaption);
 
     for (int slot = 0; slot < MaxBoxes; ++slot)
-        connect(Text1[slot], &QTextEdit::textChanged, this,
+        connect(boxes[slot], &QTextEdit::textChanged, this,
                 [this, slot] { recordChange(QStringLiteral("输入文字"), typingKey(slot)); });
     connect(m_surface, &DesignSurface::dragFinished, this, [this](int, DragMode mode) {
         recordChange(mode == DragMode::Move ? QStringLiteral("移动文本框")
@@ -320,13 +320,13 @@ void Form2::buildUndo() {
         if (m_preview->isActive())
             m_preview->refresh();
     });
-    connect(Check1, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
-    connect(Check1, &QCheckBox::toggled, this, [this] { recordChange(QStringLiteral("竖排")); });
-    connect(Text3, &QLineEdit::editingFinished, this,
+    connect(verticalCheck, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
+    connect(verticalCheck, &QCheckBox::toggled, this, [this] { recordChange(QStringLiteral("竖排")); });
+    connect(offsetEdit, &QLineEdit::editingFinished, this,
             [this] { recordChange(QStringLiteral("偏移")); });
 }
 
-DesignerState Form2::captureState() const {
+DesignerState DesignerWindow::captureState() const {
     DesignerState state;
     state.design = designFromControls();
     state.picture = m_surface->picture();
@@ -338,24 +338,24 @@ DesignerState Form2::captureState() const {
     return state;
 }
 
-void Form2::restoreState(const DesignerState& state) {
+void DesignerWindow::restoreState(const DesignerState& state) {
     const QScopedValueRollback quiet(m_quiet, true);
     const TemplateDesign& design = state.design;
     setWindowTwips(state.windowWidthTwips, state.windowHeightTwips);
     setPictureTwips(state.pictureWidthTwips, state.pictureHeightTwips);
     m_pictureName = design.pictureName;
     m_surface->restorePicture(state.picture, state.picturePath);
-    pgWidth->setText(design.pageWidth);
-    pgHeight->setText(design.pageHeight);
-    TextBoxSum->setText(design.boxCount);
-    Check1->setChecked(design.vertical != 0);
-    Text3->setText(design.offset);
+    pageWidthEdit->setText(design.pageWidth);
+    pageHeightEdit->setText(design.pageHeight);
+    boxCountEdit->setText(design.boxCount);
+    verticalCheck->setChecked(design.vertical != 0);
+    offsetEdit->setText(design.offset);
     for (int slot = 0; slot < MaxBoxes; ++slot)
         showBox(slot, design.boxes[slot]);
     m_recorded = captureState();
 }
 
-void Form2::recordChange(const QString& text, int mergeKey) {
+void DesignerWindow::recordChange(const QString& text, int mergeKey) {
     if (m_quiet || !m_undo)
         return;
     DesignerState now = captureState();
@@ -369,15 +369,15 @@ void Form2::recordChange(const QString& text, int mergeKey) {
     m_recorded = std::move(now);
 }
 
-bool Form2::hasUnsavedChanges() const {
+bool DesignerWindow::hasUnsavedChanges() const {
     return !m_undo->isClean();
 }
 
-QString Form2::unsavedChangesQuestion() const {
+QString DesignerWindow::unsavedChangesQuestion() const {
     return QStringLiteral("是否保存对“%1”的修改？").arg(m_settings.name);
 }
 
-void Form2::closeEvent(QCloseEvent* event) {
+void DesignerWindow::closeEvent(QCloseEvent* event) {
     // A field still being edited counts as changed.
     recordChange(QStringLiteral("修改"));
     if (!hasUnsavedChanges()) {
@@ -398,13 +398,13 @@ void Form2::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void Form2::Form_Load() {
-    Combo1->addItems(DesignFontNames());
-    Combo1->setCurrentIndex(InitialFontIndex);
-    Combo2->addItems(FontSizeNameList());
-    Combo2->setCurrentIndex(InitialFontSizeIndex);
+void DesignerWindow::loadOnOpening() {
+    fontNameCombo->addItems(DesignFontNames());
+    fontNameCombo->setCurrentIndex(InitialFontIndex);
+    fontSizeCombo->addItems(FontSizeNameList());
+    fontSizeCombo->setCurrentIndex(InitialFontSizeIndex);
     // The lists open as wide as their longest entry, whatever the width of the box.
-    for (QComboBox* combo : {Combo1, Combo2}) {
+    for (QComboBox* combo : {fontNameCombo, fontSizeCombo}) {
         QAbstractItemView* list = combo->view();
         list->setTextElideMode(Qt::ElideNone);
         const QFontMetrics metrics(list->font());
@@ -424,7 +424,7 @@ void Form2::Form_Load() {
         m_pictureName = QStringLiteral("NULL");
 }
 
-void Form2::showEvent(QShowEvent* event) {
+void DesignerWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_centred)
         return;
@@ -445,7 +445,7 @@ void Form2::showEvent(QShowEvent* event) {
     move(outer.topLeft());
 }
 
-void Form2::resizeEvent(QResizeEvent* event) {
+void DesignerWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     const int panel = twipsToPixels(PanelWidthTwips);
     m_view->setGeometry(panel, 0, std::max(0, width() - panel), height());
@@ -454,7 +454,7 @@ void Form2::resizeEvent(QResizeEvent* event) {
 // ---------------------------------------------------------------------------------------------
 // Sizes
 
-DesignerWindowFit Form2::windowFit() const {
+DesignerWindowFit DesignerWindow::windowFit() const {
     const QSize pageClient(twipsToPixels(m_windowWidthTwips - FrameWidthTwips),
                            twipsToPixels(m_windowHeightTwips - FrameHeightTwips));
     // The panel's height: the window's height for the lowest page.
@@ -463,7 +463,7 @@ DesignerWindowFit Form2::windowFit() const {
                              panelHeight, DesignView::BarHeight);
 }
 
-QMargins Form2::frameMargins() const {
+QMargins DesignerWindow::frameMargins() const {
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
@@ -475,7 +475,7 @@ QMargins Form2::frameMargins() const {
     return {side, twipsToPixels(FrameHeightTwips) - side, side, side};
 }
 
-void Form2::fitWindowToPage() {
+void DesignerWindow::fitWindowToPage() {
     QSize client = windowFit().clientAt(m_view->zoom());
     const QScreen* s = screen();
     if (!s) {
@@ -496,7 +496,7 @@ void Form2::fitWindowToPage() {
     move(outer.topLeft());
 }
 
-void Form2::setWindowTwips(int width, int height) {
+void DesignerWindow::setWindowTwips(int width, int height) {
     // Undo puts the sizes back with every change: a size the user gave the window stays until
     // the page size changes.
     if (width == m_windowWidthTwips && height == m_windowHeightTwips)
@@ -508,70 +508,70 @@ void Form2::setWindowTwips(int width, int height) {
     fitWindowToPage();
 }
 
-void Form2::setPictureTwips(int width, int height) {
+void DesignerWindow::setPictureTwips(int width, int height) {
     if (width == pictureWidthTwips() && height == pictureHeightTwips())
         return;
     m_surface->setPictureTwips(width, height);
     fitWindowToPage();
 }
 
-void Form2::sizeWidthFrom(double pageWidthMillimetres) {
+void DesignerWindow::sizeWidthFrom(double pageWidthMillimetres) {
     setWindowTwips(::windowWidthTwips(pageWidthMillimetres), m_windowHeightTwips);
     setPictureTwips(pictureExtentTwips(pageWidthMillimetres), pictureHeightTwips());
 }
 
-void Form2::sizeHeightFrom(double pageHeightMillimetres) {
+void DesignerWindow::sizeHeightFrom(double pageHeightMillimetres) {
     setPictureTwips(pictureWidthTwips(), pictureExtentTwips(pageHeightMillimetres));
     setWindowTwips(m_windowWidthTwips, ::windowHeightTwips(pageHeightMillimetres));
 }
 
-void Form2::pgWidth_LostFocus() {
-    const QString refusal = pageSizeRefusal(m_context.regex, pgWidth->text(), PageSide::Width);
+void DesignerWindow::checkPageWidth() {
+    const QString refusal = pageSizeRefusal(m_context.regex, pageWidthEdit->text(), PageSide::Width);
     if (!refusal.isEmpty()) {
         m_context.dialogs.message(refusal);
         return;
     }
-    sizeWidthFrom(pgWidth->text().toDouble());
+    sizeWidthFrom(pageWidthEdit->text().toDouble());
     recordChange(QStringLiteral("页面宽度"));
 }
 
-void Form2::pgHeight_LostFocus() {
-    const QString refusal = pageSizeRefusal(m_context.regex, pgHeight->text(), PageSide::Height);
+void DesignerWindow::checkPageHeight() {
+    const QString refusal = pageSizeRefusal(m_context.regex, pageHeightEdit->text(), PageSide::Height);
     if (!refusal.isEmpty()) {
         m_context.dialogs.message(refusal);
         return;
     }
-    sizeHeightFrom(pgHeight->text().toDouble());
+    sizeHeightFrom(pageHeightEdit->text().toDouble());
     recordChange(QStringLiteral("页面高度"));
 }
 
-void Form2::TextBoxSum_LostFocus() {
-    const QString refusal = boxCountRefusal(m_context.regex, TextBoxSum->text());
+void DesignerWindow::checkBoxCount() {
+    const QString refusal = boxCountRefusal(m_context.regex, boxCountEdit->text());
     if (!refusal.isEmpty()) {
         m_context.dialogs.message(refusal);
         return;
     }
-    const int count = TextBoxSum->text().toInt();
+    const int count = boxCountEdit->text().toInt();
     for (int slot = 0; slot < count; ++slot)
-        Text1[slot]->setVisible(true);
+        boxes[slot]->setVisible(true);
     for (int slot = count; slot < MaxBoxes; ++slot)
-        Text1[slot]->setVisible(false);
+        boxes[slot]->setVisible(false);
     recordChange(QStringLiteral("文本框数目"));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Picture
 
-void Form2::showPicture(const QImage& image) {
+void DesignerWindow::showPicture(const QImage& image) {
     m_surface->showPicture(image);
 }
 
-void Form2::loadPictureFile(const QString& path) {
+void DesignerWindow::loadPictureFile(const QString& path) {
     if (!m_surface->loadPicture(path))
         m_context.dialogs.message(pictureLoadRefusal(path));
 }
 
-void Form2::cmdOpen_Click() {
+void DesignerWindow::openPicture() {
     const QString path = chooseFile(FileDialog::Open, QStringLiteral("打开"), PictureFilter);
     if (path.isEmpty())
         return;
@@ -587,23 +587,23 @@ void Form2::cmdOpen_Click() {
 // ---------------------------------------------------------------------------------------------
 // Option buttons and batch edits
 
-void Form2::Option1_Click(int index) {
-    Combo1->setEnabled(index == int(SettingOption::FontName));
-    Combo2->setEnabled(index == int(SettingOption::FontSize));
+void DesignerWindow::chooseSettingOption(int index) {
+    fontNameCombo->setEnabled(index == int(SettingOption::FontName));
+    fontSizeCombo->setEnabled(index == int(SettingOption::FontSize));
 }
 
-QString Form2::NoScope(const QString& rangeText) {
-    return ::NoScope(m_context.regex, rangeText, TextBoxSum->text());
+QString DesignerWindow::NoScope(const QString& rangeText) {
+    return ::NoScope(m_context.regex, rangeText, boxCountEdit->text());
 }
 
-void Form2::runBatchEdit(BatchCommand command) {
+void DesignerWindow::runBatchEdit(BatchCommand command) {
     TemplateDesign design = designFromControls();
     SettingInput setting;
     setting.option = SettingOption(std::max(0, m_optionGroup->checkedId()));
-    setting.fontBoxText = Combo1->currentText();
-    setting.sizeBoxText = Combo2->currentText();
+    setting.fontBoxText = fontNameCombo->currentText();
+    setting.sizeBoxText = fontSizeCombo->currentText();
     const BatchOutcome outcome =
-        ::runBatchEdit(design, m_context.regex, Text2->text(), command, setting);
+        ::runBatchEdit(design, m_context.regex, rangeEdit->text(), command, setting);
     if (!outcome.message.isEmpty()) {
         m_context.dialogs.message(outcome.message);
         return;
@@ -616,84 +616,84 @@ void Form2::runBatchEdit(BatchCommand command) {
     recordChange(QStringLiteral("批量修改"));
 }
 
-void Form2::Command1_Click() {
+void DesignerWindow::applySetting() {
     runBatchEdit(BatchCommand::Setting);
 }
-void Form2::Command2_Click() {
+void DesignerWindow::matchWidths() {
     runBatchEdit(BatchCommand::MatchWidths);
 }
-void Form2::Command3_Click() {
+void DesignerWindow::matchHeights() {
     runBatchEdit(BatchCommand::MatchHeights);
 }
-void Form2::cmdInsert_Click() {
+void DesignerWindow::insertMarks() {
     runBatchEdit(BatchCommand::InsertMarks);
 }
-void Form2::cmdDel_Click() {
+void DesignerWindow::deleteMarks() {
     runBatchEdit(BatchCommand::DeleteMarks);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Preview
+// previewCheck
 
-void Form2::Preview_Click(bool on) {
-    const QSignalBlocker quiet(PreviewRecord);
+void DesignerWindow::switchPreview(bool on) {
+    const QSignalBlocker quiet(previewRecordSpin);
     if (on && !m_preview->start()) {
-        const QSignalBlocker unchecked(Preview);
-        Preview->setChecked(false);
+        const QSignalBlocker unchecked(previewCheck);
+        previewCheck->setChecked(false);
     } else if (!on) {
         m_preview->stop();
     }
-    PreviewRecord->setRange(1, std::max(1, m_preview->recordCount()));
-    PreviewRecord->setValue(m_preview->record());
-    PreviewRecord->setEnabled(m_preview->isActive());
-    PreviewLegend->setVisible(m_preview->isActive());
+    previewRecordSpin->setRange(1, std::max(1, m_preview->recordCount()));
+    previewRecordSpin->setValue(m_preview->record());
+    previewRecordSpin->setEnabled(m_preview->isActive());
+    previewLegendLabel->setVisible(m_preview->isActive());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Design in the controls
 
-TemplateDesign Form2::designFromControls() const {
+TemplateDesign DesignerWindow::designFromControls() const {
     TemplateDesign design;
     design.pictureName = m_pictureName;
-    design.pageWidth = pgWidth->text();
-    design.pageHeight = pgHeight->text();
-    design.boxCount = TextBoxSum->text();
-    design.vertical = Check1->isChecked() ? 1 : 0;
-    design.offset = Text3->text();
+    design.pageWidth = pageWidthEdit->text();
+    design.pageHeight = pageHeightEdit->text();
+    design.boxCount = boxCountEdit->text();
+    design.vertical = verticalCheck->isChecked() ? 1 : 0;
+    design.offset = offsetEdit->text();
     for (int slot = 0; slot < MaxBoxes; ++slot)
         design.boxes[slot] = m_surface->boxAt(slot);
     return design;
 }
 
-void Form2::showBox(int slot, const FieldBox& box) {
+void DesignerWindow::showBox(int slot, const FieldBox& box) {
     m_surface->showBox(slot, box);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Settings files
 
-bool Form2::InputCheckPass() {
-    const OffsetCheck check = checkOffset(m_context.regex, Text3->text());
-    Text3->setText(check.normalised);
+bool DesignerWindow::InputCheckPass() {
+    const OffsetCheck check = checkOffset(m_context.regex, offsetEdit->text());
+    offsetEdit->setText(check.normalised);
     recordChange(QStringLiteral("偏移"));
     if (check.valid)
         return true;
     m_context.dialogs.message(OffsetRefusedMessage);
-    Text3->setFocus(Qt::OtherFocusReason);
-    Text3->setSelection(0, int(Text3->text().size()));
+    offsetEdit->setFocus(Qt::OtherFocusReason);
+    offsetEdit->setSelection(0, int(offsetEdit->text().size()));
     return false;
 }
 
-bool Form2::DesignFieldsPass() {
+bool DesignerWindow::DesignFieldsPass() {
     const QString refusal =
-        designFieldsRefusal(m_context.regex, pgWidth->text(), pgHeight->text(), TextBoxSum->text());
+        designFieldsRefusal(m_context.regex, pageWidthEdit->text(), pageHeightEdit->text(), boxCountEdit->text());
     if (refusal.isEmpty())
         return true;
     m_context.dialogs.message(refusal);
     return false;
 }
 
-bool Form2::userSave(const QString& path) {
+bool DesignerWindow::userSave(const QString& path) {
     if (!DesignFieldsPass())
         return false;
     const TemplateDesign design = designFromControls();
@@ -708,7 +708,7 @@ bool Form2::userSave(const QString& path) {
     return true;
 }
 
-void Form2::界面初始化(const QString& path) {
+void DesignerWindow::界面初始化(const QString& path) {
     const QScopedValueRollback quiet(m_quiet, true);
     TemplateDesign design = designFromControls();
     const SettingsLoad load = SettingsFile::read(path, design);
@@ -729,18 +729,18 @@ void Form2::界面初始化(const QString& path) {
     }
     if (load.reachedStep(Step::PageWidth)) {
         sizeWidthFrom(readNumber(design.pageWidth).value_or(0));
-        pgWidth->setText(design.pageWidth);
+        pageWidthEdit->setText(design.pageWidth);
     }
     if (load.reachedStep(Step::PageHeight)) {
         sizeHeightFrom(readNumber(design.pageHeight).value_or(0));
-        pgHeight->setText(design.pageHeight);
+        pageHeightEdit->setText(design.pageHeight);
     }
     if (load.reachedStep(Step::BoxCount))
-        TextBoxSum->setText(design.boxCount);
+        boxCountEdit->setText(design.boxCount);
     if (load.reachedStep(Step::Vertical))
-        Check1->setChecked(design.vertical != 0);
+        verticalCheck->setChecked(design.vertical != 0);
     if (load.reachedStep(Step::Offset))
-        Text3->setText(design.offset);
+        offsetEdit->setText(design.offset);
     // The reader changed only the boxes it reached; the others are shown as they were.
     for (int slot = 0; slot < MaxBoxes; ++slot)
         showBox(slot, design.boxes[slot]);
@@ -750,20 +750,20 @@ void Form2::界面初始化(const QString& path) {
         m_context.dialogs.message(load.failure->text());
 }
 
-void Form2::switchSettingsFile(const SettingsLocation& location) {
+void DesignerWindow::switchSettingsFile(const SettingsLocation& location) {
     m_settings = location;
     m_store->setCurrent(location);
     showCaption();
 }
 
-void Form2::showCaption() {
+void DesignerWindow::showCaption() {
     // A star after the file's name while the design holds changes not saved to it.
     const bool modified = m_undo && !m_undo->isClean();
     setWindowTitle(QStringLiteral("模板设计 - ") + m_settings.name +
                    (modified ? QStringLiteral("*") : QString()));
 }
 
-QString Form2::dialogFolder(const QString& firstFolder) const {
+QString DesignerWindow::dialogFolder(const QString& firstFolder) const {
     if (!m_lastDialogFolder.isEmpty())
         return m_lastDialogFolder;
     if (!firstFolder.isEmpty())
@@ -773,7 +773,7 @@ QString Form2::dialogFolder(const QString& firstFolder) const {
     return m_context.appFolder;
 }
 
-QString Form2::chooseFile(FileDialog kind, const QString& title, const QString& filter,
+QString DesignerWindow::chooseFile(FileDialog kind, const QString& title, const QString& filter,
                           const QString& firstFolder) {
     const QString folder = dialogFolder(firstFolder);
     const QString path = kind == FileDialog::Open
@@ -784,7 +784,7 @@ QString Form2::chooseFile(FileDialog kind, const QString& title, const QString& 
     return path;
 }
 
-void Form2::cmdReset_Click() {
+void DesignerWindow::resetSettings() {
     switchSettingsFile(SettingsLocation::defaultIn(m_context.appFolder));
     if (!QFileInfo(m_settings.filePath()).isFile()) {
         m_context.dialogs.message(QStringLiteral("默认配置文件：“") + m_settings.displayPath() +
@@ -794,7 +794,7 @@ void Form2::cmdReset_Click() {
     loadAsChange(m_settings.filePath(), QStringLiteral("重置"));
 }
 
-void Form2::loadAsChange(const QString& path, const QString& text) {
+void DesignerWindow::loadAsChange(const QString& path, const QString& text) {
     界面初始化(path);
     recordChange(text);
     // The design is now the file's, unless the file failed halfway.
@@ -802,7 +802,7 @@ void Form2::loadAsChange(const QString& path, const QString& text) {
         m_undo->setClean();
 }
 
-void Form2::cmdImport_Click() {
+void DesignerWindow::importSettings() {
     const QString path = chooseFile(FileDialog::Open, QStringLiteral("导入"), SettingsFilter);
     if (path.isEmpty())
         return;
@@ -811,13 +811,13 @@ void Form2::cmdImport_Click() {
     loadAsChange(path, QStringLiteral("导入"));
 }
 
-void Form2::cmdSave_Click() {
+void DesignerWindow::saveSettings() {
     if (!InputCheckPass())
         return;
     userSave(m_settings.filePath());
 }
 
-void Form2::cmdSaveAs_Click() {
+void DesignerWindow::saveSettingsAs() {
     if (!InputCheckPass() || !DesignFieldsPass())
         return;
     QString path = chooseFile(FileDialog::Save, QStringLiteral("另存为"), SettingsFilter);
@@ -832,13 +832,13 @@ void Form2::cmdSaveAs_Click() {
         switchSettingsFile(SettingsLocation::fromFilePath(path));
 }
 
-void Form2::cmdApply_Click() {
+void DesignerWindow::applyToTemplate() {
     apply();
 }
 
-void Form2::apply() {
+void DesignerWindow::apply() {
     TemplateBuilder builder(m_context.dialogs, m_context.office, m_context.appFolder);
-    builder.cmdApply({[this] { return InputCheckPass() && DesignFieldsPass(); },
+    builder.applyButton({[this] { return InputCheckPass() && DesignFieldsPass(); },
                       [this] { return userSave(m_settings.filePath()); },
                       [this] { return savedDesign(); },
                       // The existing templates lie with 套打模板.doc in the program folder.
@@ -847,11 +847,11 @@ void Form2::apply() {
                       }});
 }
 
-void Form2::cmdClose_Click() {
+void DesignerWindow::closeDesigner() {
     close();
 }
 
-void Form2::keyPressEvent(QKeyEvent* event) {
+void DesignerWindow::keyPressEvent(QKeyEvent* event) {
     // Only Close and the title bar leave the designer; a stray Escape must not throw away the
     // unsaved design.
     if (event->key() == Qt::Key_Escape) {
@@ -861,7 +861,7 @@ void Form2::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool Form2::eventFilter(QObject* watched, QEvent* event) {
+bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusOut: {
         // Leaving a field runs its check; the window losing activation (a message box, another
@@ -869,12 +869,12 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
-        if (watched == pgWidth)
-            pgWidth_LostFocus();
-        else if (watched == pgHeight)
-            pgHeight_LostFocus();
-        else if (watched == TextBoxSum)
-            TextBoxSum_LostFocus();
+        if (watched == pageWidthEdit)
+            checkPageWidth();
+        else if (watched == pageHeightEdit)
+            checkPageHeight();
+        else if (watched == boxCountEdit)
+            checkBoxCount();
         break;
     }
     default:
@@ -883,18 +883,18 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-const QImage& Form2::picture() const {
+const QImage& DesignerWindow::picture() const {
     return m_surface->picture();
 }
 
-Form2::DragMode Form2::dragMode() const {
+DesignerWindow::DragMode DesignerWindow::dragMode() const {
     return m_surface->dragMode();
 }
 
-int Form2::pictureWidthTwips() const {
+int DesignerWindow::pictureWidthTwips() const {
     return m_surface->pictureWidthTwips();
 }
 
-int Form2::pictureHeightTwips() const {
+int DesignerWindow::pictureHeightTwips() const {
     return m_surface->pictureHeightTwips();
 }

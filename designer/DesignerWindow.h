@@ -38,7 +38,7 @@ class QUndoStack;
 // The design lives in the controls while the window is open; designFromControls() reads it out
 // and every load writes a file's values back into them. Positions are twips, shown at 15 twips
 // to the pixel.
-class Form2 : public QDialog {
+class DesignerWindow : public QDialog {
     Q_OBJECT
 
 public:
@@ -46,8 +46,8 @@ public:
     static constexpr float MinimumBoxTwips = ::MinimumBoxTwips;
 
     // Loads the current settings file before the window is shown.
-    explicit Form2(const AppContext& context, QWidget* parent = nullptr);
-    ~Form2() override;
+    explicit DesignerWindow(const AppContext& context, QWidget* parent = nullptr);
+    ~DesignerWindow() override;
 
     // The settings file: writer and reader. userSave takes a snapshot of the design and writes
     // it; false (after a message) when the box count is not 1 to 20 or the file could not be
@@ -95,65 +95,66 @@ public:
     int pictureWidthTwips() const;
     int pictureHeightTwips() const;
 
-    // The controls, named as the window names them.
-    QPushButton* cmdOpen;
-    QPushButton* cmdReset;
-    QLabel* Label2;
-    QLineEdit* pgWidth;
-    QLabel* Label3;
-    QLineEdit* pgHeight;
-    QLabel* Label4;
-    QLineEdit* TextBoxSum;
-    QCheckBox* Check1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QLabel* Label5;
-    QLineEdit* Text2;
-    QPushButton* Command1;
-    QVector<QRadioButton*> Option1; // 0 字体, 1 字号, 2 L, 3 M, 4 R
-    QComboBox* Combo1;
-    QComboBox* Combo2;
-    QPushButton* cmdInsert;
-    QPushButton* cmdDel;
-    QLabel* Label6;
+    // The controls. Their objectNames stay those the window has always given them (cmdOpen,
+    // pgWidth, TextBoxSum, Text2, Option1_4, Text1_0, …), which the help and the tests name.
+    QPushButton* openPictureButton;
+    QPushButton* resetButton;
+    QLabel* pageSizeLabel;
+    QLineEdit* pageWidthEdit;
+    QLabel* pageTimesLabel;
+    QLineEdit* pageHeightEdit;
+    QLabel* boxCountLabel;
+    QLineEdit* boxCountEdit;
+    QCheckBox* verticalCheck;
+    QPushButton* matchWidthsButton;
+    QPushButton* matchHeightsButton;
+    QLabel* rangeLabel;
+    QLineEdit* rangeEdit;
+    QPushButton* settingButton;
+    QVector<QRadioButton*> settingOptions; // 0 字体, 1 字号, 2 L, 3 M, 4 R
+    QComboBox* fontNameCombo;
+    QComboBox* fontSizeCombo;
+    QPushButton* insertMarksButton;
+    QPushButton* deleteMarksButton;
+    QLabel* offsetLabel;
     // The printers' offsets (per-user settings), shown under the design's offset.
-    QLabel* PrinterOffsets;
-    QLineEdit* Text3;
-    QPushButton* cmdImport;
-    QPushButton* cmdSave;
-    QPushButton* cmdSaveAs;
-    QPushButton* cmdApply;
-    QPushButton* cmdClose;
+    QLabel* printerOffsetsLabel;
+    QLineEdit* offsetEdit;
+    QPushButton* importButton;
+    QPushButton* saveButton;
+    QPushButton* saveAsButton;
+    QPushButton* applyButton;
+    QPushButton* closeButton;
     // Record N of the print sheet shown on the form, in the row under 应用 and 关闭.
-    QCheckBox* Preview;
-    QSpinBox* PreviewRecord;
+    QCheckBox* previewCheck;
+    QSpinBox* previewRecordSpin;
     // What the preview's red marks mean, shown while the preview shows.
-    QLabel* PreviewLegend;
+    QLabel* previewLegendLabel;
     DesignPreview* preview() const { return m_preview; }
     // The design surface's picture area and boxes.
-    QLabel* Image1;
-    QVector<BoxEdit*> Text1; // slots 0..19
+    QLabel* pictureArea;
+    QVector<BoxEdit*> boxes; // slots 0..19
 
 public slots:
-    void cmdOpen_Click();
-    void cmdReset_Click();
-    void cmdImport_Click();
-    void cmdSave_Click();
-    void cmdSaveAs_Click();
-    void cmdApply_Click();
-    void cmdClose_Click();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void cmdInsert_Click();
-    void cmdDel_Click();
-    void Option1_Click(int index);
-    void Preview_Click(bool on);
+    void openPicture();
+    void resetSettings();
+    void importSettings();
+    void saveSettings();
+    void saveSettingsAs();
+    void applyToTemplate();
+    void closeDesigner();
+    void applySetting();
+    void matchWidths();
+    void matchHeights();
+    void insertMarks();
+    void deleteMarks();
+    void chooseSettingOption(int index);
+    void switchPreview(bool on);
 
     // Run when the user leaves the field.
-    void pgWidth_LostFocus();
-    void pgHeight_LostFocus();
-    void TextBoxSum_LostFocus();
+    void checkPageWidth();
+    void checkPageHeight();
+    void checkBoxCount();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -163,7 +164,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Load();
+    void loadOnOpening();
     // What Apply does: check the offset, save the design to the current settings file and build
     // the template document from it.
     void apply();
