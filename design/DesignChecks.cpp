@@ -9,8 +9,8 @@ bool matchesWhole(SharedRegex& regex, const QString& pattern, const QString& tex
 }
 
 QString pageSizeRefusal(SharedRegex& regex, const QString& text, PageSide side) {
-    const QString refusal = side == PageSide::Width ? PageWidthRefusedMessage
-                                                    : PageHeightRefusedMessage;
+    const QString refusal =
+        side == PageSide::Width ? PageWidthRefusedMessage : PageHeightRefusedMessage;
     if (!matchesWhole(regex, QStringLiteral("^\\d{1,3}(\\.\\d){0,1}$"), text))
         return refusal;
     const double millimetres = text.toDouble();

@@ -184,7 +184,7 @@ FieldBox DesignSurface::boxAt(int slot) const {
 // Mouse on the boxes
 
 bool DesignSurface::boxMousePress(int index, Qt::MouseButton button, QPointF position,
-                                    bool doubleClick) {
+                                  bool doubleClick) {
     if (button != Qt::LeftButton)
         return false;
     BoxEdit* box = m_boxes[index];
@@ -378,7 +378,7 @@ bool DesignSurface::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease)
             return boxMouseRelease(index, mouse->button(), twips);
         return boxMousePress(index, mouse->button(), twips,
-                               event->type() == QEvent::MouseButtonDblClick);
+                             event->type() == QEvent::MouseButtonDblClick);
     }
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);

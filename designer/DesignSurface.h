@@ -89,7 +89,7 @@ public:
     // The mouse on box `index`, positions in twips relative to that box. Each returns true when
     // the event belongs to the drag and the text box must not act on it.
     bool boxMousePress(int index, Qt::MouseButton button, QPointF position,
-                         bool doubleClick = false);
+                       bool doubleClick = false);
     bool boxMouseMove(int index, Qt::MouseButtons buttons, QPointF position);
     bool boxMouseRelease(int index, Qt::MouseButton button, QPointF position);
 

@@ -20,6 +20,8 @@
 #include "designer/DesignPreview.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignView.h"
+#include "designer/DesignerPanel.h"
+#include "designer/DesignerWindowSizer.h"
 #include "fonts/FontStandIns.h"
 
 #include <QAbstractItemView>
@@ -50,22 +52,6 @@
 namespace {
 constexpr QSize InitialClientTwips{15480, 9570};
 constexpr QSize InitialPictureTwips{13320, 9300};
-// What the window's border and title bar add to the client area, in twips: the outer size of a
-// 235 x 164 mm page (15574 x 10048) around the initial client area, so that page shows the
-// initial client area again (to the pixel).
-constexpr int FrameWidthTwips = 90;
-constexpr int FrameHeightTwips = 478;
-// The panel's column: the page's view starts where the picture's margin on the surface begins,
-// so at 100 % every box and the picture sit where the window's twips put them.
-constexpr int PanelWidthTwips = PictureOrigin.x() - SurfaceZoom::MarginPixels * TwipsPerPixel;
-// Room for the zoom bar beside the panel when the window is as small as it goes.
-constexpr int SmallestViewWidth = 260;
-
-QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
-
 // The Windows font names of the designs, shown in the free faces that stand in for them when
 // the page prints (the system's fontconfig aliases say the same where they are installed).
 void installFontSubstitutions() {
@@ -114,8 +100,8 @@ DesignerWindow::DesignerWindow(const AppContext& context, QWidget* parent)
     // The sizes the window is drawn with; page sizes only take effect when a field is left or a
     // file is loaded.
     setPictureTwips(InitialPictureTwips.width(), InitialPictureTwips.height());
-    setWindowTwips(InitialClientTwips.width() + FrameWidthTwips,
-                   InitialClientTwips.height() + FrameHeightTwips);
+    m_sizer->setWindowTwips(InitialClientTwips.width() + DesignerWindowSizer::FrameWidthTwips,
+                            InitialClientTwips.height() + DesignerWindowSizer::FrameHeightTwips);
 
     buildUndo();
     loadOnOpening();
@@ -123,122 +109,47 @@ DesignerWindow::DesignerWindow(const AppContext& context, QWidget* parent)
     m_quiet = false;
 }
 
-DesignerWindow::~DesignerWindow() = default;
+DesignerWindow::~DesignerWindow() {
+    // The undo stack empties itself when it goes with the window's children and says so; the
+    // window is no longer there to show it in its caption.
+    if (m_undo)
+        disconnect(m_undo, nullptr, this, nullptr);
+}
 
 void DesignerWindow::buildPanel() {
-    const auto button = [this](const char* name, const QString& caption, const QString& tip,
-                               QRect twips) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        b->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-        return b;
-    };
-    const auto label = [this](const char* name, const QString& caption, QRect twips) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QLatin1String(name));
-        l->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-        return l;
-    };
-    const auto field = [this](const char* name, const QString& text, QRect twips) {
-        auto* f = new QLineEdit(text, this);
-        f->setObjectName(QLatin1String(name));
-        f->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-        return f;
-    };
-    const auto option = [this](int index, const QString& caption, const QString& tip, QRect twips) {
-        auto* o = new QRadioButton(caption, this);
-        o->setObjectName(QStringLiteral("Option1_%1").arg(index));
-        o->setToolTip(tip);
-        // The rectangles are narrow ("R" has 375 twips): a small gap between the dot and the
-        // caption keeps the caption whole.
-        o->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
-        o->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
-        settingOptions[index] = o;
-        m_optionGroup->addButton(o, index);
-    };
+    m_panel = new DesignerPanel(this);
+    m_panel->resize(DesignerWindowSizer::panelWidthPixels(), m_panel->childrenRect().bottom() + 1);
+    openPictureButton = m_panel->openPictureButton;
+    resetButton = m_panel->resetButton;
+    pageSizeLabel = m_panel->pageSizeLabel;
+    pageWidthEdit = m_panel->pageWidthEdit;
+    pageTimesLabel = m_panel->pageTimesLabel;
+    pageHeightEdit = m_panel->pageHeightEdit;
+    boxCountLabel = m_panel->boxCountLabel;
+    boxCountEdit = m_panel->boxCountEdit;
+    verticalCheck = m_panel->verticalCheck;
+    matchWidthsButton = m_panel->matchWidthsButton;
+    matchHeightsButton = m_panel->matchHeightsButton;
+    rangeLabel = m_panel->rangeLabel;
+    rangeEdit = m_panel->rangeEdit;
+    settingButton = m_panel->settingButton;
+    settingOptions = m_panel->settingOptions;
+    m_optionGroup = m_panel->settingOptionGroup;
+    fontNameCombo = m_panel->fontNameCombo;
+    fontSizeCombo = m_panel->fontSizeCombo;
+    insertMarksButton = m_panel->insertMarksButton;
+    deleteMarksButton = m_panel->deleteMarksButton;
+    offsetLabel = m_panel->offsetLabel;
+    printerOffsetsLabel = m_panel->printerOffsetsLabel;
+    offsetEdit = m_panel->offsetEdit;
+    importButton = m_panel->importButton;
+    saveButton = m_panel->saveButton;
+    saveAsButton = m_panel->saveAsButton;
+    applyButton = m_panel->applyButton;
+    closeButton = m_panel->closeButton;
+    showPrinterOffsets();
 
-    openPictureButton = button("cmdOpen", QStringLiteral("打开"), QStringLiteral("打开背景图片"),
-                     {120, 120, 735, 330});
-    resetButton = button("cmdReset", QStringLiteral("重置"), QStringLiteral("重置界面"),
-                      {1080, 120, 735, 330});
-    pageSizeLabel = label("Label2", QStringLiteral("母版尺寸(mm)"), {120, 600, 1335, 330});
-    pageWidthEdit = field("pgWidth", QStringLiteral("235"), {360, 960, 615, 330});
-    pageTimesLabel = label("Label3", QStringLiteral("×"), {960, 1080, 255, 255});
-    pageTimesLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    pageHeightEdit = field("pgHeight", QStringLiteral("164"), {1200, 960, 615, 330});
-    boxCountLabel = label("Label4", QStringLiteral("文本框数目"), {120, 1440, 1095, 330});
-    boxCountEdit = field("TextBoxSum", QStringLiteral("18"), {1320, 1440, 495, 330});
-    verticalCheck = new QCheckBox(QStringLiteral("竖排"), this);
-    verticalCheck->setObjectName(QStringLiteral("Check1"));
-    verticalCheck->setGeometry(twipsRect(120, 1920, 735, 375));
-    matchWidthsButton = button("Command2", QStringLiteral("="), QStringLiteral("文本框宽度对齐"),
-                      {960, 1920, 375, 375});
-    matchHeightsButton = button("Command3", QStringLiteral("||"), QStringLiteral("文本框高度对齐"),
-                      {1440, 1920, 375, 375});
-    rangeLabel = label("Label5", QStringLiteral("范围(例：2,5,8-15)"), {120, 2400, 1815, 330});
-    rangeEdit = field("Text2", QString(), {120, 2760, 1095, 330});
-    settingButton = button("Command1", QStringLiteral("设置"), QStringLiteral("设置对齐方式、字体字号"),
-                      {1320, 2760, 495, 330});
-
-    settingOptions.resize(5);
-    m_optionGroup = new QButtonGroup(this);
-    option(2, QStringLiteral("L"), QStringLiteral("左对齐"), {120, 3240, 375, 375});
-    option(3, QStringLiteral("M"), QStringLiteral("居中"), {720, 3240, 495, 375});
-    option(4, QStringLiteral("R"), QStringLiteral("右对齐"), {1440, 3240, 375, 375});
-    option(0, QStringLiteral("字体"), QString(), {120, 3600, 735, 375});
-    option(1, QStringLiteral("字号"), QString(), {1080, 3600, 735, 375});
-    settingOptions[0]->setChecked(true);
-
-    fontNameCombo = new QComboBox(this);
-    fontNameCombo->setObjectName(QStringLiteral("Combo1"));
-    fontNameCombo->setEditable(true);
-    fontNameCombo->setInsertPolicy(QComboBox::NoInsert);
-    fontNameCombo->setGeometry(twipsRect(120, 3960, 975, 315));
-    fontSizeCombo = new QComboBox(this);
-    fontSizeCombo->setObjectName(QStringLiteral("Combo2"));
-    fontSizeCombo->setEditable(true);
-    fontSizeCombo->setInsertPolicy(QComboBox::NoInsert);
-    fontSizeCombo->setGeometry(twipsRect(1080, 3960, 735, 315));
-    fontSizeCombo->setEnabled(false);
-
-    insertMarksButton = button("cmdInsert", QStringLiteral("添加"), QStringLiteral("添加书名号"),
-                       {120, 4440, 735, 375});
-    deleteMarksButton = button("cmdDel", QStringLiteral("清除"), QStringLiteral("删除书名号"),
-                    {1080, 4440, 735, 375});
-    offsetLabel = label("Label6", QStringLiteral("偏移(x,y)"), {120, 4920, 855, 330});
-    // The printers' own offsets, which printing adds to this one (stencilry-batch print
-    // --printer-offset sets them), in a small line under it when there are any.
-    {
-        const QMap<QString, QString> printers = m_store->printerOffsets();
-        QStringList lines;
-        for (auto it = printers.cbegin(); it != printers.cend(); ++it)
-            lines.append(QStringLiteral("%1 %2").arg(it.key(), it.value()));
-        printerOffsetsLabel = label("PrinterOffsets",
-                               lines.isEmpty() ? QString()
-                                               : QStringLiteral("打印机偏移：") +
-                                                     lines.join(QStringLiteral("；")),
-                               {120, 5250, 1695, 150});
-        QFont small = printerOffsetsLabel->font();
-        small.setPixelSize(9);
-        printerOffsetsLabel->setFont(small);
-        printerOffsetsLabel->setToolTip(QStringLiteral("打印时另加的打印机偏移（向右,向下 mm）：\n") +
-                                   lines.join(QLatin1Char('\n')));
-        printerOffsetsLabel->setVisible(!lines.isEmpty());
-    }
-    offsetEdit = field("Text3", QStringLiteral("0,0"), {960, 4920, 855, 330});
-    offsetEdit->setToolTip(QStringLiteral("文本框整体偏移量(mm)"));
-    importButton = button("cmdImport", QStringLiteral("导入"), QStringLiteral("导入设置数据"),
-                       {120, 5400, 495, 375});
-    saveButton = button("cmdSave", QStringLiteral("保存"), QStringLiteral("保存设置数据"),
-                     {720, 5400, 495, 375});
-    saveAsButton = button("cmdSaveAs", QStringLiteral("另存"), QStringLiteral("另存设置数据"),
-                       {1320, 5400, 495, 375});
-    applyButton = button("cmdApply", QStringLiteral("应用"),
-                      QStringLiteral("将设置数据应用到模板文件中"), {120, 5880, 735, 375});
-    closeButton = button("cmdClose", QStringLiteral("关闭"), QStringLiteral("直接退出"),
-                      {1080, 5880, 735, 375});
+    // Record N of the print sheet shown on the form: in the bar under the page.
     previewCheck = new QCheckBox(QStringLiteral("预览"), this);
     previewCheck->setObjectName(QStringLiteral("Preview"));
     previewCheck->setToolTip(QStringLiteral("在母版上预览“打印”表中的一条记录"));
@@ -255,8 +166,6 @@ void DesignerWindow::buildPanel() {
     previewLegendLabel->setToolTip(QStringLiteral("指向红框可看到超出多少或缺少哪一列"));
     previewLegendLabel->setVisible(false);
 
-    for (QLineEdit* f : {pageWidthEdit, pageHeightEdit, boxCountEdit, offsetEdit})
-        f->setAlignment(Qt::AlignCenter);
     for (QLineEdit* f : {pageWidthEdit, pageHeightEdit, boxCountEdit})
         f->installEventFilter(this);
 
@@ -276,10 +185,34 @@ void DesignerWindow::buildPanel() {
     connect(previewCheck, &QCheckBox::clicked, this, &DesignerWindow::switchPreview);
 }
 
+void DesignerWindow::showPrinterOffsets() {
+    // Each offset with the printer it belongs to: the line names them all, the tool tip spells
+    // out the directions.
+    const QMap<QString, QString> printers = m_store->printerOffsets();
+    QStringList shown;
+    QStringList spelled;
+    for (auto it = printers.cbegin(); it != printers.cend(); ++it) {
+        shown.append(QStringLiteral("%1 %2").arg(it.key(), it.value()));
+        const QStringList xy = it.value().split(QLatin1Char(','));
+        spelled.append(xy.size() == 2 ? QStringLiteral("打印机“%1”：向右 %2 毫米，向下 %3 毫米")
+                                            .arg(it.key(), xy.at(0), xy.at(1))
+                                      : QStringLiteral("打印机“%1”：%2").arg(it.key(), it.value()));
+    }
+    printerOffsetsLabel->setText(shown.isEmpty() ? QString()
+                                                 : QStringLiteral("打印机偏移：") +
+                                                       shown.join(QStringLiteral("；")));
+    printerOffsetsLabel->setToolTip(shown.isEmpty()
+                                        ? QString()
+                                        : QStringLiteral("打印时在上面的偏移之外另加：\n") +
+                                              spelled.join(QLatin1Char('\n')));
+    printerOffsetsLabel->setVisible(!shown.isEmpty());
+}
+
 void DesignerWindow::buildSurface() {
     // Under the panel: a box dragged over the panel does not hide its controls.
     m_surface = new DesignSurface;
     m_view = new DesignView(m_surface, this);
+    m_sizer = std::make_unique<DesignerWindowSizer>(this, m_view);
     m_view->lower();
     // The record preview's controls sit in the bar under the page, so the panel keeps its size.
     m_view->addToBar(previewCheck);
@@ -321,7 +254,8 @@ void DesignerWindow::buildUndo() {
             m_preview->refresh();
     });
     connect(verticalCheck, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
-    connect(verticalCheck, &QCheckBox::toggled, this, [this] { recordChange(QStringLiteral("竖排")); });
+    connect(verticalCheck, &QCheckBox::toggled, this,
+            [this] { recordChange(QStringLiteral("竖排")); });
     connect(offsetEdit, &QLineEdit::editingFinished, this,
             [this] { recordChange(QStringLiteral("偏移")); });
 }
@@ -331,8 +265,8 @@ DesignerState DesignerWindow::captureState() const {
     state.design = designFromControls();
     state.picture = m_surface->picture();
     state.picturePath = m_surface->picturePath();
-    state.windowWidthTwips = m_windowWidthTwips;
-    state.windowHeightTwips = m_windowHeightTwips;
+    state.windowWidthTwips = windowWidthTwips();
+    state.windowHeightTwips = windowHeightTwips();
     state.pictureWidthTwips = pictureWidthTwips();
     state.pictureHeightTwips = pictureHeightTwips();
     return state;
@@ -341,7 +275,7 @@ DesignerState DesignerWindow::captureState() const {
 void DesignerWindow::restoreState(const DesignerState& state) {
     const QScopedValueRollback quiet(m_quiet, true);
     const TemplateDesign& design = state.design;
-    setWindowTwips(state.windowWidthTwips, state.windowHeightTwips);
+    m_sizer->setWindowTwips(state.windowWidthTwips, state.windowHeightTwips);
     setPictureTwips(state.pictureWidthTwips, state.pictureHeightTwips);
     m_pictureName = design.pictureName;
     m_surface->restorePicture(state.picture, state.picturePath);
@@ -426,107 +360,41 @@ void DesignerWindow::loadOnOpening() {
 
 void DesignerWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (m_centred)
+    if (!m_sizer->placeOnFirstShow())
         return;
-    m_centred = true;
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, m_surface, &DesignSurface::refreshPicture);
-    // The page's own size when the window fits the screen, else the largest zoom that fits;
-    // centred either way.
-    const QScreen* s = screen();
-    if (!s)
-        return;
-    const DesignerWindowFit fit = windowFit();
-    const QMargins frame = frameMargins();
-    const double zoom = fit.openingZoom(s->availableGeometry().size(), frame);
-    m_view->setZoom(zoom, QPointF(0, 0));
-    const QRect outer = fit.openingFrame(zoom, s->availableGeometry(), frame);
-    resize(outer.size().shrunkBy(frame));
-    move(outer.topLeft());
 }
 
 void DesignerWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    const int panel = twipsToPixels(PanelWidthTwips);
-    m_view->setGeometry(panel, 0, std::max(0, width() - panel), height());
+    if (m_sizer)
+        m_sizer->layoutView();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Sizes
 
-DesignerWindowFit DesignerWindow::windowFit() const {
-    const QSize pageClient(twipsToPixels(m_windowWidthTwips - FrameWidthTwips),
-                           twipsToPixels(m_windowHeightTwips - FrameHeightTwips));
-    // The panel's height: the window's height for the lowest page.
-    const int panelHeight = twipsToPixels(::windowHeightTwips(0) - FrameHeightTwips);
-    return DesignerWindowFit(pageClient, QSizeF(pictureWidthTwips(), pictureHeightTwips()),
-                             panelHeight, DesignView::BarHeight);
-}
-
-QMargins DesignerWindow::frameMargins() const {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
-                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    if (!margins.isNull())
-        return margins;
-    // Not known before the window manager has framed the window: a usual border and title bar.
-    const int side = twipsToPixels(FrameWidthTwips) / 2;
-    return {side, twipsToPixels(FrameHeightTwips) - side, side, side};
-}
-
-void DesignerWindow::fitWindowToPage() {
-    QSize client = windowFit().clientAt(m_view->zoom());
-    const QScreen* s = screen();
-    if (!s) {
-        resize(client);
-        return;
-    }
-    const QRect available = s->availableGeometry();
-    client = client.boundedTo(available.size().shrunkBy(frameMargins()));
-    resize(client);
-    if (!isVisible())
-        return; // placed when it is shown
-    // A window that grew keeps its place as far as it stays on the screen.
-    QRect outer(frameGeometry().topLeft(), client.grownBy(frameMargins()));
-    outer.moveRight(std::min(outer.right(), available.right()));
-    outer.moveBottom(std::min(outer.bottom(), available.bottom()));
-    outer.moveLeft(std::max(outer.left(), available.left()));
-    outer.moveTop(std::max(outer.top(), available.top()));
-    move(outer.topLeft());
-}
-
-void DesignerWindow::setWindowTwips(int width, int height) {
-    // Undo puts the sizes back with every change: a size the user gave the window stays until
-    // the page size changes.
-    if (width == m_windowWidthTwips && height == m_windowHeightTwips)
-        return;
-    m_windowWidthTwips = width;
-    m_windowHeightTwips = height;
-    setMinimumSize(twipsToPixels(PanelWidthTwips) + SmallestViewWidth,
-                   twipsToPixels(::windowHeightTwips(0) - FrameHeightTwips));
-    fitWindowToPage();
-}
-
 void DesignerWindow::setPictureTwips(int width, int height) {
     if (width == pictureWidthTwips() && height == pictureHeightTwips())
         return;
     m_surface->setPictureTwips(width, height);
-    fitWindowToPage();
+    m_sizer->fitWindowToPage();
 }
 
 void DesignerWindow::sizeWidthFrom(double pageWidthMillimetres) {
-    setWindowTwips(::windowWidthTwips(pageWidthMillimetres), m_windowHeightTwips);
+    m_sizer->setWindowTwips(::windowWidthTwips(pageWidthMillimetres), windowHeightTwips());
     setPictureTwips(pictureExtentTwips(pageWidthMillimetres), pictureHeightTwips());
 }
 
 void DesignerWindow::sizeHeightFrom(double pageHeightMillimetres) {
     setPictureTwips(pictureWidthTwips(), pictureExtentTwips(pageHeightMillimetres));
-    setWindowTwips(m_windowWidthTwips, ::windowHeightTwips(pageHeightMillimetres));
+    m_sizer->setWindowTwips(windowWidthTwips(), ::windowHeightTwips(pageHeightMillimetres));
 }
 
 void DesignerWindow::checkPageWidth() {
-    const QString refusal = pageSizeRefusal(m_context.regex, pageWidthEdit->text(), PageSide::Width);
+    const QString refusal =
+        pageSizeRefusal(m_context.regex, pageWidthEdit->text(), PageSide::Width);
     if (!refusal.isEmpty()) {
         m_context.dialogs.message(refusal);
         return;
@@ -536,7 +404,8 @@ void DesignerWindow::checkPageWidth() {
 }
 
 void DesignerWindow::checkPageHeight() {
-    const QString refusal = pageSizeRefusal(m_context.regex, pageHeightEdit->text(), PageSide::Height);
+    const QString refusal =
+        pageSizeRefusal(m_context.regex, pageHeightEdit->text(), PageSide::Height);
     if (!refusal.isEmpty()) {
         m_context.dialogs.message(refusal);
         return;
@@ -685,8 +554,8 @@ bool DesignerWindow::InputCheckPass() {
 }
 
 bool DesignerWindow::DesignFieldsPass() {
-    const QString refusal =
-        designFieldsRefusal(m_context.regex, pageWidthEdit->text(), pageHeightEdit->text(), boxCountEdit->text());
+    const QString refusal = designFieldsRefusal(m_context.regex, pageWidthEdit->text(),
+                                                pageHeightEdit->text(), boxCountEdit->text());
     if (refusal.isEmpty())
         return true;
     m_context.dialogs.message(refusal);
@@ -774,7 +643,7 @@ QString DesignerWindow::dialogFolder(const QString& firstFolder) const {
 }
 
 QString DesignerWindow::chooseFile(FileDialog kind, const QString& title, const QString& filter,
-                          const QString& firstFolder) {
+                                   const QString& firstFolder) {
     const QString folder = dialogFolder(firstFolder);
     const QString path = kind == FileDialog::Open
                              ? m_context.dialogs.openFile(title, filter, folder)
@@ -838,7 +707,7 @@ void DesignerWindow::applyToTemplate() {
 
 void DesignerWindow::apply() {
     TemplateBuilder builder(m_context.dialogs, m_context.office, m_context.appFolder);
-    builder.applyButton({[this] { return InputCheckPass() && DesignFieldsPass(); },
+    builder.cmdApply({[this] { return InputCheckPass() && DesignFieldsPass(); },
                       [this] { return userSave(m_settings.filePath()); },
                       [this] { return savedDesign(); },
                       // The existing templates lie with 套打模板.doc in the program folder.
@@ -889,6 +758,14 @@ const QImage& DesignerWindow::picture() const {
 
 DesignerWindow::DragMode DesignerWindow::dragMode() const {
     return m_surface->dragMode();
+}
+
+int DesignerWindow::windowWidthTwips() const {
+    return m_sizer->windowWidthTwips();
+}
+
+int DesignerWindow::windowHeightTwips() const {
+    return m_sizer->windowHeightTwips();
 }
 
 int DesignerWindow::pictureWidthTwips() const {

@@ -19,7 +19,8 @@ class BoxEdit;
 class DesignPreview;
 class DesignSurface;
 class DesignView;
-class DesignerWindowFit;
+class DesignerPanel;
+class DesignerWindowSizer;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -33,7 +34,10 @@ class QUndoStack;
 
 // The designer window "模板设计": the picture of the blank form on the right with the 20 text
 // boxes over it, dragged into place with the mouse, and the control panel on the left with the
-// page size, the box count, the batch edits and the settings-file commands.
+// page size, the box count, the batch edits and the settings-file commands. The panel
+// (DesignerPanel) places its controls, the surface in its view (DesignSurface, DesignView) shows
+// the page and the boxes, and DesignerWindowSizer sizes and places the window; this class
+// connects them and runs the commands.
 //
 // The design lives in the controls while the window is open; designFromControls() reads it out
 // and every load writes a file's values back into them. Positions are twips, shown at 15 twips
@@ -90,8 +94,8 @@ public:
 
     // Sizes the page gives the window, in twips: the outer window at 100 % and the picture area.
     // The window itself may be zoomed, resized by the user, and has the zoom bar below the page.
-    int windowWidthTwips() const { return m_windowWidthTwips; }
-    int windowHeightTwips() const { return m_windowHeightTwips; }
+    int windowWidthTwips() const;
+    int windowHeightTwips() const;
     int pictureWidthTwips() const;
     int pictureHeightTwips() const;
 
@@ -151,6 +155,10 @@ public slots:
     void chooseSettingOption(int index);
     void switchPreview(bool on);
 
+    // Reads the printers' offsets again into the line under the offset field (after one was
+    // stored, for example by lining a printer up).
+    void showPrinterOffsets();
+
     // Run when the user leaves the field.
     void checkPageWidth();
     void checkPageHeight();
@@ -181,13 +189,6 @@ private:
     void loadPictureFile(const QString& path);
     void sizeWidthFrom(double pageWidthMillimetres);
     void sizeHeightFrom(double pageHeightMillimetres);
-    void setWindowTwips(int width, int height);
-    // How large the window is at each zoom, for the page it shows now.
-    DesignerWindowFit windowFit() const;
-    // What the border and title bar add around the client area.
-    QMargins frameMargins() const;
-    // The window takes the size the page needs at the current zoom, as far as the screen allows.
-    void fitWindowToPage();
     void setPictureTwips(int width, int height);
     void switchSettingsFile(const SettingsLocation& location);
     // "模板设计 - options.txt": the caption names the current settings file, with a star after
@@ -217,11 +218,10 @@ private:
     QString m_pictureName = QStringLiteral("NULL");
     bool m_imported = false;
     QString m_lastDialogFolder;
-    bool m_centred = false;
+    DesignerPanel* m_panel = nullptr;
     QButtonGroup* m_optionGroup = nullptr;
 
-    int m_windowWidthTwips = 0;
-    int m_windowHeightTwips = 0;
+    std::unique_ptr<DesignerWindowSizer> m_sizer;
     DesignSurface* m_surface = nullptr;
     DesignPreview* m_preview = nullptr;
     DesignView* m_view = nullptr;

@@ -139,15 +139,18 @@ void DesignModelTest::pageSize() {
     QFETCH(bool, accepted);
     SharedRegex regex;
     QCOMPARE(pageSizeRefusal(regex, text, PageSide::Width),
-             accepted ? QString() : QStringLiteral("宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。"));
+             accepted ? QString()
+                      : QStringLiteral("宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。"));
     QCOMPARE(pageSizeRefusal(regex, text, PageSide::Height),
-             accepted ? QString() : QStringLiteral("高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。"));
+             accepted ? QString()
+                      : QStringLiteral("高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。"));
 }
 
 void DesignModelTest::boxCount_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    const QString pattern = QStringLiteral("请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。");
+    const QString pattern = QStringLiteral(
+        "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。");
     const QString limit = QStringLiteral("最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。");
     QTest::newRow("1") << "1"
                        << "";
@@ -184,7 +187,8 @@ void DesignModelTest::refusalsSayWhatIsAllowed_data() {
     QTest::addColumn<QString>("message");
 
     const QString width = QStringLiteral("宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。");
-    const QString height = QStringLiteral("高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。");
+    const QString height =
+        QStringLiteral("高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。");
     const QString count = QStringLiteral("文本框数目应为 1 到 20 的整数。");
     const QString offset =
         QStringLiteral("偏移应写成“x,y”，x 和 y 为 -99 到 99 的整数（毫米），例如 2,-1。");
@@ -193,23 +197,41 @@ void DesignModelTest::refusalsSayWhatIsAllowed_data() {
                               "例如 2,5,8-15。")
             .arg(boxes);
     };
-    QTest::newRow("width 91") << "width" << "91" << "宽度值无效！" << width;
-    QTest::newRow("width 1e2") << "width" << "1e2" << "宽度值无效！" << width;
-    QTest::newRow("height 301") << "height" << "301" << "高度值无效！" << height;
-    QTest::newRow("count 21") << "count" << "21" << "最多可自定义20个文本框！"
+    QTest::newRow("width 91") << "width"
+                              << "91"
+                              << "宽度值无效！" << width;
+    QTest::newRow("width 1e2") << "width"
+                               << "1e2"
+                               << "宽度值无效！" << width;
+    QTest::newRow("height 301") << "height"
+                                << "301"
+                                << "高度值无效！" << height;
+    QTest::newRow("count 21") << "count"
+                              << "21"
+                              << "最多可自定义20个文本框！"
                               << QStringLiteral("最多可自定义20个文本框！") + count;
-    QTest::newRow("count abc") << "count" << "abc" << "请检查设置的数据，且最多可自定义20个文本框！"
+    QTest::newRow("count abc") << "count"
+                               << "abc"
+                               << "请检查设置的数据，且最多可自定义20个文本框！"
                                << QStringLiteral("请检查设置的数据，且最多可自定义20个文本框！") +
                                       count;
-    QTest::newRow("offset 100,0") << "offset" << "100,0" << "偏移数据格式不正确,请重新输入!"
+    QTest::newRow("offset 100,0") << "offset"
+                                  << "100,0"
+                                  << "偏移数据格式不正确,请重新输入!"
                                   << QStringLiteral("偏移数据格式不正确,请重新输入!") + offset;
-    QTest::newRow("range with 18 boxes") << "range 18" << "19,20" << "编号范围格式不正确！"
-                                         << QStringLiteral("编号范围格式不正确！") + range(18);
-    QTest::newRow("range with 5 boxes") << "range 5" << "2,,5" << "编号范围格式不正确！"
-                                        << QStringLiteral("编号范围格式不正确！") + range(5);
+    QTest::newRow("range with 18 boxes")
+        << "range 18"
+        << "19,20"
+        << "编号范围格式不正确！" << QStringLiteral("编号范围格式不正确！") + range(18);
+    QTest::newRow("range with 5 boxes")
+        << "range 5"
+        << "2,,5"
+        << "编号范围格式不正确！" << QStringLiteral("编号范围格式不正确！") + range(5);
     // A count that puts no box in use: the slots there are.
-    QTest::newRow("range with no count") << "range abc" << "1" << "编号范围格式不正确！"
-                                         << QStringLiteral("编号范围格式不正确！") + range(20);
+    QTest::newRow("range with no count")
+        << "range abc"
+        << "1"
+        << "编号范围格式不正确！" << QStringLiteral("编号范围格式不正确！") + range(20);
 }
 
 void DesignModelTest::refusalsSayWhatIsAllowed() {

@@ -365,14 +365,19 @@ void DesignerWindowTest::panelControls() {
 
 void DesignerWindowTest::tabOrder() {
     auto window = openDesigner();
-    const QList<QWidget*> expected = {
-        window->openPictureButton,    window->resetButton,   window->pageWidthEdit,    window->pageHeightEdit,
-        window->boxCountEdit, window->verticalCheck,     window->matchWidthsButton,   window->matchHeightsButton,
-        window->rangeEdit,      window->settingButton,   window->settingOptions[2], window->settingOptions[3],
-        window->settingOptions[4], window->settingOptions[0], window->settingOptions[1], window->fontNameCombo,
-        window->fontSizeCombo,     window->insertMarksButton,  window->deleteMarksButton,     window->offsetEdit,
-        window->importButton,  window->saveButton,    window->saveAsButton,  window->applyButton,
-        window->closeButton,   window->boxes[0]};
+    const QList<QWidget*> expected = {window->openPictureButton, window->resetButton,
+                                      window->pageWidthEdit,     window->pageHeightEdit,
+                                      window->boxCountEdit,      window->verticalCheck,
+                                      window->matchWidthsButton, window->matchHeightsButton,
+                                      window->rangeEdit,         window->settingButton,
+                                      window->settingOptions[2], window->settingOptions[3],
+                                      window->settingOptions[4], window->settingOptions[0],
+                                      window->settingOptions[1], window->fontNameCombo,
+                                      window->fontSizeCombo,     window->insertMarksButton,
+                                      window->deleteMarksButton, window->offsetEdit,
+                                      window->importButton,      window->saveButton,
+                                      window->saveAsButton,      window->applyButton,
+                                      window->closeButton,       window->boxes[0]};
     QList<QWidget*> chain;
     QWidget* w = window->openPictureButton;
     while (chain.size() < expected.size()) {
@@ -397,16 +402,22 @@ void DesignerWindowTest::pageSizeFields_data() {
     QTest::newRow("width 120.5") << true << "120.5" << 6832 << 9082 << "";
     QTest::newRow("width 91.1") << true << "91.1" << 5165 << 7415 << "";
     QTest::newRow("width 300.9") << true << "300.9" << 17061 << 19311 << "";
-    QTest::newRow("width 91") << true << "91" << 13320 << 15570 << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
-    QTest::newRow("width 301") << true << "301" << 13320 << 15570 << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
-    QTest::newRow("width 1e2") << true << "1e2" << 13320 << 15570 << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
-    QTest::newRow("width 100.25") << true << "100.25" << 13320 << 15570 << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 91") << true << "91" << 13320 << 15570
+                              << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 301") << true << "301" << 13320 << 15570
+                               << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 1e2") << true << "1e2" << 13320 << 15570
+                               << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 100.25") << true << "100.25" << 13320 << 15570
+                                  << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
     QTest::newRow("height 100") << false << "100" << 5670 << 6873 << "";
     QTest::newRow("height 164") << false << "164" << 9298 << 10048 << "";
     QTest::newRow("height 150.5") << false << "150.5" << 8533 << 9255 << "";
     QTest::newRow("height 151.5") << false << "151.5" << 8590 << 9368 << "";
-    QTest::newRow("height 301") << false << "301" << 9300 << 10048 << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
-    QTest::newRow("height abc") << false << "abc" << 9300 << 10048 << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("height 301") << false << "301" << 9300 << 10048
+                                << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("height abc") << false << "abc" << 9300 << 10048
+                                << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
 }
 
 void DesignerWindowTest::pageSizeFields() {
@@ -460,12 +471,15 @@ void DesignerWindowTest::boxCountField_data() {
                        << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
     QTest::newRow("21") << "21"
                         << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
-    QTest::newRow("abc") << "abc"
-                         << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
-    QTest::newRow("leading space") << " 5"
-                                   << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
-    QTest::newRow("1000") << "1000"
-                          << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
+    QTest::newRow("abc")
+        << "abc"
+        << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
+    QTest::newRow("leading space")
+        << " 5"
+        << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
+    QTest::newRow("1000")
+        << "1000"
+        << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
 }
 
 void DesignerWindowTest::boxCountField() {
@@ -529,7 +543,8 @@ void DesignerWindowTest::pressZones_data() {
     QTest::addColumn<int>("cursor");
 
     const int none = int(DesignerWindow::DragMode::None);
-    QTest::newRow("left band") << 30 << 200 << int(DesignerWindow::DragMode::Move) << int(Qt::SizeAllCursor);
+    QTest::newRow("left band") << 30 << 200 << int(DesignerWindow::DragMode::Move)
+                               << int(Qt::SizeAllCursor);
     QTest::newRow("left band, 5 pixels in")
         << 75 << 200 << int(DesignerWindow::DragMode::Move) << int(Qt::SizeAllCursor);
     QTest::newRow("just inside the left band") << 90 << 200 << none << int(Qt::IBeamCursor);
@@ -856,11 +871,15 @@ void DesignerWindowTest::rangeRefusedChangesNothing() {
     const TemplateDesign before = window->designFromControls();
     for (const QString& range : {QStringLiteral("19,20"), QStringLiteral("2,,5"), QString()}) {
         window->rangeEdit->setText(range);
-        for (QPushButton* b : {window->settingButton, window->matchWidthsButton, window->matchHeightsButton,
-                               window->insertMarksButton, window->deleteMarksButton})
+        for (QPushButton* b :
+             {window->settingButton, window->matchWidthsButton, window->matchHeightsButton,
+              window->insertMarksButton, window->deleteMarksButton})
             QTest::mouseClick(b, Qt::LeftButton);
     }
-    QCOMPARE(m_dialogs.messages(), QStringList(15, QStringLiteral("编号范围格式不正确！范围应为 1 到 18 的编号，用“,”分隔，连续的编号用“-”连接，例如 2,5,8-15。")));
+    QCOMPARE(
+        m_dialogs.messages(),
+        QStringList(15, QStringLiteral("编号范围格式不正确！范围应为 1 到 18 "
+                                       "的编号，用“,”分隔，连续的编号用“-”连接，例如 2,5,8-15。")));
     QVERIFY(window->designFromControls() == before);
 }
 
@@ -901,7 +920,8 @@ void DesignerWindowTest::offsetCheckOnSave() {
                  QStringLiteral("NULL|235|164|18|0|") + shown);
     } else {
         QCOMPARE(m_dialogs.messages(),
-                 QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!偏移应写成“x,y”，x 和 y 为 -99 到 99 的整数（毫米），例如 2,-1。")});
+                 QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!偏移应写成“x,y”，x 和 y "
+                                            "为 -99 到 99 的整数（毫米），例如 2,-1。")});
         QVERIFY(window->offsetEdit->hasFocus());
         QCOMPARE(window->offsetEdit->selectedText(), shown);
         // Save As and Apply stop at the same check, before any dialog.
@@ -952,16 +972,20 @@ void DesignerWindowTest::saveRefusesRefusedFields_data() {
                              << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
     QTest::newRow("count 21") << loaded << QString() << "21"
                               << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
-    QTest::newRow("count abc") << loaded << QString() << "abc"
-                               << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
-    QTest::newRow("count empty") << loaded << QString() << ""
-                                 << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
-    QTest::newRow("width abc") << loaded << "abc" << QString() << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
-    QTest::newRow("width 301") << loaded << "301" << QString() << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
-    QTest::newRow("page 0 x 0 loaded")
-        << "NULL|0|0|1|0|0,0" << QString() << QString() << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
-    QTest::newRow("height 50 loaded")
-        << "NULL|235|50|1|0|0,0" << QString() << QString() << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("count abc")
+        << loaded << QString() << "abc"
+        << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
+    QTest::newRow("count empty")
+        << loaded << QString() << ""
+        << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
+    QTest::newRow("width abc") << loaded << "abc" << QString()
+                               << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 301") << loaded << "301" << QString()
+                               << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("page 0 x 0 loaded") << "NULL|0|0|1|0|0,0" << QString() << QString()
+                                       << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("height 50 loaded") << "NULL|235|50|1|0|0,0" << QString() << QString()
+                                      << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
 }
 
 void DesignerWindowTest::saveRefusesRefusedFields() {
@@ -1007,6 +1031,16 @@ void DesignerWindowTest::printerOffsetsUnderTheOffset() {
     QCOMPARE(window->printerOffsetsLabel->text(),
              QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 0,2"));
     QCOMPARE(window->printerOffsetsLabel->geometry(), pixelRect(120, 5250, 1695, 150));
+    // The tool tip says which printer moves the print which way.
+    QCOMPARE(window->printerOffsetsLabel->toolTip(),
+             QStringLiteral("打印时在上面的偏移之外另加：\n"
+                            "打印机“Office-HP”：向右 1.5 毫米，向下 -0.5 毫米\n"
+                            "打印机“Tray2”：向右 0 毫米，向下 2 毫米"));
+    // An offset stored while the window is open shows once the line is read again.
+    SettingsStore().setPrinterOffset(QStringLiteral("Tray2"), QStringLiteral("-1,0.5"));
+    window->showPrinterOffsets();
+    QCOMPARE(window->printerOffsetsLabel->text(),
+             QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 -1,0.5"));
 }
 
 void DesignerWindowTest::openingFallsBackToDefaultFile() {

@@ -15,6 +15,7 @@
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -151,6 +152,22 @@ void RecordPreviewTest::previewShowsRecordN() {
     window->previewRecordSpin->setValue(3);
     QCOMPARE(items()[0].value.text, QStringLiteral("欧阳长长长长名"));
     QVERIFY(items()[0].value.tooWide);
+    QVERIFY(items()[0].value.overflowTwips > 0);
+
+    // The legend says what the red marks mean; a red box's tool tip says what overflows and by
+    // how much, or which placeholder names no column. A box in black has none.
+    QVERIFY(window->previewLegendLabel->isVisible());
+    QVERIFY(window->previewLegendLabel->text().contains(QStringLiteral("内容过宽")));
+    const auto tipOver = [&](int slot) {
+        return overlay->toolTipAt(window->boxes[slot]->geometry().center());
+    };
+    const QString overflowing =
+        QString::number(items()[0].value.overflowTwips / 56.7f, 'f', 1) + QStringLiteral(" 毫米");
+    QCOMPARE(tipOver(0), QStringLiteral("第 1 号文本框：“欧阳长长长长名”比文本框宽出 ") +
+                             overflowing + QStringLiteral("，打印时超出文本框"));
+    QCOMPARE(tipOver(1),
+             QStringLiteral("第 2 号文本框：“打印”表中没有“校长名”这一列，《校长名》将原样打印"));
+    QCOMPARE(tipOver(2), QString());
     // What the preview shows was painted without fault.
     QVERIFY(!window->grab().isNull());
 
@@ -160,6 +177,7 @@ void RecordPreviewTest::previewShowsRecordN() {
     QVERIFY(!window->findChild<PreviewOverlay*>());
     QVERIFY(window->boxes[0]->isEnabled());
     QVERIFY(!window->previewRecordSpin->isEnabled());
+    QVERIFY(!window->previewLegendLabel->isVisible());
     QVERIFY(window->designFromControls() == before);
     QVERIFY(window->undoStack()->isClean());
     QCOMPARE(window->undoStack()->count(), 0);
@@ -218,8 +236,8 @@ void RecordPreviewTest::officeThatWillNotStart() {
 void RecordPreviewTest::existingTemplateDialogFolder() {
     QTemporaryDir elsewhere;
     auto window = openDesigner();
-    m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes); // insert in front of a template
-    QTest::mouseClick(window->applyButton, Qt::LeftButton);  // the file dialog is cancelled
+    m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes);   // insert in front of a template
+    QTest::mouseClick(window->applyButton, Qt::LeftButton); // the file dialog is cancelled
     QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::OpenFile);
     QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("打开已有模板"));
     QCOMPARE(m_dialogs.shown.last().folder, m_appFolder->path());
