@@ -179,14 +179,22 @@ void DesignView::zoomFromBox() {
         showZoom(); // not a zoom: show the one there is
 }
 
+void DesignView::setRestingSize(std::function<QSize(double zoom)> restingSize) {
+    m_restingSize = std::move(restingSize);
+    centreSmallPage();
+}
+
 void DesignView::centreSmallPage() {
-    // A page smaller than the view sits in its middle. The window's own size for a page may be
-    // a pixel or two larger than the page's pixels; that leaves the page where the window's
-    // twips put it.
-    const QSize spare = m_scroll->maximumViewportSize() - m_surface->size();
+    // A page smaller than a view that the user made larger than the window's own size sits in
+    // its middle.
+    const QSize view = m_scroll->maximumViewportSize();
+    const QSize resting = m_restingSize ? m_restingSize(zoom()) : view;
+    const QSize spare = view - m_surface->size();
     Qt::Alignment alignment;
-    alignment |= spare.width() > SurfaceZoom::MarginPixels ? Qt::AlignHCenter : Qt::AlignLeft;
-    alignment |= spare.height() > SurfaceZoom::MarginPixels ? Qt::AlignVCenter : Qt::AlignTop;
+    alignment |=
+        spare.width() > 0 && view.width() > resting.width() ? Qt::AlignHCenter : Qt::AlignLeft;
+    alignment |=
+        spare.height() > 0 && view.height() > resting.height() ? Qt::AlignVCenter : Qt::AlignTop;
     if (m_scroll->alignment() != alignment)
         m_scroll->setAlignment(alignment);
 }

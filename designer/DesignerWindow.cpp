@@ -110,8 +110,11 @@ DesignerWindow::DesignerWindow(const AppContext& context, QWidget* parent)
 }
 
 DesignerWindow::~DesignerWindow() {
-    // The undo stack empties itself when it goes with the window's children and says so; the
-    // window is no longer there to show it in its caption.
+    // What follows this destructor hides the window, which takes the focus out of its fields,
+    // and empties the undo stack, which says so: neither is a change of the design nor anything
+    // for a window that is going to show.
+    m_closing = true;
+    m_quiet = true;
     if (m_undo)
         disconnect(m_undo, nullptr, this, nullptr);
 }
@@ -731,6 +734,8 @@ void DesignerWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_closing)
+        return false;
     switch (event->type()) {
     case QEvent::FocusOut: {
         // Leaving a field runs its check; the window losing activation (a message box, another

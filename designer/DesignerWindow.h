@@ -230,5 +230,6 @@ private:
     DesignerState m_recorded;
     bool m_quiet = true; // the controls are being set from a file or a state, not by the user
     bool m_loadFailed = false;
+    bool m_closing = false; // being destroyed
     int m_typingSession = 0;
 };

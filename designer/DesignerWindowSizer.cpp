@@ -19,7 +19,16 @@ constexpr int SmallestViewWidth = 260;
 } // namespace
 
 DesignerWindowSizer::DesignerWindowSizer(QWidget* window, DesignView* view)
-    : m_window(window), m_view(view) {}
+    : m_window(window), m_view(view) {
+    m_view->setRestingSize([this](double zoom) {
+        return windowFit().clientAt(zoom) - QSize(panelWidthPixels(), DesignView::BarHeight);
+    });
+}
+
+DesignerWindowSizer::~DesignerWindowSizer() {
+    // The view may outlive the sizer while the window goes.
+    m_view->setRestingSize({});
+}
 
 int DesignerWindowSizer::panelWidthPixels() {
     return twipsToPixels(PanelWidthTwips);

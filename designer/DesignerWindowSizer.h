@@ -20,6 +20,9 @@ public:
     static constexpr int FrameHeightTwips = 478;
 
     DesignerWindowSizer(QWidget* window, DesignView* view);
+    ~DesignerWindowSizer();
+    DesignerWindowSizer(const DesignerWindowSizer&) = delete;
+    DesignerWindowSizer& operator=(const DesignerWindowSizer&) = delete;
 
     // The outer size the page size gives the window, in twips.
     int windowWidthTwips() const { return m_widthTwips; }

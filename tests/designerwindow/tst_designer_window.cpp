@@ -436,15 +436,10 @@ void DesignerWindowTest::pageSizeFields() {
     // The other side stays as it was.
     QCOMPARE(width ? window->pictureHeightTwips() : window->pictureWidthTwips(),
              width ? 9300 : 13320);
-    // The picture area and the client area follow at 15 twips to the pixel; a page lower than
-    // the panel sits in the middle of the height the panel keeps.
-    const QWidget* view = window->view()->scrollArea()->viewport();
-    const int spare = view->height() - window->surface()->height();
-    const int lowered = spare > SurfaceZoom::MarginPixels ? spare / 2 : 0;
+    // The picture area and the client area follow at 15 twips to the pixel.
     QCOMPARE(inWindow(window->pictureArea),
-             QRect(136, 8 + lowered, qRound(window->pictureWidthTwips() / 15.0),
+             QRect(136, 8, qRound(window->pictureWidthTwips() / 15.0),
                    qRound(window->pictureHeightTwips() / 15.0)));
-    QCOMPARE(lowered > 0, window->pictureHeightTwips() < 108 * 56.7);
     QCOMPARE(window->width(), qRound((window->windowWidthTwips() - 90) / 15.0));
     QCOMPARE(window->height(),
              qRound((window->windowHeightTwips() - 478) / 15.0) + DesignView::BarHeight);
