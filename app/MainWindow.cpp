@@ -9,7 +9,7 @@
 #include "base/OfficeUnits.h"
 #include "base/UserLog.h"
 #include "design/SettingsStore.h"
-#include "designer/Form2.h"
+#include "designer/DesignerWindow.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GenerationRun.h"
 #include "generate/GraduationStage.h"
@@ -62,9 +62,11 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
 
     browseButton = named(new QPushButton(QStringLiteral("…"), this), "cmdBrowse");
     place(browseButton, 2280, 840, 375, 255);
+    browseButton->setToolTip(QStringLiteral("选择套打文档的保存位置"));
 
     createButton = named(new QPushButton(QStringLiteral("创建"), this), "cmdCreate");
     place(createButton, 2880, 1320, 735, 375);
+    createButton->setToolTip(QStringLiteral("把套打数据合并到套打模板，生成套打文档"));
     createButton->setDefault(true);
     createButton->setEnabled(false);
 
@@ -130,7 +132,7 @@ bool MainWindow::graduationMode() const {
 }
 
 void MainWindow::openDesigner() {
-    Form2 designer(m_context, this);
+    DesignerWindow designer(m_context, this);
     designer.exec();
 }
 

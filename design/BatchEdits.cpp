@@ -92,7 +92,7 @@ BatchOutcome runBatchEdit(TemplateDesign& design, SharedRegex& regex, const QStr
     BatchOutcome outcome;
     const QList<int> range = scopeSlots(NoScope(regex, rangeText, design.boxCount));
     if (range.isEmpty()) {
-        outcome.message = RangeRefusedMessage;
+        outcome.message = rangeRefusal(design.boxCount);
         return outcome;
     }
     switch (command) {

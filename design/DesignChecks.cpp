@@ -10,7 +10,7 @@ bool matchesWhole(SharedRegex& regex, const QString& pattern, const QString& tex
 
 QString pageSizeRefusal(SharedRegex& regex, const QString& text, PageSide side) {
     const QString refusal =
-        side == PageSide::Width ? QStringLiteral("宽度值无效！") : QStringLiteral("高度值无效！");
+        side == PageSide::Width ? PageWidthRefusedMessage : PageHeightRefusedMessage;
     if (!matchesWhole(regex, QStringLiteral("^\\d{1,3}(\\.\\d){0,1}$"), text))
         return refusal;
     const double millimetres = text.toDouble();
@@ -21,10 +21,10 @@ QString pageSizeRefusal(SharedRegex& regex, const QString& text, PageSide side) 
 
 QString boxCountRefusal(SharedRegex& regex, const QString& text) {
     if (!matchesWhole(regex, QStringLiteral("^\\d{1,3}$"), text))
-        return QStringLiteral("请检查设置的数据，且最多可自定义20个文本框！");
+        return BoxCountPatternRefusedMessage;
     const int count = text.toInt();
     if (count < 1 || count > 20)
-        return QStringLiteral("最多可自定义20个文本框！");
+        return BoxCountLimitRefusedMessage;
     return QString();
 }
 

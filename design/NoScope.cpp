@@ -60,3 +60,12 @@ QList<int> scopeSlots(const QString& noScopeResult) {
         range << part.toInt();
     return range;
 }
+
+QString rangeRefusal(const QString& boxCountText) {
+    // A count that puts no box in use still has the 20 slots to name.
+    const int inUse = boxesInUse(boxCountText);
+    return RangeRefusedMessage +
+           QStringLiteral(
+               "范围应为 1 到 %1 的编号，用“,”分隔，连续的编号用“-”连接，例如 2,5,8-15。")
+               .arg(inUse >= 1 ? inUse : MaxBoxes);
+}

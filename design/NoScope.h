@@ -26,3 +26,7 @@ QList<int> scopeSlots(const QString& noScopeResult);
 int boxesInUse(const QString& boxCountText);
 
 inline const QString RangeRefusedMessage = QStringLiteral("编号范围格式不正确！");
+
+// RangeRefusedMessage and what the range field takes with the boxes in use:
+// "编号范围格式不正确！范围应为 1 到 18 的编号，用“,”分隔，连续的编号用“-”连接，例如 2,5,8-15。"
+QString rangeRefusal(const QString& boxCountText);

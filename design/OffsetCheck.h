@@ -23,4 +23,7 @@ OffsetCheck checkOffset(SharedRegex& regex, const QString& offsetText);
 // The x and y of an offset that passed the check; nullopt for any other text.
 std::optional<QPoint> offsetMillimetres(const QString& normalisedOffset);
 
-inline const QString OffsetRefusedMessage = QStringLiteral("偏移数据格式不正确,请重新输入!");
+// What went wrong, then what the field takes.
+inline const QString OffsetRefusedMessage =
+    QStringLiteral("偏移数据格式不正确,请重新输入!偏移应写成“x,y”，x 和 y 为 -99 到 99 的整数"
+                   "（毫米），例如 2,-1。");

@@ -3,6 +3,7 @@
 #include "design/DesignUnits.h"
 #include "designer/BoxEdit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -182,24 +183,52 @@ FieldBox DesignSurface::boxAt(int slot) const {
 // ---------------------------------------------------------------------------------------------
 // Mouse on the boxes
 
-bool DesignSurface::Text1_MouseDown(int index, Qt::MouseButton button, QPointF position) {
+bool DesignSurface::boxMousePress(int index, Qt::MouseButton button, QPointF position,
+                                  bool doubleClick) {
     if (button != Qt::LeftButton)
         return false;
     BoxEdit* box = m_boxes[index];
     m_dragAnchor = position;
+    m_pendingMove = false;
     const BoxZone zone = box->zoneAt(position.x(), position.y());
     m_dragMode = dragModeFor(zone);
-    selectBox(index, m_dragMode == DragMode::None);
-    if (m_dragMode == DragMode::None)
-        return false; // the press acts on the text
+    if (m_dragMode == DragMode::None) {
+        // Inside a box that is not selected yet a press picks the box up: a click selects it,
+        // and the pointer moving on with the button down moves it. Inside the selected box (and
+        // on a double-click) the press acts on the text.
+        if (index != m_selected && !doubleClick) {
+            selectBox(index, false);
+            m_pendingMove = true;
+            m_dragBox = index;
+            box->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+        selectBox(index, true);
+        return false;
+    }
+    selectBox(index, false);
     box->viewport()->setCursor(cursorFor(zone));
     m_dragBox = index;
     box->setFocus(Qt::MouseFocusReason);
     return true;
 }
 
-bool DesignSurface::Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF position) {
+bool DesignSurface::boxMouseMove(int index, Qt::MouseButtons buttons, QPointF position) {
     BoxEdit* box = m_boxes[index];
+    if (m_pendingMove && index == m_dragBox) {
+        if (!(buttons & Qt::LeftButton)) {
+            m_pendingMove = false;
+            m_dragBox = -1;
+            return true;
+        }
+        // The press becomes a move once the pointer has gone as far as a drag needs.
+        const QPointF travel = (position - m_dragAnchor) / m_zoom.twipsPerPixel();
+        if (travel.manhattanLength() < QApplication::startDragDistance())
+            return true;
+        m_pendingMove = false;
+        m_dragMode = DragMode::Move;
+        box->viewport()->setCursor(cursorFor(BoxZone::LeftBand));
+    }
     if (m_dragMode != DragMode::None) {
         if (index != m_dragBox)
             return false;
@@ -227,9 +256,16 @@ bool DesignSurface::Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF
     return false;
 }
 
-bool DesignSurface::Text1_MouseUp(int index, Qt::MouseButton button, QPointF) {
+bool DesignSurface::boxMouseRelease(int index, Qt::MouseButton button, QPointF) {
     if (button != Qt::LeftButton)
         return false;
+    if (m_pendingMove) {
+        // A click that selected the box: typing goes on at the end of its text.
+        m_pendingMove = false;
+        m_dragBox = -1;
+        m_boxes[index]->moveCursor(QTextCursor::End);
+        return true;
+    }
     const bool dragging = m_dragMode != DragMode::None;
     endDrag(index);
     return dragging;
@@ -241,6 +277,7 @@ void DesignSurface::endDrag(int index) {
         m_boxes[m_dragBox]->viewport()->setCursor(Qt::IBeamCursor);
     const DragMode mode = m_dragMode;
     const int dragged = m_dragBox;
+    m_pendingMove = false;
     m_dragMode = DragMode::None;
     m_dragBox = -1;
     if (mode != DragMode::None && dragged >= 0)
@@ -337,10 +374,11 @@ bool DesignSurface::eventFilter(QObject* watched, QEvent* event) {
         const QPointF twips =
             m_zoom.toTwips(onSurface) - QPointF(box->leftTwips(), box->topTwips());
         if (event->type() == QEvent::MouseMove)
-            return Text1_MouseMove(index, mouse->buttons(), twips);
+            return boxMouseMove(index, mouse->buttons(), twips);
         if (event->type() == QEvent::MouseButtonRelease)
-            return Text1_MouseUp(index, mouse->button(), twips);
-        return Text1_MouseDown(index, mouse->button(), twips);
+            return boxMouseRelease(index, mouse->button(), twips);
+        return boxMousePress(index, mouse->button(), twips,
+                             event->type() == QEvent::MouseButtonDblClick);
     }
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);

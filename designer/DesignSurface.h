@@ -14,7 +14,7 @@ class QKeyEvent;
 class QLabel;
 class QTimer;
 
-// The design surface: the picture of the blank form (Image1) and the 20 text boxes (Text1) over
+// The design surface: the picture of the blank form and the 20 text boxes over
 // it, with the mouse protocol that moves and sizes the boxes. The design is in twips; zoom()
 // alone says where twips appear on screen (15 twips to the pixel at 100 %), and everything that
 // maps between the two goes through it. The surface is as large as the picture and its margins.
@@ -65,8 +65,9 @@ public:
 
     // The box the keyboard acts on (-1: none): the box last pressed or reached with Tab. While
     // it is selected and not being typed in, the arrow keys move it by one pixel at 100 %
-    // (15 twips), with Shift by 10 pixels, and Delete empties its text. A click inside the box
-    // or a typed character starts typing; Escape ends it.
+    // (15 twips), with Shift by 10 pixels, and Delete empties its text. A press inside a box
+    // that is not selected selects it, and a drag from there moves it; a click inside the
+    // selected box, a double-click or a typed character starts typing; Escape ends it.
     int selectedBox() const { return m_selected; }
     void selectBox(int slot, bool typing = false);
     bool isTyping() const { return m_typing; }
@@ -87,9 +88,10 @@ signals:
 public:
     // The mouse on box `index`, positions in twips relative to that box. Each returns true when
     // the event belongs to the drag and the text box must not act on it.
-    bool Text1_MouseDown(int index, Qt::MouseButton button, QPointF position);
-    bool Text1_MouseMove(int index, Qt::MouseButtons buttons, QPointF position);
-    bool Text1_MouseUp(int index, Qt::MouseButton button, QPointF position);
+    bool boxMousePress(int index, Qt::MouseButton button, QPointF position,
+                       bool doubleClick = false);
+    bool boxMouseMove(int index, Qt::MouseButtons buttons, QPointF position);
+    bool boxMouseRelease(int index, Qt::MouseButton button, QPointF position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,6 +121,8 @@ private:
     DragMode m_dragMode = DragMode::None;
     int m_dragBox = -1;
     QPointF m_dragAnchor;
+    // A press inside a box that was not selected: a move once the pointer goes on, else a click.
+    bool m_pendingMove = false;
 
     int m_selected = -1;
     bool m_typing = false;

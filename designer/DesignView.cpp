@@ -28,6 +28,7 @@ DesignView::DesignView(DesignSurface* surface, QWidget* parent)
     m_scroll->setObjectName(QStringLiteral("DesignScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false); // the surface sizes itself to the page and the zoom
+    m_surface->installEventFilter(this);
     m_scroll->setWidget(m_surface);
     m_scroll->viewport()->installEventFilter(this);
     connect(m_surface, &DesignSurface::zoomWheel, this, [this](int angleDelta, QPointF at) {
@@ -42,7 +43,8 @@ DesignView::DesignView(DesignSurface* surface, QWidget* parent)
         b->setObjectName(QLatin1String(name));
         b->setText(caption);
         b->setToolTip(tip);
-        b->setAutoRaise(true);
+        // Drawn as buttons at rest, not only when the pointer is over them.
+        b->setAutoRaise(false);
         b->setFocusPolicy(Qt::NoFocus); // the keyboard stays with the box being edited
         return b;
     };
@@ -177,7 +179,30 @@ void DesignView::zoomFromBox() {
         showZoom(); // not a zoom: show the one there is
 }
 
+void DesignView::setRestingSize(std::function<QSize(double zoom)> restingSize) {
+    m_restingSize = std::move(restingSize);
+    centreSmallPage();
+}
+
+void DesignView::centreSmallPage() {
+    // A page smaller than a view that the user made larger than the window's own size sits in
+    // its middle.
+    const QSize view = m_scroll->maximumViewportSize();
+    const QSize resting = m_restingSize ? m_restingSize(zoom()) : view;
+    const QSize spare = view - m_surface->size();
+    Qt::Alignment alignment;
+    alignment |=
+        spare.width() > 0 && view.width() > resting.width() ? Qt::AlignHCenter : Qt::AlignLeft;
+    alignment |=
+        spare.height() > 0 && view.height() > resting.height() ? Qt::AlignVCenter : Qt::AlignTop;
+    if (m_scroll->alignment() != alignment)
+        m_scroll->setAlignment(alignment);
+}
+
 bool DesignView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize &&
+        (watched == m_surface || watched == m_scroll->viewport()))
+        centreSmallPage();
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {

@@ -3,6 +3,8 @@
 #include <QPointF>
 #include <QWidget>
 
+#include <functional>
+
 class DesignSurface;
 class QComboBox;
 class QHBoxLayout;
@@ -32,6 +34,11 @@ public:
     // Zooms around the middle of the visible part.
     void setZoom(double factor);
 
+    // The size of the scroll area's view when the window has the size the page gives it, at a
+    // zoom. A page is centred only in a view larger than that: at its own size the window shows
+    // the page where its twips put it.
+    void setRestingSize(std::function<QSize(double zoom)> restingSize);
+
     // Puts a control at the right-hand end of the bar (the record preview's controls).
     void addToBar(QWidget* widget);
 
@@ -51,10 +58,12 @@ private:
     void wheelZoom(int angleDelta, QPointF anchor);
     void showZoom();
     void zoomFromBox();
+    void centreSmallPage();
 
     DesignSurface* m_surface;
     QScrollArea* m_scroll;
     QComboBox* m_zoomBox;
     QHBoxLayout* m_barLayout;
+    std::function<QSize(double)> m_restingSize;
     int m_wheelTurn = 0; // eighths of a degree not yet turned into a zoom step
 };

@@ -1,6 +1,7 @@
 #include "designer/PreviewOverlay.h"
 
 #include "base/OfficeUnits.h"
+#include "design/DesignUnits.h"
 #include "designer/BoxEdit.h"
 #include "designer/DesignSurface.h"
 #include "designer/HorizontalText.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -27,6 +29,46 @@ void PreviewOverlay::setItems(const QList<Item>& items, bool vertical) {
     m_items = items;
     m_vertical = vertical;
     update();
+}
+
+QString PreviewOverlay::legend() {
+    return QStringLiteral("<span style=\"color:#dc0000\">红色实线框</span>：内容过宽　"
+                          "<span style=\"color:#dc0000\">红色虚线框</span>：字段名不在“打印”表中");
+}
+
+QString PreviewOverlay::toolTipAt(QPoint at) const {
+    for (const Item& item : m_items) {
+        const BoxEdit* box = m_surface->box(item.slot);
+        if (box->isHidden() || !box->geometry().contains(at))
+            continue;
+        const PreviewValue& value = item.value;
+        QStringList lines;
+        if (value.tooWide)
+            lines << QStringLiteral("第 %1 号文本框：“%2”比文本框%3出 %4 毫米，打印时超出文本框")
+                         .arg(item.slot + 1)
+                         .arg(value.text, m_vertical ? QStringLiteral("长") : QStringLiteral("宽"),
+                              QString::number(value.overflowTwips / TwipsPerMillimetre, 'f', 1));
+        for (const QString& name : value.unknownPlaceholders)
+            lines << QStringLiteral("第 %1 号文本框：“打印”表中没有“%2”这一列，《%2》将原样打印")
+                         .arg(item.slot + 1)
+                         .arg(name);
+        if (!lines.isEmpty())
+            return lines.join(QLatin1Char('\n'));
+    }
+    return QString();
+}
+
+bool PreviewOverlay::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 bool PreviewOverlay::eventFilter(QObject* watched, QEvent* event) {

@@ -25,7 +25,14 @@ public:
     void setItems(const QList<Item>& items, bool vertical);
     const QList<Item>& items() const { return m_items; }
 
+    // What the tool tip over a red box says (empty elsewhere): which value is too wide and by
+    // how many millimetres, and which placeholders name no column. `at` is on the overlay.
+    QString toolTipAt(QPoint at) const;
+    // The legend of the red marks, shown beside the preview's controls.
+    static QString legend();
+
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

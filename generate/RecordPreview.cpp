@@ -7,6 +7,7 @@
 #include "merge/MergeRecords.h"
 #include "merge/MergeTemplate.h"
 
+#include <algorithm>
 #include <cmath>
 
 using office::lo::MergeBox;
@@ -72,8 +73,15 @@ QList<PreviewValue> RecordPreview::show(const QList<PreviewBox>& boxes, int reco
             layout, records, 1, 1, false, [this](const MergeTextFormat& f, const QString& text) {
                 return m_word.MergeTextWidth(f.fontName, f.fontSize, text);
             });
-        for (const office::lo::MergeFitOverflow& overflow : fit.overflows)
-            values[merged[overflow.box]].tooWide = true;
+        for (const office::lo::MergeFitOverflow& overflow : fit.overflows) {
+            PreviewValue& value = values[merged[overflow.box]];
+            value.tooWide = true;
+            const MergeBox& box = layout.boxes[overflow.box];
+            const double width =
+                m_word.MergeTextWidth(box.paragraphs.first().format.fontName,
+                                      box.paragraphs.first().format.fontSize, overflow.value);
+            value.overflowTwips = std::max(0.0, width - MergeFit::lineLength(box));
+        }
     }
     return values;
 }

@@ -18,10 +18,11 @@ struct PreviewBox {
 
 // What a box prints for one record.
 struct PreviewValue {
-    QString text;          // the record's value for a merged box, the box's own text otherwise
-    bool merged = false;   // the box is one placeholder of a column and shows its value
-    double fontPoints = 0; // the size it prints in (as the template document keeps it)
-    bool tooWide = false;  // the value is wider than its box and would not print whole
+    QString text;             // the record's value for a merged box, the box's own text otherwise
+    bool merged = false;      // the box is one placeholder of a column and shows its value
+    double fontPoints = 0;    // the size it prints in (as the template document keeps it)
+    bool tooWide = false;     // the value is wider than its box and would not print whole
+    double overflowTwips = 0; // for a value too wide: by how much it passes its line's end
     QStringList unknownPlaceholders; // names between 《 and 》 that name no column
 };
 

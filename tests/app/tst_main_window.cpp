@@ -82,10 +82,11 @@ void MainWindowTest::controls_data() {
                             << "" << QRect(1440, 240, 1215, 375) << true;
     QTest::newRow("cmdBrowse") << "cmdBrowse"
                                << "…"
-                               << "" << QRect(2280, 840, 375, 255) << true;
+                               << "选择套打文档的保存位置" << QRect(2280, 840, 375, 255) << true;
     QTest::newRow("cmdCreate") << "cmdCreate"
                                << "创建"
-                               << "" << QRect(2880, 1320, 735, 375) << false;
+                               << "把套打数据合并到套打模板，生成套打文档"
+                               << QRect(2880, 1320, 735, 375) << false;
     QTest::newRow("cmdPrint") << "cmdPrint"
                               << "打印"
                               << "打印生成的套打文档" << QRect(2880, 1800, 735, 375) << false;

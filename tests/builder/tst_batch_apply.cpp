@@ -140,7 +140,9 @@ void BatchApplyTest::invalidOffsetStopsBeforeAnything() {
         run({QStringLiteral("apply"), QStringLiteral("--app-folder"), m_appFolder.absolutePath(),
              QStringLiteral("--settings"), settings});
     QCOMPARE(result.exitCode, 1);
-    QCOMPARE(result.lines(), QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!")});
+    QCOMPARE(result.lines(),
+             QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!偏移应写成“x,y”，x 和 y 为 "
+                                        "-99 到 99 的整数（毫米），例如 2,-1。")});
     QCOMPARE(fileBytes(settings), before);
     QVERIFY(m_appFolder.entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

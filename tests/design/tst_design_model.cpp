@@ -3,6 +3,8 @@
 #include "design/DesignChecks.h"
 #include "design/DesignerWindowFit.h"
 #include "design/Fonts.h"
+#include "design/NoScope.h"
+#include "design/OffsetCheck.h"
 #include "design/PageGeometry.h"
 #include "design/SurfaceZoom.h"
 #include "design/TemplateDesign.h"
@@ -22,6 +24,8 @@ private slots:
     void pageSize();
     void boxCount_data();
     void boxCount();
+    void refusalsSayWhatIsAllowed_data();
+    void refusalsSayWhatIsAllowed();
     void shortestDecimal_data();
     void shortestDecimal();
     void fontPointsText_data();
@@ -135,16 +139,19 @@ void DesignModelTest::pageSize() {
     QFETCH(bool, accepted);
     SharedRegex regex;
     QCOMPARE(pageSizeRefusal(regex, text, PageSide::Width),
-             accepted ? QString() : QStringLiteral("宽度值无效！"));
+             accepted ? QString()
+                      : QStringLiteral("宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。"));
     QCOMPARE(pageSizeRefusal(regex, text, PageSide::Height),
-             accepted ? QString() : QStringLiteral("高度值无效！"));
+             accepted ? QString()
+                      : QStringLiteral("高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。"));
 }
 
 void DesignModelTest::boxCount_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    const QString pattern = QStringLiteral("请检查设置的数据，且最多可自定义20个文本框！");
-    const QString limit = QStringLiteral("最多可自定义20个文本框！");
+    const QString pattern = QStringLiteral(
+        "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。");
+    const QString limit = QStringLiteral("最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。");
     QTest::newRow("1") << "1"
                        << "";
     QTest::newRow("20") << "20"
@@ -169,6 +176,85 @@ void DesignModelTest::boxCount() {
     TemplateDesign design;
     design.boxCount = text;
     QCOMPARE(design.boxCountValue().has_value(), message.isEmpty());
+}
+
+// Every refusal of the designer's fields starts with its own text and goes on to say what the
+// field takes.
+void DesignModelTest::refusalsSayWhatIsAllowed_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("message");
+
+    const QString width = QStringLiteral("宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。");
+    const QString height =
+        QStringLiteral("高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。");
+    const QString count = QStringLiteral("文本框数目应为 1 到 20 的整数。");
+    const QString offset =
+        QStringLiteral("偏移应写成“x,y”，x 和 y 为 -99 到 99 的整数（毫米），例如 2,-1。");
+    const auto range = [](int boxes) {
+        return QStringLiteral("范围应为 1 到 %1 的编号，用“,”分隔，连续的编号用“-”连接，"
+                              "例如 2,5,8-15。")
+            .arg(boxes);
+    };
+    QTest::newRow("width 91") << "width"
+                              << "91"
+                              << "宽度值无效！" << width;
+    QTest::newRow("width 1e2") << "width"
+                               << "1e2"
+                               << "宽度值无效！" << width;
+    QTest::newRow("height 301") << "height"
+                                << "301"
+                                << "高度值无效！" << height;
+    QTest::newRow("count 21") << "count"
+                              << "21"
+                              << "最多可自定义20个文本框！"
+                              << QStringLiteral("最多可自定义20个文本框！") + count;
+    QTest::newRow("count abc") << "count"
+                               << "abc"
+                               << "请检查设置的数据，且最多可自定义20个文本框！"
+                               << QStringLiteral("请检查设置的数据，且最多可自定义20个文本框！") +
+                                      count;
+    QTest::newRow("offset 100,0") << "offset"
+                                  << "100,0"
+                                  << "偏移数据格式不正确,请重新输入!"
+                                  << QStringLiteral("偏移数据格式不正确,请重新输入!") + offset;
+    QTest::newRow("range with 18 boxes")
+        << "range 18"
+        << "19,20"
+        << "编号范围格式不正确！" << QStringLiteral("编号范围格式不正确！") + range(18);
+    QTest::newRow("range with 5 boxes")
+        << "range 5"
+        << "2,,5"
+        << "编号范围格式不正确！" << QStringLiteral("编号范围格式不正确！") + range(5);
+    // A count that puts no box in use: the slots there are.
+    QTest::newRow("range with no count")
+        << "range abc"
+        << "1"
+        << "编号范围格式不正确！" << QStringLiteral("编号范围格式不正确！") + range(20);
+}
+
+void DesignModelTest::refusalsSayWhatIsAllowed() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, start);
+    QFETCH(QString, message);
+    SharedRegex regex;
+    QString refusal;
+    if (field == QLatin1String("width"))
+        refusal = pageSizeRefusal(regex, text, PageSide::Width);
+    else if (field == QLatin1String("height"))
+        refusal = pageSizeRefusal(regex, text, PageSide::Height);
+    else if (field == QLatin1String("count"))
+        refusal = boxCountRefusal(regex, text);
+    else if (field == QLatin1String("offset"))
+        refusal = checkOffset(regex, text).valid ? QString() : OffsetRefusedMessage;
+    else {
+        const QString boxCount = field.section(QLatin1Char(' '), 1);
+        refusal = NoScope(regex, text, boxCount).isEmpty() ? rangeRefusal(boxCount) : QString();
+    }
+    QVERIFY(refusal.startsWith(start));
+    QCOMPARE(refusal, message);
 }
 
 void DesignModelTest::shortestDecimal_data() {

@@ -240,7 +240,9 @@ void DesignerEditsTest::refusedRangeChangesNothing() {
         TemplateDesign design = TemplateDesign::initial();
         const BatchOutcome outcome =
             runBatchEdit(design, regex, range, command, {SettingOption::FontName, "Arial", ""});
-        QCOMPARE(outcome.message, QStringLiteral("编号范围格式不正确！"));
+        QCOMPARE(outcome.message,
+                 QStringLiteral("编号范围格式不正确！范围应为 1 到 18 "
+                                "的编号，用“,”分隔，连续的编号用“-”连接，例如 2,5,8-15。"));
         QVERIFY(outcome.changed.isEmpty());
         QVERIFY(design == TemplateDesign::initial());
     }

@@ -15,7 +15,7 @@
 #include "designer/DesignPreview.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignView.h"
-#include "designer/Form2.h"
+#include "designer/DesignerWindow.h"
 #include "designer/PreviewOverlay.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -235,7 +235,7 @@ QList<Measured> DesignerVersusPageTest::measureDesign(const TemplateDesign& desi
     if (SettingsFile::write(m_appFolder.filePath(QStringLiteral("options.txt")), design))
         return {};
     m_dialogs = ScriptedDialogs();
-    Form2 window(context());
+    DesignerWindow window(context());
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return {};
@@ -245,7 +245,7 @@ QList<Measured> DesignerVersusPageTest::measureDesign(const TemplateDesign& desi
 
     // The template as Apply builds it: a new document, not in front of an existing one.
     m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::No);
-    QTest::mouseClick(window.cmdApply, Qt::LeftButton);
+    QTest::mouseClick(window.applyButton, Qt::LeftButton);
     if (m_dialogs.messages() != QStringList{TemplateBuilder::builtMessage(m_appFolder.path())})
         return {};
     const InkImage page = mergedPage(QStringLiteral("merged-%1").arg(++m_merges));
@@ -253,7 +253,7 @@ QList<Measured> DesignerVersusPageTest::measureDesign(const TemplateDesign& desi
         return {};
 
     // The record preview: nothing marked, so every value is drawn in black.
-    QTest::mouseClick(window.Preview, Qt::LeftButton);
+    QTest::mouseClick(window.previewCheck, Qt::LeftButton);
     if (m_dialogs.messages().size() != 1 || !window.preview()->isActive())
         return {};
     for (const PreviewOverlay::Item& item : window.preview()->overlay()->items())
@@ -261,7 +261,7 @@ QList<Measured> DesignerVersusPageTest::measureDesign(const TemplateDesign& desi
             return {};
     const QPointF origin = window.surface()->twipsToScreen(QPointF(2040, 120));
     const InkImage designer(window.surface()->grab().toImage(), PixelsPerMillimetre, origin);
-    QTest::mouseClick(window.Preview, Qt::LeftButton);
+    QTest::mouseClick(window.previewCheck, Qt::LeftButton);
 
     QList<Measured> measured;
     for (const QRectF& area : areas)

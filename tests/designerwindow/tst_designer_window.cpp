@@ -9,10 +9,11 @@
 #include "design/DesignSnapshot.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
+#include "design/SurfaceZoom.h"
 #include "designer/BoxEdit.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignView.h"
-#include "designer/Form2.h"
+#include "designer/DesignerWindow.h"
 #include "office/OfficeHost.h"
 
 #include <QAbstractItemView>
@@ -106,7 +107,7 @@ void turnWheel(QWidget* widget, QPoint position, int angle, Qt::KeyboardModifier
 }
 
 // A left-button drag on a box from a box-relative press, by a travel in twips (at 100 %).
-void dragBox(Form2& window, BoxEdit* box, QPoint pressTwips, QPoint travelTwips) {
+void dragBox(DesignerWindow& window, BoxEdit* box, QPoint pressTwips, QPoint travelTwips) {
     QWidget* vp = box->viewport();
     const QPoint pressAt = pixels(pressTwips.x(), pressTwips.y());
     const QPoint pointer = vp->mapTo(&window, pressAt);
@@ -192,11 +193,18 @@ private slots:
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
     void listsShowWholeEntries();
+
+    void dragFromInsideMovesAnUnselectedBox();
+    void clickSelectsAndDoubleClickEdits();
+    void captionMarksUnsavedChanges();
+    void zoomBarButtonsLookLikeButtons();
+    void pageCentredInALargerWindow();
+    void alignmentOptionsShowWholeCaptions();
     void verticalTextPreview();
 
 private:
-    std::unique_ptr<Form2> openDesigner();
-    void leaveField(Form2& window, QLineEdit* field, const QString& text);
+    std::unique_ptr<DesignerWindow> openDesigner();
+    void leaveField(DesignerWindow& window, QLineEdit* field, const QString& text);
     AppContext context() { return {m_dialogs, m_office, nullptr, m_regex, m_appFolder->path()}; }
     QString appFile(const QString& name) const { return m_appFolder->filePath(name); }
 
@@ -223,8 +231,8 @@ void DesignerWindowTest::cleanup() {
         QTest::mouseRelease(&any, button);
 }
 
-std::unique_ptr<Form2> DesignerWindowTest::openDesigner() {
-    auto window = std::make_unique<Form2>(context());
+std::unique_ptr<DesignerWindow> DesignerWindowTest::openDesigner() {
+    auto window = std::make_unique<DesignerWindow>(context());
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
@@ -232,13 +240,13 @@ std::unique_ptr<Form2> DesignerWindowTest::openDesigner() {
     return window;
 }
 
-void DesignerWindowTest::leaveField(Form2& window, QLineEdit* field, const QString& text) {
+void DesignerWindowTest::leaveField(DesignerWindow& window, QLineEdit* field, const QString& text) {
     field->setFocus(Qt::TabFocusReason);
     QVERIFY(field->hasFocus());
     field->selectAll();
     QTest::keyClicks(field, text);
     QCOMPARE(field->text(), text);
-    window.Text2->setFocus(Qt::TabFocusReason);
+    window.rangeEdit->setFocus(Qt::TabFocusReason);
     QVERIFY(!field->hasFocus());
 }
 
@@ -254,23 +262,23 @@ void DesignerWindowTest::initialState() {
     QVERIFY(window->maximumWidth() > window->width());
     QCOMPARE(window->windowWidthTwips(), 15570);
     QCOMPARE(window->windowHeightTwips(), 10048);
-    QCOMPARE(inWindow(window->Image1), pixelRect(2040, 120, 13320, 9300));
+    QCOMPARE(inWindow(window->pictureArea), pixelRect(2040, 120, 13320, 9300));
     QCOMPARE(window->pictureName(), QStringLiteral("NULL"));
     QVERIFY(!window->picture().isNull());
 
-    QCOMPARE(window->Combo1->currentText(), QStringLiteral("楷体"));
-    QCOMPARE(window->Combo1->count(), 9);
-    QCOMPARE(window->Combo2->currentText(), QStringLiteral("四号"));
-    QCOMPARE(window->Combo2->count(), 8);
-    QVERIFY(window->Combo1->isEnabled());
-    QVERIFY(!window->Combo2->isEnabled());
-    QVERIFY(window->Option1[0]->isChecked());
-    QVERIFY(!window->Check1->isChecked());
-    QCOMPARE(window->Text2->text(), QString());
+    QCOMPARE(window->fontNameCombo->currentText(), QStringLiteral("楷体"));
+    QCOMPARE(window->fontNameCombo->count(), 9);
+    QCOMPARE(window->fontSizeCombo->currentText(), QStringLiteral("四号"));
+    QCOMPARE(window->fontSizeCombo->count(), 8);
+    QVERIFY(window->fontNameCombo->isEnabled());
+    QVERIFY(!window->fontSizeCombo->isEnabled());
+    QVERIFY(window->settingOptions[0]->isChecked());
+    QVERIFY(!window->verticalCheck->isChecked());
+    QCOMPARE(window->rangeEdit->text(), QString());
 
-    QCOMPARE(window->Text1.size(), 20);
+    QCOMPARE(window->boxes.size(), 20);
     for (int slot = 0; slot < 20; ++slot) {
-        const BoxEdit* box = window->Text1[slot];
+        const BoxEdit* box = window->boxes[slot];
         QCOMPARE(box->isVisible(), slot < 18);
         QCOMPARE(box->text(), QString::number(slot + 1));
         QCOMPARE(box->toolTip(), QString::number(slot + 1));
@@ -278,10 +286,10 @@ void DesignerWindowTest::initialState() {
                  pixelRect(2040 + 1200 * (slot / 8), 120 + 600 * (slot % 8), 1095, 405));
         // The boxes lie over the picture.
         if (slot < 18)
-            QVERIFY(window->childAt(inWindow(box).center()) != window->Image1);
+            QVERIFY(window->childAt(inWindow(box).center()) != window->pictureArea);
     }
-    QCOMPARE(window->Text1[19]->leftTwips(), 4440.0f);
-    QCOMPARE(window->Text1[19]->topTwips(), 1920.0f);
+    QCOMPARE(window->boxes[19]->leftTwips(), 4440.0f);
+    QCOMPARE(window->boxes[19]->topTwips(), 1920.0f);
 
     // Opening without any settings file binds the window to options.txt in the program folder.
     QCOMPARE(window->currentSettings(), SettingsLocation::defaultIn(m_appFolder->path()));
@@ -357,21 +365,26 @@ void DesignerWindowTest::panelControls() {
 
 void DesignerWindowTest::tabOrder() {
     auto window = openDesigner();
-    const QList<QWidget*> expected = {
-        window->cmdOpen,    window->cmdReset,   window->pgWidth,    window->pgHeight,
-        window->TextBoxSum, window->Check1,     window->Command2,   window->Command3,
-        window->Text2,      window->Command1,   window->Option1[2], window->Option1[3],
-        window->Option1[4], window->Option1[0], window->Option1[1], window->Combo1,
-        window->Combo2,     window->cmdInsert,  window->cmdDel,     window->Text3,
-        window->cmdImport,  window->cmdSave,    window->cmdSaveAs,  window->cmdApply,
-        window->cmdClose,   window->Text1[0]};
+    const QList<QWidget*> expected = {window->openPictureButton, window->resetButton,
+                                      window->pageWidthEdit,     window->pageHeightEdit,
+                                      window->boxCountEdit,      window->verticalCheck,
+                                      window->matchWidthsButton, window->matchHeightsButton,
+                                      window->rangeEdit,         window->settingButton,
+                                      window->settingOptions[2], window->settingOptions[3],
+                                      window->settingOptions[4], window->settingOptions[0],
+                                      window->settingOptions[1], window->fontNameCombo,
+                                      window->fontSizeCombo,     window->insertMarksButton,
+                                      window->deleteMarksButton, window->offsetEdit,
+                                      window->importButton,      window->saveButton,
+                                      window->saveAsButton,      window->applyButton,
+                                      window->closeButton,       window->boxes[0]};
     QList<QWidget*> chain;
-    QWidget* w = window->cmdOpen;
+    QWidget* w = window->openPictureButton;
     while (chain.size() < expected.size()) {
         if (expected.contains(w) && !chain.contains(w))
             chain << w;
         w = w->nextInFocusChain();
-        if (w == window->cmdOpen)
+        if (w == window->openPictureButton)
             break;
     }
     QCOMPARE(chain, expected);
@@ -389,16 +402,22 @@ void DesignerWindowTest::pageSizeFields_data() {
     QTest::newRow("width 120.5") << true << "120.5" << 6832 << 9082 << "";
     QTest::newRow("width 91.1") << true << "91.1" << 5165 << 7415 << "";
     QTest::newRow("width 300.9") << true << "300.9" << 17061 << 19311 << "";
-    QTest::newRow("width 91") << true << "91" << 13320 << 15570 << "宽度值无效！";
-    QTest::newRow("width 301") << true << "301" << 13320 << 15570 << "宽度值无效！";
-    QTest::newRow("width 1e2") << true << "1e2" << 13320 << 15570 << "宽度值无效！";
-    QTest::newRow("width 100.25") << true << "100.25" << 13320 << 15570 << "宽度值无效！";
+    QTest::newRow("width 91") << true << "91" << 13320 << 15570
+                              << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 301") << true << "301" << 13320 << 15570
+                               << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 1e2") << true << "1e2" << 13320 << 15570
+                               << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 100.25") << true << "100.25" << 13320 << 15570
+                                  << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
     QTest::newRow("height 100") << false << "100" << 5670 << 6873 << "";
     QTest::newRow("height 164") << false << "164" << 9298 << 10048 << "";
     QTest::newRow("height 150.5") << false << "150.5" << 8533 << 9255 << "";
     QTest::newRow("height 151.5") << false << "151.5" << 8590 << 9368 << "";
-    QTest::newRow("height 301") << false << "301" << 9300 << 10048 << "高度值无效！";
-    QTest::newRow("height abc") << false << "abc" << 9300 << 10048 << "高度值无效！";
+    QTest::newRow("height 301") << false << "301" << 9300 << 10048
+                                << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("height abc") << false << "abc" << 9300 << 10048
+                                << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
 }
 
 void DesignerWindowTest::pageSizeFields() {
@@ -409,7 +428,7 @@ void DesignerWindowTest::pageSizeFields() {
     QFETCH(QString, message);
 
     auto window = openDesigner();
-    leaveField(*window, width ? window->pgWidth : window->pgHeight, text);
+    leaveField(*window, width ? window->pageWidthEdit : window->pageHeightEdit, text);
 
     QCOMPARE(m_dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(width ? window->pictureWidthTwips() : window->pictureHeightTwips(), pictureTwips);
@@ -418,17 +437,18 @@ void DesignerWindowTest::pageSizeFields() {
     QCOMPARE(width ? window->pictureHeightTwips() : window->pictureWidthTwips(),
              width ? 9300 : 13320);
     // The picture area and the client area follow at 15 twips to the pixel.
-    QCOMPARE(inWindow(window->Image1), QRect(136, 8, qRound(window->pictureWidthTwips() / 15.0),
-                                             qRound(window->pictureHeightTwips() / 15.0)));
+    QCOMPARE(inWindow(window->pictureArea),
+             QRect(136, 8, qRound(window->pictureWidthTwips() / 15.0),
+                   qRound(window->pictureHeightTwips() / 15.0)));
     QCOMPARE(window->width(), qRound((window->windowWidthTwips() - 90) / 15.0));
     QCOMPARE(window->height(),
              qRound((window->windowHeightTwips() - 478) / 15.0) + DesignView::BarHeight);
     // The whole panel stays in the window, down to 应用, and so does the preview's record.
-    QVERIFY(window->rect().contains(inWindow(window->cmdApply)));
-    QVERIFY(window->rect().contains(inWindow(window->PreviewRecord)));
+    QVERIFY(window->rect().contains(inWindow(window->applyButton)));
+    QVERIFY(window->rect().contains(inWindow(window->previewRecordSpin)));
     // A refused value stays as typed, and the focus moved on.
-    QCOMPARE((width ? window->pgWidth : window->pgHeight)->text(), text);
-    QVERIFY(window->Text2->hasFocus());
+    QCOMPARE((width ? window->pageWidthEdit : window->pageHeightEdit)->text(), text);
+    QVERIFY(window->rangeEdit->hasFocus());
 }
 
 void DesignerWindowTest::boxCountField_data() {
@@ -443,15 +463,18 @@ void DesignerWindowTest::boxCountField_data() {
     QTest::newRow("05") << "05"
                         << "" << 5;
     QTest::newRow("0") << "0"
-                       << "最多可自定义20个文本框！" << 18;
+                       << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
     QTest::newRow("21") << "21"
-                        << "最多可自定义20个文本框！" << 18;
-    QTest::newRow("abc") << "abc"
-                         << "请检查设置的数据，且最多可自定义20个文本框！" << 18;
-    QTest::newRow("leading space") << " 5"
-                                   << "请检查设置的数据，且最多可自定义20个文本框！" << 18;
-    QTest::newRow("1000") << "1000"
-                          << "请检查设置的数据，且最多可自定义20个文本框！" << 18;
+                        << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
+    QTest::newRow("abc")
+        << "abc"
+        << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
+    QTest::newRow("leading space")
+        << " 5"
+        << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
+    QTest::newRow("1000")
+        << "1000"
+        << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。" << 18;
 }
 
 void DesignerWindowTest::boxCountField() {
@@ -460,24 +483,24 @@ void DesignerWindowTest::boxCountField() {
     QFETCH(int, visible);
 
     auto window = openDesigner();
-    leaveField(*window, window->TextBoxSum, text);
+    leaveField(*window, window->boxCountEdit, text);
     QCOMPARE(m_dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     for (int slot = 0; slot < 20; ++slot)
-        QCOMPARE(window->Text1[slot]->isVisible(), slot < visible);
-    QCOMPARE(window->TextBoxSum->text(), text);
+        QCOMPARE(window->boxes[slot]->isVisible(), slot < visible);
+    QCOMPARE(window->boxCountEdit->text(), text);
 }
 
 void DesignerWindowTest::hiddenBoxesKeepTheirContent() {
     auto window = openDesigner();
-    leaveField(*window, window->TextBoxSum, QStringLiteral("5"));
-    QVERIFY(!window->Text1[5]->isVisible());
-    leaveField(*window, window->TextBoxSum, QStringLiteral("20"));
+    leaveField(*window, window->boxCountEdit, QStringLiteral("5"));
+    QVERIFY(!window->boxes[5]->isVisible());
+    leaveField(*window, window->boxCountEdit, QStringLiteral("20"));
     for (int slot = 0; slot < 20; ++slot) {
-        QVERIFY(window->Text1[slot]->isVisible());
-        QCOMPARE(window->Text1[slot]->text(), QString::number(slot + 1));
+        QVERIFY(window->boxes[slot]->isVisible());
+        QCOMPARE(window->boxes[slot]->text(), QString::number(slot + 1));
     }
-    QCOMPARE(inWindow(window->Text1[18]), pixelRect(4440, 1320, 1095, 405));
-    QCOMPARE(inWindow(window->Text1[19]), pixelRect(4440, 1920, 1095, 405));
+    QCOMPARE(inWindow(window->boxes[18]), pixelRect(4440, 1320, 1095, 405));
+    QCOMPARE(inWindow(window->boxes[19]), pixelRect(4440, 1920, 1095, 405));
 }
 
 void DesignerWindowTest::optionButtons_data() {
@@ -497,11 +520,11 @@ void DesignerWindowTest::optionButtons() {
     QFETCH(bool, sizeList);
     auto window = openDesigner();
     if (index == 0)
-        QTest::mouseClick(window->Option1[1], Qt::LeftButton);
-    QTest::mouseClick(window->Option1[index], Qt::LeftButton);
-    QVERIFY(window->Option1[index]->isChecked());
-    QCOMPARE(window->Combo1->isEnabled(), fontList);
-    QCOMPARE(window->Combo2->isEnabled(), sizeList);
+        QTest::mouseClick(window->settingOptions[1], Qt::LeftButton);
+    QTest::mouseClick(window->settingOptions[index], Qt::LeftButton);
+    QVERIFY(window->settingOptions[index]->isChecked());
+    QCOMPARE(window->fontNameCombo->isEnabled(), fontList);
+    QCOMPARE(window->fontSizeCombo->isEnabled(), sizeList);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -514,28 +537,29 @@ void DesignerWindowTest::pressZones_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("cursor");
 
-    const int none = int(Form2::DragMode::None);
-    QTest::newRow("left band") << 30 << 200 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
+    const int none = int(DesignerWindow::DragMode::None);
+    QTest::newRow("left band") << 30 << 200 << int(DesignerWindow::DragMode::Move)
+                               << int(Qt::SizeAllCursor);
     QTest::newRow("left band, 5 pixels in")
-        << 75 << 200 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
+        << 75 << 200 << int(DesignerWindow::DragMode::Move) << int(Qt::SizeAllCursor);
     QTest::newRow("just inside the left band") << 90 << 200 << none << int(Qt::IBeamCursor);
     QTest::newRow("top-left corner is a move")
-        << 15 << 15 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
+        << 15 << 15 << int(DesignerWindow::DragMode::Move) << int(Qt::SizeAllCursor);
     QTest::newRow("bottom-left corner is a move")
-        << 0 << 390 << int(Form2::DragMode::Move) << int(Qt::SizeAllCursor);
-    QTest::newRow("right band") << 1065 << 200 << int(Form2::DragMode::SizeRight)
+        << 0 << 390 << int(DesignerWindow::DragMode::Move) << int(Qt::SizeAllCursor);
+    QTest::newRow("right band") << 1065 << 200 << int(DesignerWindow::DragMode::SizeRight)
                                 << int(Qt::SizeHorCursor);
     QTest::newRow("right band, 5 pixels in")
-        << 1020 << 200 << int(Form2::DragMode::SizeRight) << int(Qt::SizeHorCursor);
+        << 1020 << 200 << int(DesignerWindow::DragMode::SizeRight) << int(Qt::SizeHorCursor);
     QTest::newRow("just inside the right band") << 1005 << 200 << none << int(Qt::IBeamCursor);
     QTest::newRow("bottom-right corner is a width resize")
-        << 1080 << 390 << int(Form2::DragMode::SizeRight) << int(Qt::SizeHorCursor);
-    QTest::newRow("top band") << 500 << 30 << int(Form2::DragMode::SizeTop)
+        << 1080 << 390 << int(DesignerWindow::DragMode::SizeRight) << int(Qt::SizeHorCursor);
+    QTest::newRow("top band") << 500 << 30 << int(DesignerWindow::DragMode::SizeTop)
                               << int(Qt::SizeVerCursor);
-    QTest::newRow("bottom band") << 500 << 375 << int(Form2::DragMode::SizeBottom)
+    QTest::newRow("bottom band") << 500 << 375 << int(DesignerWindow::DragMode::SizeBottom)
                                  << int(Qt::SizeVerCursor);
     QTest::newRow("bottom band, 5 pixels in")
-        << 500 << 330 << int(Form2::DragMode::SizeBottom) << int(Qt::SizeVerCursor);
+        << 500 << 330 << int(DesignerWindow::DragMode::SizeBottom) << int(Qt::SizeVerCursor);
     QTest::newRow("just inside the bottom band") << 500 << 315 << none << int(Qt::IBeamCursor);
     QTest::newRow("just inside the top band") << 500 << 90 << none << int(Qt::IBeamCursor);
     QTest::newRow("inside") << 500 << 200 << none << int(Qt::IBeamCursor);
@@ -548,26 +572,26 @@ void DesignerWindowTest::pressZones() {
     QFETCH(int, cursor);
 
     auto window = openDesigner();
-    QWidget* box = window->Text1[0]->viewport();
+    QWidget* box = window->boxes[0]->viewport();
     QTest::mousePress(box, Qt::LeftButton, {}, pixels(x, y));
     QCOMPARE(int(window->dragMode()), mode);
     QCOMPARE(int(box->cursor().shape()), cursor);
     QTest::mouseRelease(box, Qt::LeftButton, {}, pixels(x, y));
-    QCOMPARE(window->dragMode(), Form2::DragMode::None);
+    QCOMPARE(window->dragMode(), DesignerWindow::DragMode::None);
     QCOMPARE(box->cursor().shape(), Qt::IBeamCursor);
     // A press and release without a move leaves the box where it was.
-    QCOMPARE(inWindow(window->Text1[0]), pixelRect(2040, 120, 1095, 405));
+    QCOMPARE(inWindow(window->boxes[0]), pixelRect(2040, 120, 1095, 405));
 }
 
 void DesignerWindowTest::narrowBoxFavoursTheLeftBand() {
     auto window = openDesigner();
-    BoxEdit* box = window->Text1[0];
+    BoxEdit* box = window->boxes[0];
     box->setGeometryTwips(2040, 120, 150, 405); // narrower than both bands together
     QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(75, 200));
-    QCOMPARE(window->dragMode(), Form2::DragMode::Move);
+    QCOMPARE(window->dragMode(), DesignerWindow::DragMode::Move);
     QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(75, 200));
     QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(105, 200));
-    QCOMPARE(window->dragMode(), Form2::DragMode::SizeRight);
+    QCOMPARE(window->dragMode(), DesignerWindow::DragMode::SizeRight);
     QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(105, 200));
 }
 
@@ -603,7 +627,7 @@ void DesignerWindowTest::dragArithmetic() {
     QFETCH(QRect, expected);
 
     auto window = openDesigner();
-    BoxEdit* box = window->Text1[0];
+    BoxEdit* box = window->boxes[0];
     // The pointer's place in the window: box-relative positions change as the box moves.
     const QPoint pressAt = pixels(pressTwips.x(), pressTwips.y());
     const QPoint pointer = box->viewport()->mapTo(window.get(), pressAt);
@@ -622,16 +646,16 @@ void DesignerWindowTest::dragArithmetic() {
     QCOMPARE(box->heightTwips(), float(expected.height()));
     QCOMPARE(inWindow(box), QRect(expected.x() / 15, expected.y() / 15, expected.width() / 15,
                                   expected.height() / 15));
-    QCOMPARE(window->dragMode(), Form2::DragMode::None);
+    QCOMPARE(window->dragMode(), DesignerWindow::DragMode::None);
 
     // After the release the box no longer follows the pointer.
-    QTest::mousePress(window->Text1[5]->viewport(), Qt::RightButton, {}, pixels(15, 15));
+    QTest::mousePress(window->boxes[5]->viewport(), Qt::RightButton, {}, pixels(15, 15));
     QTest::mouseMove(box->viewport(), pixels(300, 300));
-    QTest::mouseRelease(window->Text1[5]->viewport(), Qt::RightButton, {}, pixels(15, 15));
+    QTest::mouseRelease(window->boxes[5]->viewport(), Qt::RightButton, {}, pixels(15, 15));
     QCOMPARE(box->leftTwips(), float(expected.x()));
     QCOMPARE(box->widthTwips(), float(expected.width()));
     // The other boxes were not touched, and nothing was reported.
-    QCOMPARE(inWindow(window->Text1[1]), pixelRect(2040, 720, 1095, 405));
+    QCOMPARE(inWindow(window->boxes[1]), pixelRect(2040, 720, 1095, 405));
     QVERIFY(m_dialogs.shown.isEmpty());
     // The design read from the window carries the new geometry.
     QCOMPARE(window->designFromControls().boxes[0].left, float(expected.x()));
@@ -639,7 +663,7 @@ void DesignerWindowTest::dragArithmetic() {
 
 void DesignerWindowTest::resizeStopsAtTheSmallestBox() {
     auto window = openDesigner();
-    BoxEdit* box = window->Text1[0];
+    BoxEdit* box = window->boxes[0];
     QWidget* vp = box->viewport();
     const QPoint pointer = vp->mapTo(window.get(), pixels(1080, 200));
     const auto moveBy = [&](int dxTwips, int dyTwips) {
@@ -650,7 +674,7 @@ void DesignerWindowTest::resizeStopsAtTheSmallestBox() {
     // smallest width and then follows the pointer again.
     QTest::mousePress(vp, Qt::LeftButton, {}, pixels(1080, 200));
     moveBy(-1500, 0);
-    QCOMPARE(box->widthTwips(), Form2::MinimumBoxTwips);
+    QCOMPARE(box->widthTwips(), DesignerWindow::MinimumBoxTwips);
     moveBy(-600, 0);
     QCOMPARE(box->widthTwips(), 495.0f);
     QTest::mouseRelease(vp, Qt::LeftButton, {}, pixels(480, 200));
@@ -659,7 +683,7 @@ void DesignerWindowTest::resizeStopsAtTheSmallestBox() {
     QTest::mousePress(vp, Qt::LeftButton, {}, pixels(300, 15));
     const QPoint topPointer = vp->mapTo(window.get(), pixels(300, 15));
     QTest::mouseMove(vp, vp->mapFrom(window.get(), topPointer + pixels(0, 1500)));
-    QCOMPARE(box->heightTwips(), Form2::MinimumBoxTwips);
+    QCOMPARE(box->heightTwips(), DesignerWindow::MinimumBoxTwips);
     QCOMPARE(box->topTwips() + box->heightTwips(), 525.0f);
     QTest::mouseMove(vp, vp->mapFrom(window.get(), topPointer + pixels(0, 150)));
     QCOMPARE(box->topTwips(), 270.0f);
@@ -670,7 +694,7 @@ void DesignerWindowTest::resizeStopsAtTheSmallestBox() {
     QTest::mousePress(vp, Qt::LeftButton, {}, pixels(300, 240));
     const QPoint bottomPointer = vp->mapTo(window.get(), pixels(300, 240));
     QTest::mouseMove(vp, vp->mapFrom(window.get(), bottomPointer + pixels(0, -900)));
-    QCOMPARE(box->heightTwips(), Form2::MinimumBoxTwips);
+    QCOMPARE(box->heightTwips(), DesignerWindow::MinimumBoxTwips);
     QCOMPARE(box->topTwips(), 270.0f);
     QTest::mouseRelease(vp, Qt::LeftButton, {}, pixels(300, 240));
     QVERIFY(m_dialogs.shown.isEmpty());
@@ -678,31 +702,31 @@ void DesignerWindowTest::resizeStopsAtTheSmallestBox() {
 
 void DesignerWindowTest::otherButtonsStartNoDrag() {
     auto window = openDesigner();
-    QWidget* vp = window->Text1[2]->viewport();
+    QWidget* vp = window->boxes[2]->viewport();
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         QTest::mousePress(vp, button, {}, pixels(15, 200));
-        QCOMPARE(window->dragMode(), Form2::DragMode::None);
+        QCOMPARE(window->dragMode(), DesignerWindow::DragMode::None);
         QTest::mouseMove(vp, pixels(600, 300));
         QTest::mouseRelease(vp, button, {}, pixels(600, 300));
-        QCOMPARE(inWindow(window->Text1[2]), pixelRect(2040, 1320, 1095, 405));
+        QCOMPARE(inWindow(window->boxes[2]), pixelRect(2040, 1320, 1095, 405));
     }
     // A left drag is not ended by another button's release.
     QTest::mousePress(vp, Qt::LeftButton, {}, pixels(15, 200));
     QTest::mousePress(vp, Qt::RightButton, {}, pixels(15, 200));
     QTest::mouseRelease(vp, Qt::RightButton, {}, pixels(15, 200));
-    QCOMPARE(window->dragMode(), Form2::DragMode::Move);
+    QCOMPARE(window->dragMode(), DesignerWindow::DragMode::Move);
     QTest::mouseRelease(vp, Qt::LeftButton, {}, pixels(15, 200));
-    QCOMPARE(window->dragMode(), Form2::DragMode::None);
+    QCOMPARE(window->dragMode(), DesignerWindow::DragMode::None);
 }
 
 void DesignerWindowTest::lostReleaseEndsTheDrag() {
     auto window = openDesigner();
-    BoxEdit* box = window->Text1[0];
+    BoxEdit* box = window->boxes[0];
     QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(15, 200));
-    QCOMPARE(window->dragMode(), Form2::DragMode::Move);
+    QCOMPARE(window->dragMode(), DesignerWindow::DragMode::Move);
     // The release never came; the next move has no button down.
     hover(box->viewport(), pixels(615, 500));
-    QCOMPARE(window->dragMode(), Form2::DragMode::None);
+    QCOMPARE(window->dragMode(), DesignerWindow::DragMode::None);
     hover(box->viewport(), pixels(900, 300));
     QCOMPARE(inWindow(box), pixelRect(2040, 120, 1095, 405));
     QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(15, 200));
@@ -710,7 +734,7 @@ void DesignerWindowTest::lostReleaseEndsTheDrag() {
 
 void DesignerWindowTest::hoverSetsPointerAndReadout() {
     auto window = openDesigner();
-    BoxEdit* box = window->Text1[2];
+    BoxEdit* box = window->boxes[2];
     QWidget* vp = box->viewport();
     hover(vp, pixels(15, 200));
     QCOMPARE(vp->cursor().shape(), Qt::SizeAllCursor);
@@ -726,17 +750,20 @@ void DesignerWindowTest::hoverSetsPointerAndReadout() {
     QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,居中"));
 
     // The read-out follows later changes of the box.
-    window->Text2->setText(QStringLiteral("3"));
-    QTest::mouseClick(window->Option1[4], Qt::LeftButton);
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    window->rangeEdit->setText(QStringLiteral("3"));
+    QTest::mouseClick(window->settingOptions[4], Qt::LeftButton);
+    QTest::mouseClick(window->settingButton, Qt::LeftButton);
     hover(vp, pixels(500, 200));
     QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,右对齐"));
-    QTest::mouseClick(window->Option1[2], Qt::LeftButton);
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    QTest::mouseClick(window->settingOptions[2], Qt::LeftButton);
+    QTest::mouseClick(window->settingButton, Qt::LeftButton);
     hover(vp, pixels(500, 200));
     QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,左对齐"));
 
-    // With a button down and no drag, nothing changes.
+    // With a button down and no drag, nothing changes: inside the selected box the press acts
+    // on its text.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, pixels(500, 200));
+    QCOMPARE(window->surface()->selectedBox(), 2);
     QTest::mousePress(vp, Qt::LeftButton, {}, pixels(500, 200));
     QTest::mouseMove(vp, pixels(15, 200));
     QCOMPARE(vp->cursor().shape(), Qt::IBeamCursor);
@@ -747,7 +774,7 @@ void DesignerWindowTest::boxFontsFallBackToInstalledFonts() {
     if (!QFontDatabase::families().contains(QStringLiteral("AR PL UKai CN")))
         QSKIP("AR PL UKai CN is not installed");
     auto window = openDesigner();
-    const QFontInfo info(window->Text1[0]->font());
+    const QFontInfo info(window->boxes[0]->font());
     QCOMPARE(info.family(), QStringLiteral("AR PL UKai CN"));
     // 14.25 points at 96 dots per inch, the scale of the box geometry.
     QCOMPARE(qRound(info.pixelSize() * 4.0), qRound(14.25 * 96 / 72 * 4));
@@ -758,92 +785,96 @@ void DesignerWindowTest::boxFontsFallBackToInstalledFonts() {
 
 void DesignerWindowTest::batchEdits() {
     auto window = openDesigner();
-    BoxEdit* box1 = window->Text1[0];
+    BoxEdit* box1 = window->boxes[0];
     box1->setGeometryTwips(2040, 120, 1500, 600);
 
-    window->Text2->setText(QStringLiteral("3,1,2"));
-    QTest::mouseClick(window->Command2, Qt::LeftButton);
+    window->rangeEdit->setText(QStringLiteral("3,1,2"));
+    QTest::mouseClick(window->matchWidthsButton, Qt::LeftButton);
     for (int slot : {1, 2}) {
-        QCOMPARE(window->Text1[slot]->widthTwips(), 1500.0f);
-        QCOMPARE(window->Text1[slot]->heightTwips(), 405.0f);
-        QCOMPARE(window->Text1[slot]->width(), 100);
+        QCOMPARE(window->boxes[slot]->widthTwips(), 1500.0f);
+        QCOMPARE(window->boxes[slot]->heightTwips(), 405.0f);
+        QCOMPARE(window->boxes[slot]->width(), 100);
     }
-    QCOMPARE(window->Text1[3]->widthTwips(), 1095.0f);
-    QTest::mouseClick(window->Command3, Qt::LeftButton);
-    QCOMPARE(window->Text1[2]->heightTwips(), 600.0f);
-    QCOMPARE(window->Text1[2]->leftTwips(), 2040.0f);
+    QCOMPARE(window->boxes[3]->widthTwips(), 1095.0f);
+    QTest::mouseClick(window->matchHeightsButton, Qt::LeftButton);
+    QCOMPARE(window->boxes[2]->heightTwips(), 600.0f);
+    QCOMPARE(window->boxes[2]->leftTwips(), 2040.0f);
 
     // One box: nothing to match, no message.
-    window->Text2->setText(QStringLiteral("5"));
-    QTest::mouseClick(window->Command2, Qt::LeftButton);
-    QTest::mouseClick(window->Command3, Qt::LeftButton);
-    QCOMPARE(window->Text1[4]->widthTwips(), 1095.0f);
+    window->rangeEdit->setText(QStringLiteral("5"));
+    QTest::mouseClick(window->matchWidthsButton, Qt::LeftButton);
+    QTest::mouseClick(window->matchHeightsButton, Qt::LeftButton);
+    QCOMPARE(window->boxes[4]->widthTwips(), 1095.0f);
 
-    window->Text1[4]->setText(QStringLiteral("姓名"));
-    QTest::mouseClick(window->cmdInsert, Qt::LeftButton);
-    QCOMPARE(window->Text1[4]->text(), QStringLiteral("《姓名》"));
-    QTest::mouseClick(window->cmdInsert, Qt::LeftButton);
-    QCOMPARE(window->Text1[4]->text(), QStringLiteral("《《姓名》》"));
-    QTest::mouseClick(window->cmdDel, Qt::LeftButton);
-    QCOMPARE(window->Text1[4]->text(), QStringLiteral("姓名"));
-    window->Text1[4]->setText(QStringLiteral("《姓》名》"));
-    QTest::mouseClick(window->cmdDel, Qt::LeftButton);
-    QCOMPARE(window->Text1[4]->text(), QStringLiteral("姓名"));
+    window->boxes[4]->setText(QStringLiteral("姓名"));
+    QTest::mouseClick(window->insertMarksButton, Qt::LeftButton);
+    QCOMPARE(window->boxes[4]->text(), QStringLiteral("《姓名》"));
+    QTest::mouseClick(window->insertMarksButton, Qt::LeftButton);
+    QCOMPARE(window->boxes[4]->text(), QStringLiteral("《《姓名》》"));
+    QTest::mouseClick(window->deleteMarksButton, Qt::LeftButton);
+    QCOMPARE(window->boxes[4]->text(), QStringLiteral("姓名"));
+    window->boxes[4]->setText(QStringLiteral("《姓》名》"));
+    QTest::mouseClick(window->deleteMarksButton, Qt::LeftButton);
+    QCOMPARE(window->boxes[4]->text(), QStringLiteral("姓名"));
 
     // Centre 1-3 after making them left-aligned.
-    window->Text2->setText(QStringLiteral("1-3"));
-    QTest::mouseClick(window->Option1[2], Qt::LeftButton);
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    window->rangeEdit->setText(QStringLiteral("1-3"));
+    QTest::mouseClick(window->settingOptions[2], Qt::LeftButton);
+    QTest::mouseClick(window->settingButton, Qt::LeftButton);
     for (int slot : {0, 1, 2})
-        QCOMPARE(window->Text1[slot]->alignmentCode(), 0);
-    QCOMPARE(window->Text1[3]->alignmentCode(), 2);
-    QTest::mouseClick(window->Option1[3], Qt::LeftButton);
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+        QCOMPARE(window->boxes[slot]->alignmentCode(), 0);
+    QCOMPARE(window->boxes[3]->alignmentCode(), 2);
+    QTest::mouseClick(window->settingOptions[3], Qt::LeftButton);
+    QTest::mouseClick(window->settingButton, Qt::LeftButton);
     for (int slot : {0, 1, 2})
-        QCOMPARE(window->Text1[slot]->alignmentCode(), 2);
+        QCOMPARE(window->boxes[slot]->alignmentCode(), 2);
     QVERIFY(m_dialogs.shown.isEmpty());
 }
 
 void DesignerWindowTest::sizeAndFontSetting() {
     auto window = openDesigner();
-    window->Text2->setText(QStringLiteral("2,4"));
-    QTest::mouseClick(window->Option1[1], Qt::LeftButton);
+    window->rangeEdit->setText(QStringLiteral("2,4"));
+    QTest::mouseClick(window->settingOptions[1], Qt::LeftButton);
 
-    const auto sizeOf = [&](int slot) { return window->Text1[slot]->fontSize().toText(); };
-    window->Combo2->setCurrentIndex(4); // 四号
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    const auto sizeOf = [&](int slot) { return window->boxes[slot]->fontSize().toText(); };
+    window->fontSizeCombo->setCurrentIndex(4); // 四号
+    QTest::mouseClick(window->settingButton, Qt::LeftButton);
     QCOMPARE(sizeOf(1), QStringLiteral("14"));
     QCOMPARE(sizeOf(3), QStringLiteral("14"));
     QCOMPARE(sizeOf(2), QStringLiteral("14.25"));
-    window->Combo2->setEditText(QStringLiteral("20"));
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    window->fontSizeCombo->setEditText(QStringLiteral("20"));
+    QTest::mouseClick(window->settingButton, Qt::LeftButton);
     QCOMPARE(sizeOf(1), QStringLiteral("20"));
-    window->Combo2->setEditText(QStringLiteral("初号"));
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
+    window->fontSizeCombo->setEditText(QStringLiteral("初号"));
+    QTest::mouseClick(window->settingButton, Qt::LeftButton);
     QCOMPARE(sizeOf(1), QStringLiteral("20"));
     QVERIFY(m_dialogs.shown.isEmpty());
     // The box shows the size it holds.
-    QCOMPARE(qRound(QFontInfo(window->Text1[1]->font()).pixelSize() * 3.0 / 4.0), 20);
+    QCOMPARE(qRound(QFontInfo(window->boxes[1]->font()).pixelSize() * 3.0 / 4.0), 20);
 
-    QTest::mouseClick(window->Option1[0], Qt::LeftButton);
-    window->Combo1->setEditText(QStringLiteral("Arial"));
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
-    QCOMPARE(window->Text1[1]->fontName(), QStringLiteral("Arial"));
-    QCOMPARE(window->Text1[3]->fontName(), QStringLiteral("Arial"));
-    QCOMPARE(window->Text1[0]->fontName(), QStringLiteral("楷体_GB2312"));
-    QCOMPARE(window->Text1[1]->font().family(), QStringLiteral("Arial"));
+    QTest::mouseClick(window->settingOptions[0], Qt::LeftButton);
+    window->fontNameCombo->setEditText(QStringLiteral("Arial"));
+    QTest::mouseClick(window->settingButton, Qt::LeftButton);
+    QCOMPARE(window->boxes[1]->fontName(), QStringLiteral("Arial"));
+    QCOMPARE(window->boxes[3]->fontName(), QStringLiteral("Arial"));
+    QCOMPARE(window->boxes[0]->fontName(), QStringLiteral("楷体_GB2312"));
+    QCOMPARE(window->boxes[1]->font().family(), QStringLiteral("Arial"));
 }
 
 void DesignerWindowTest::rangeRefusedChangesNothing() {
     auto window = openDesigner();
     const TemplateDesign before = window->designFromControls();
     for (const QString& range : {QStringLiteral("19,20"), QStringLiteral("2,,5"), QString()}) {
-        window->Text2->setText(range);
-        for (QPushButton* b : {window->Command1, window->Command2, window->Command3,
-                               window->cmdInsert, window->cmdDel})
+        window->rangeEdit->setText(range);
+        for (QPushButton* b :
+             {window->settingButton, window->matchWidthsButton, window->matchHeightsButton,
+              window->insertMarksButton, window->deleteMarksButton})
             QTest::mouseClick(b, Qt::LeftButton);
     }
-    QCOMPARE(m_dialogs.messages(), QStringList(15, QStringLiteral("编号范围格式不正确！")));
+    QCOMPARE(
+        m_dialogs.messages(),
+        QStringList(15, QStringLiteral("编号范围格式不正确！范围应为 1 到 18 "
+                                       "的编号，用“,”分隔，连续的编号用“-”连接，例如 2,5,8-15。")));
     QVERIFY(window->designFromControls() == before);
 }
 
@@ -874,9 +905,9 @@ void DesignerWindowTest::offsetCheckOnSave() {
     QFETCH(bool, passes);
 
     auto window = openDesigner();
-    window->Text3->setText(typed);
-    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
-    QCOMPARE(window->Text3->text(), shown);
+    window->offsetEdit->setText(typed);
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    QCOMPARE(window->offsetEdit->text(), shown);
     QCOMPARE(QFile::exists(appFile("options.txt")), passes);
     if (passes) {
         QVERIFY(m_dialogs.shown.isEmpty());
@@ -884,12 +915,13 @@ void DesignerWindowTest::offsetCheckOnSave() {
                  QStringLiteral("NULL|235|164|18|0|") + shown);
     } else {
         QCOMPARE(m_dialogs.messages(),
-                 QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!")});
-        QVERIFY(window->Text3->hasFocus());
-        QCOMPARE(window->Text3->selectedText(), shown);
+                 QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!偏移应写成“x,y”，x 和 y "
+                                            "为 -99 到 99 的整数（毫米），例如 2,-1。")});
+        QVERIFY(window->offsetEdit->hasFocus());
+        QCOMPARE(window->offsetEdit->selectedText(), shown);
         // Save As and Apply stop at the same check, before any dialog.
-        QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
-        QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+        QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
+        QTest::mouseClick(window->applyButton, Qt::LeftButton);
         QCOMPARE(m_dialogs.shown.size(), 3);
         QCOMPARE(m_dialogs.messages().size(), 3);
     }
@@ -897,7 +929,7 @@ void DesignerWindowTest::offsetCheckOnSave() {
 
 void DesignerWindowTest::saveInitialDesign() {
     auto window = openDesigner();
-    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
     QVERIFY(m_dialogs.shown.isEmpty());
 
     QStringList expected{SettingsFile::Marker, QStringLiteral("NULL|235|164|18|0|0,0")};
@@ -916,9 +948,9 @@ void DesignerWindowTest::saveInitialDesign() {
 
 void DesignerWindowTest::saveWritesOnlyBoxesInUse() {
     auto window = openDesigner();
-    window->Check1->setChecked(true);
-    leaveField(*window, window->TextBoxSum, QStringLiteral("3"));
-    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    window->verticalCheck->setChecked(true);
+    leaveField(*window, window->boxCountEdit, QStringLiteral("3"));
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
     const QStringList lines = readSettings(appFile("options.txt")).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 6); // five lines and the empty text after the last CR LF
     QCOMPARE(lines.at(1), QStringLiteral("NULL|235|164|3|1|0,0"));
@@ -932,19 +964,23 @@ void DesignerWindowTest::saveRefusesRefusedFields_data() {
     QTest::addColumn<QString>("message");
     const QString loaded = QStringLiteral("NULL|235|164|1|0|0,0");
     QTest::newRow("count 0") << loaded << QString() << "0"
-                             << "最多可自定义20个文本框！";
+                             << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
     QTest::newRow("count 21") << loaded << QString() << "21"
-                              << "最多可自定义20个文本框！";
-    QTest::newRow("count abc") << loaded << QString() << "abc"
-                               << "请检查设置的数据，且最多可自定义20个文本框！";
-    QTest::newRow("count empty") << loaded << QString() << ""
-                                 << "请检查设置的数据，且最多可自定义20个文本框！";
-    QTest::newRow("width abc") << loaded << "abc" << QString() << "宽度值无效！";
-    QTest::newRow("width 301") << loaded << "301" << QString() << "宽度值无效！";
-    QTest::newRow("page 0 x 0 loaded")
-        << "NULL|0|0|1|0|0,0" << QString() << QString() << "宽度值无效！";
-    QTest::newRow("height 50 loaded")
-        << "NULL|235|50|1|0|0,0" << QString() << QString() << "高度值无效！";
+                              << "最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
+    QTest::newRow("count abc")
+        << loaded << QString() << "abc"
+        << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
+    QTest::newRow("count empty")
+        << loaded << QString() << ""
+        << "请检查设置的数据，且最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。";
+    QTest::newRow("width abc") << loaded << "abc" << QString()
+                               << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("width 301") << loaded << "301" << QString()
+                               << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("page 0 x 0 loaded") << "NULL|0|0|1|0|0,0" << QString() << QString()
+                                       << "宽度值无效！宽度应为 91.1 到 300.9 毫米，最多一位小数。";
+    QTest::newRow("height 50 loaded") << "NULL|235|50|1|0|0,0" << QString() << QString()
+                                      << "高度值无效！高度应为 91.1 到 300.9 毫米，最多一位小数。";
 }
 
 void DesignerWindowTest::saveRefusesRefusedFields() {
@@ -961,14 +997,14 @@ void DesignerWindowTest::saveRefusesRefusedFields() {
     auto window = openDesigner();
     QVERIFY(m_dialogs.shown.isEmpty()); // a page size outside the limits still loads
     if (!width.isNull())
-        window->pgWidth->setText(width);
+        window->pageWidthEdit->setText(width);
     if (!count.isNull())
-        window->TextBoxSum->setText(count);
+        window->boxCountEdit->setText(count);
     m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("other.txt"));
 
-    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
-    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton); // the office is never asked for
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
+    QTest::mouseClick(window->applyButton, Qt::LeftButton); // the office is never asked for
     QCOMPARE(m_dialogs.messages(), QStringList(3, message));
     QCOMPARE(m_dialogs.shown.size(), 3); // no save dialog, no question
     QFile file(appFile("options.txt"));
@@ -981,15 +1017,25 @@ void DesignerWindowTest::saveRefusesRefusedFields() {
 
 void DesignerWindowTest::printerOffsetsUnderTheOffset() {
     auto plain = openDesigner();
-    QVERIFY(!plain->PrinterOffsets->isVisible());
+    QVERIFY(!plain->printerOffsetsLabel->isVisible());
     plain.reset();
     SettingsStore().setPrinterOffset(QStringLiteral("Office-HP"), QStringLiteral("1.5,-0.5"));
     SettingsStore().setPrinterOffset(QStringLiteral("Tray2"), QStringLiteral("0,2"));
     auto window = openDesigner();
-    QVERIFY(window->PrinterOffsets->isVisible());
-    QCOMPARE(window->PrinterOffsets->text(),
-             QStringLiteral("打印机“Office-HP”偏移 1.5,-0.5；打印机“Tray2”偏移 0,2"));
-    QCOMPARE(window->PrinterOffsets->geometry(), pixelRect(120, 5250, 1695, 150));
+    QVERIFY(window->printerOffsetsLabel->isVisible());
+    QCOMPARE(window->printerOffsetsLabel->text(),
+             QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 0,2"));
+    QCOMPARE(window->printerOffsetsLabel->geometry(), pixelRect(120, 5250, 1695, 150));
+    // The tool tip says which printer moves the print which way.
+    QCOMPARE(window->printerOffsetsLabel->toolTip(),
+             QStringLiteral("打印时在上面的偏移之外另加：\n"
+                            "打印机“Office-HP”：向右 1.5 毫米，向下 -0.5 毫米\n"
+                            "打印机“Tray2”：向右 0 毫米，向下 2 毫米"));
+    // An offset stored while the window is open shows once the line is read again.
+    SettingsStore().setPrinterOffset(QStringLiteral("Tray2"), QStringLiteral("-1,0.5"));
+    window->showPrinterOffsets();
+    QCOMPARE(window->printerOffsetsLabel->text(),
+             QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 -1,0.5"));
 }
 
 void DesignerWindowTest::openingFallsBackToDefaultFile() {
@@ -1006,24 +1052,24 @@ void DesignerWindowTest::openingFallsBackToDefaultFile() {
     QCOMPARE(SettingsStore().current(), SettingsLocation::defaultIn(m_appFolder->path()));
     QCOMPARE(window->pictureName(), QStringLiteral("底图.bmp"));
     QCOMPARE(window->picture().size(), QSize(200, 140));
-    QCOMPARE(window->pgWidth->text(), QStringLiteral("120.5"));
-    QCOMPARE(window->pgHeight->text(), QStringLiteral("100"));
+    QCOMPARE(window->pageWidthEdit->text(), QStringLiteral("120.5"));
+    QCOMPARE(window->pageHeightEdit->text(), QStringLiteral("100"));
     QCOMPARE(window->pictureWidthTwips(), 6832);
     QCOMPARE(window->windowWidthTwips(), 9082);
     QCOMPARE(window->pictureHeightTwips(), 5670);
     QCOMPARE(window->windowHeightTwips(), 6873); // the window keeps the whole panel
-    QCOMPARE(window->Image1->size(), QSize(455, 378));
-    QCOMPARE(window->TextBoxSum->text(), QStringLiteral("2"));
-    QVERIFY(window->Check1->isChecked());
-    QCOMPARE(window->Text3->text(), QStringLiteral("3,-4"));
-    QCOMPARE(window->Text1[0]->text(), QStringLiteral("《姓名》"));
-    QCOMPARE(window->Text1[0]->alignmentCode(), 0);
-    QCOMPARE(window->Text1[1]->alignmentCode(), 1);
-    QCOMPARE(inWindow(window->Text1[1]), pixelRect(3000, 1100, 1095, 405));
+    QCOMPARE(window->pictureArea->size(), QSize(455, 378));
+    QCOMPARE(window->boxCountEdit->text(), QStringLiteral("2"));
+    QVERIFY(window->verticalCheck->isChecked());
+    QCOMPARE(window->offsetEdit->text(), QStringLiteral("3,-4"));
+    QCOMPARE(window->boxes[0]->text(), QStringLiteral("《姓名》"));
+    QCOMPARE(window->boxes[0]->alignmentCode(), 0);
+    QCOMPARE(window->boxes[1]->alignmentCode(), 1);
+    QCOMPARE(inWindow(window->boxes[1]), pixelRect(3000, 1100, 1095, 405));
     for (int slot = 0; slot < 20; ++slot)
-        QCOMPARE(window->Text1[slot]->isVisible(), slot < 2);
+        QCOMPARE(window->boxes[slot]->isVisible(), slot < 2);
     // The font and size boxes keep their own state.
-    QCOMPARE(window->Combo1->currentText(), QStringLiteral("楷体"));
+    QCOMPARE(window->fontNameCombo->currentText(), QStringLiteral("楷体"));
 }
 
 void DesignerWindowTest::openingLoadsRememberedFile() {
@@ -1034,7 +1080,7 @@ void DesignerWindowTest::openingLoadsRememberedFile() {
 
     auto window = openDesigner();
     QCOMPARE(window->currentSettings().filePath(), m_elsewhere->filePath("证书.txt"));
-    QCOMPARE(window->Text1[0]->text(), QStringLiteral("远方"));
+    QCOMPARE(window->boxes[0]->text(), QStringLiteral("远方"));
     // The picture is looked up beside the settings file; missing, the built-in form stays.
     QCOMPARE(m_dialogs.messages(),
              QStringList{QStringLiteral("未找到母版图片：") +
@@ -1052,7 +1098,7 @@ void DesignerWindowTest::importLoadsAndSavesBack() {
     QVERIFY(!window->imported());
 
     m_dialogs.fileAnswers.enqueue(imported);
-    QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+    QTest::mouseClick(window->importButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Kind::OpenFile);
     QCOMPARE(m_dialogs.shown.at(0).text, QStringLiteral("导入"));
     QVERIFY(window->imported());
@@ -1061,14 +1107,14 @@ void DesignerWindowTest::importLoadsAndSavesBack() {
     QCOMPARE(window->currentSettings().filePath(), imported);
     QCOMPARE(SettingsStore().current().filePath(), imported);
 
-    window->Text1[0]->setText(QStringLiteral("乙"));
-    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    window->boxes[0]->setText(QStringLiteral("乙"));
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
     QCOMPARE(readSettings(imported).split(QStringLiteral("\r\n")).at(2),
              boxLine(2400, 300, QStringLiteral("乙")));
     QVERIFY(!QFile::exists(appFile("options.txt")));
 
     // A cancelled import changes nothing.
-    QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+    QTest::mouseClick(window->importButton, Qt::LeftButton);
     QCOMPARE(window->currentSettings().filePath(), imported);
 }
 
@@ -1080,36 +1126,36 @@ void DesignerWindowTest::importOfFileWithoutPicture() {
     QVERIFY(m_dialogs.shown.isEmpty());
     // ...and hints at the background after one; Reset does not clear the import.
     m_dialogs.fileAnswers.enqueue(appFile("options.txt"));
-    QTest::mouseClick(window->cmdImport, Qt::LeftButton);
-    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    QTest::mouseClick(window->importButton, Qt::LeftButton);
+    QTest::mouseClick(window->resetButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(), QStringList(2, QStringLiteral("可能需要更换背景图片！")));
     QCOMPARE(window->pictureName(), QStringLiteral("NULL"));
 }
 
 void DesignerWindowTest::loadFailureKeepsWhatWasSet() {
     auto window = openDesigner();
-    leaveField(*window, window->TextBoxSum, QStringLiteral("2"));
-    window->Text1[3]->setText(QStringLiteral("box four before"));
+    leaveField(*window, window->boxCountEdit, QStringLiteral("2"));
+    window->boxes[3]->setText(QStringLiteral("box four before"));
     const QString path = m_elsewhere->filePath("short.txt");
     writeSettings(path, {SettingsFile::Marker, QStringLiteral("NULL|150|120|4|0|1,1"),
                          boxLine(2100, 200, QStringLiteral("一")),
                          boxLine(2100, 800, QStringLiteral("二"))});
     m_dialogs.fileAnswers.enqueue(path);
-    QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+    QTest::mouseClick(window->importButton, Qt::LeftButton);
 
     QCOMPARE(m_dialogs.messages(), (QStringList{QStringLiteral("可能需要更换背景图片！"),
                                                 QStringLiteral("62-输入超出文件尾")}));
-    QCOMPARE(window->pgWidth->text(), QStringLiteral("150"));
+    QCOMPARE(window->pageWidthEdit->text(), QStringLiteral("150"));
     QCOMPARE(window->pictureWidthTwips(), 8505);
-    QCOMPARE(window->TextBoxSum->text(), QStringLiteral("4"));
-    QCOMPARE(window->Text3->text(), QStringLiteral("1,1"));
-    QCOMPARE(window->Text1[0]->text(), QStringLiteral("一"));
-    QCOMPARE(window->Text1[1]->text(), QStringLiteral("二"));
+    QCOMPARE(window->boxCountEdit->text(), QStringLiteral("4"));
+    QCOMPARE(window->offsetEdit->text(), QStringLiteral("1,1"));
+    QCOMPARE(window->boxes[0]->text(), QStringLiteral("一"));
+    QCOMPARE(window->boxes[1]->text(), QStringLiteral("二"));
     // Box 3 was made visible with its earlier content; box 4 and later keep their state.
-    QVERIFY(window->Text1[2]->isVisible());
-    QCOMPARE(window->Text1[2]->text(), QStringLiteral("3"));
-    QVERIFY(!window->Text1[3]->isVisible());
-    QCOMPARE(window->Text1[3]->text(), QStringLiteral("box four before"));
+    QVERIFY(window->boxes[2]->isVisible());
+    QCOMPARE(window->boxes[2]->text(), QStringLiteral("3"));
+    QVERIFY(!window->boxes[3]->isVisible());
+    QCOMPARE(window->boxes[3]->text(), QStringLiteral("box four before"));
 }
 
 void DesignerWindowTest::resetWithMissingDefault() {
@@ -1117,35 +1163,35 @@ void DesignerWindowTest::resetWithMissingDefault() {
     writeSettings(other, {SettingsFile::Marker, "NULL|200|150|1|0|0,0", boxLine(2040, 120, "x")});
     SettingsStore().setCurrent({m_elsewhere->path(), QStringLiteral("other.txt")});
     auto window = openDesigner();
-    QCOMPARE(window->TextBoxSum->text(), QStringLiteral("1"));
+    QCOMPARE(window->boxCountEdit->text(), QStringLiteral("1"));
 
-    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    QTest::mouseClick(window->resetButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("默认配置文件：“") +
                                                QDir::toNativeSeparators(appFile("options.txt")) +
                                                QStringLiteral("”丢失！")});
-    QCOMPARE(window->TextBoxSum->text(), QStringLiteral("1")); // nothing else changed
+    QCOMPARE(window->boxCountEdit->text(), QStringLiteral("1")); // nothing else changed
     QCOMPARE(SettingsStore().current(), SettingsLocation::defaultIn(m_appFolder->path()));
 
-    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
     QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
              QStringLiteral("NULL|200|150|1|0|0,0"));
 
     // With the default file there, Reset loads it.
-    window->TextBoxSum->setText(QStringLiteral("7"));
-    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
-    QCOMPARE(window->TextBoxSum->text(), QStringLiteral("1"));
+    window->boxCountEdit->setText(QStringLiteral("7"));
+    QTest::mouseClick(window->resetButton, Qt::LeftButton);
+    QCOMPARE(window->boxCountEdit->text(), QStringLiteral("1"));
 }
 
 void DesignerWindowTest::saveAsSwitchesFile() {
     auto window = openDesigner();
     const QString target = m_elsewhere->filePath("另存.txt");
-    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton); // cancelled
+    QTest::mouseClick(window->saveAsButton, Qt::LeftButton); // cancelled
     QVERIFY(!QFile::exists(appFile("options.txt")));
     QCOMPARE(window->currentSettings(), SettingsLocation::defaultIn(m_appFolder->path()));
 
-    window->Text1[0]->setText(QStringLiteral("另存的"));
+    window->boxes[0]->setText(QStringLiteral("另存的"));
     m_dialogs.fileAnswers.enqueue(target);
-    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("另存为"));
     QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::SaveFile);
     QVERIFY(m_dialogs.messages().isEmpty());
@@ -1155,7 +1201,7 @@ void DesignerWindowTest::saveAsSwitchesFile() {
 
     // A file that cannot be written: its message, and the window keeps its current file.
     m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("no such folder/x.txt"));
-    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("76-路径未找到")});
     QCOMPARE(window->currentSettings().filePath(), target);
     QCOMPARE(SettingsStore().current().filePath(), target);
@@ -1164,24 +1210,24 @@ void DesignerWindowTest::saveAsSwitchesFile() {
     // The next opening loads the file saved as.
     auto reopened = openDesigner();
     QCOMPARE(reopened->currentSettings().filePath(), target);
-    QCOMPARE(reopened->Text1[0]->text(), QStringLiteral("另存的"));
+    QCOMPARE(reopened->boxes[0]->text(), QStringLiteral("另存的"));
 }
 
 void DesignerWindowTest::lineBreaksAndBarsSurviveARoundTrip() {
     auto window = openDesigner();
-    window->Text1[0]->setText(QStringLiteral("第一行\n第二行"));
-    window->Text1[1]->setText(QStringLiteral("甲|乙"));
-    window->Text1[2]->setFontSize(FontPoints::fromDouble(10.5));
-    window->Text1[2]->setGeometryTwips(2607.3f, 135, 1200, 300);
-    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    window->boxes[0]->setText(QStringLiteral("第一行\n第二行"));
+    window->boxes[1]->setText(QStringLiteral("甲|乙"));
+    window->boxes[2]->setFontSize(FontPoints::fromDouble(10.5));
+    window->boxes[2]->setGeometryTwips(2607.3f, 135, 1200, 300);
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
     QVERIFY(m_dialogs.shown.isEmpty());
     const TemplateDesign saved = window->designFromControls();
     window.reset();
 
     auto reopened = openDesigner();
     QVERIFY(reopened->designFromControls() == saved);
-    QCOMPARE(reopened->Text1[0]->text(), QStringLiteral("第一行\n第二行"));
-    QCOMPARE(reopened->Text1[1]->text(), QStringLiteral("甲|乙"));
+    QCOMPARE(reopened->boxes[0]->text(), QStringLiteral("第一行\n第二行"));
+    QCOMPARE(reopened->boxes[1]->text(), QStringLiteral("甲|乙"));
     QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(4),
              QStringLiteral("2607.3|135|1200|300|3|楷体_GB2312|10.5|2"));
 }
@@ -1200,31 +1246,31 @@ void DesignerWindowTest::openPicture() {
     }
 
     m_dialogs.fileAnswers.enqueue(bmp);
-    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.at(0).text, QStringLiteral("打开"));
     QCOMPARE(window->pictureName(), QStringLiteral("背景.bmp"));
     QCOMPARE(window->picture().size(), QSize(64, 48));
     // Stretched to the page, whatever the picture's own size; the page size stays.
-    QCOMPARE(window->Image1->size(), QSize(888, 620));
-    QCOMPARE(window->pgWidth->text(), QStringLiteral("235"));
+    QCOMPARE(window->pictureArea->size(), QSize(888, 620));
+    QCOMPARE(window->pageWidthEdit->text(), QStringLiteral("235"));
 
     m_dialogs.fileAnswers.enqueue(broken);
-    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(),
              QStringList{QStringLiteral("无法打开图片：") + QDir::toNativeSeparators(broken)});
     QCOMPARE(window->pictureName(), QStringLiteral("背景.bmp"));
     QCOMPARE(window->picture().size(), QSize(64, 48));
 
     m_dialogs.fileAnswers.enqueue(dib);
-    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
     QCOMPARE(window->pictureName(), QStringLiteral("scan.dib"));
 
     // Cancelled: nothing changes.
-    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
     QCOMPARE(window->pictureName(), QStringLiteral("scan.dib"));
 
     // The design names the picture; the next load finds it only beside the settings file.
-    QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
     QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
              QStringLiteral("scan.dib|235|164|18|0|0,0"));
     window.reset();
@@ -1236,12 +1282,12 @@ void DesignerWindowTest::openPicture() {
 
 void DesignerWindowTest::closeWritesNothing() {
     auto window = openDesigner();
-    window->Text1[0]->setText(QStringLiteral("changed"));
+    window->boxes[0]->setText(QStringLiteral("changed"));
     // Escape does not close the designer; Close does, and "不保存" writes nothing.
-    QTest::keyClick(window->Text2, Qt::Key_Escape);
+    QTest::keyClick(window->rangeEdit, Qt::Key_Escape);
     QVERIFY(window->isVisible());
     m_dialogs.choiceAnswers.enqueue(1);
-    QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+    QTest::mouseClick(window->closeButton, Qt::LeftButton);
     QVERIFY(!window->isVisible());
     QVERIFY(!QFile::exists(appFile("options.txt")));
     QCOMPARE(m_dialogs.shown.size(), 1);
@@ -1251,21 +1297,21 @@ void DesignerWindowTest::captionAndDialogFolders() {
     auto window = openDesigner();
     // The first dialog opens in the current settings file's folder, later ones where the last
     // file was chosen.
-    QTest::mouseClick(window->cmdImport, Qt::LeftButton); // cancelled
+    QTest::mouseClick(window->importButton, Qt::LeftButton); // cancelled
     QCOMPARE(m_dialogs.shown.last().folder, m_appFolder->path());
 
     const QString imported = m_elsewhere->filePath("证书.txt");
     writeSettings(imported, {SettingsFile::Marker, QStringLiteral("NULL|200|150|1|0|0,0"),
                              boxLine(2400, 300, QStringLiteral("甲"))});
     m_dialogs.fileAnswers.enqueue(imported);
-    QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+    QTest::mouseClick(window->importButton, Qt::LeftButton);
     QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - 证书.txt"));
-    QTest::mouseClick(window->cmdOpen, Qt::LeftButton); // cancelled
+    QTest::mouseClick(window->openPictureButton, Qt::LeftButton); // cancelled
     QCOMPARE(m_dialogs.shown.last().folder, m_elsewhere->path());
 
-    QTest::mouseClick(window->cmdReset, Qt::LeftButton);
+    QTest::mouseClick(window->resetButton, Qt::LeftButton);
     QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - options.txt"));
-    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton); // cancelled
+    QTest::mouseClick(window->saveAsButton, Qt::LeftButton); // cancelled
     QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::SaveFile);
     QCOMPARE(m_dialogs.shown.last().folder, m_elsewhere->path());
 }
@@ -1273,14 +1319,14 @@ void DesignerWindowTest::captionAndDialogFolders() {
 void DesignerWindowTest::saveAsAddsTheSuffix() {
     auto window = openDesigner();
     m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("cert"));
-    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
     QVERIFY(QFile::exists(m_elsewhere->filePath("cert.txt")));
     QVERIFY(!QFile::exists(m_elsewhere->filePath("cert")));
     QCOMPARE(window->currentSettings().name, QStringLiteral("cert.txt"));
     QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - cert.txt"));
     // A suffix typed stays as typed.
     m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("cert.cfg"));
-    QTest::mouseClick(window->cmdSaveAs, Qt::LeftButton);
+    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
     QVERIFY(QFile::exists(m_elsewhere->filePath("cert.cfg")));
 }
 
@@ -1294,21 +1340,21 @@ void DesignerWindowTest::scansLoadAtTheSizeShown() {
     }
     auto window = openDesigner();
     m_dialogs.fileAnswers.enqueue(scan);
-    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
     QVERIFY(m_dialogs.messages().isEmpty());
     QCOMPARE(window->pictureName(), QStringLiteral("scan.jpg"));
-    QCOMPARE(window->picture().size(), devicePixels(window->Image1));
+    QCOMPARE(window->picture().size(), devicePixels(window->pictureArea));
 
     // A new page size reads the scan again at the new size.
-    leaveField(*window, window->pgWidth, QStringLiteral("120"));
-    QCOMPARE(window->Image1->width(), 454);
-    QCOMPARE(window->picture().size(), devicePixels(window->Image1));
+    leaveField(*window, window->pageWidthEdit, QStringLiteral("120"));
+    QCOMPARE(window->pictureArea->width(), 454);
+    QCOMPARE(window->picture().size(), devicePixels(window->pictureArea));
     // So does a zoom, once the zooming has come to rest; zooming is not a change to the design.
     const int commands = window->undoStack()->count();
     window->view()->setZoom(2.0);
-    QCOMPARE(window->Image1->width(), 907);
-    QTRY_COMPARE(window->picture().size(), devicePixels(window->Image1));
-    window->Text2->setFocus(Qt::TabFocusReason);
+    QCOMPARE(window->pictureArea->width(), 907);
+    QTRY_COMPARE(window->picture().size(), devicePixels(window->pictureArea));
+    window->rangeEdit->setFocus(Qt::TabFocusReason);
     QCOMPARE(window->undoStack()->count(), commands);
 
     if (!QImageReader::supportedImageFormats().contains("tiff"))
@@ -1316,11 +1362,11 @@ void DesignerWindowTest::scansLoadAtTheSizeShown() {
     const QString tiff = m_elsewhere->filePath("scan.tif");
     savePicture(tiff, {2000, 1400});
     m_dialogs.fileAnswers.enqueue(tiff);
-    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
     QVERIFY(m_dialogs.messages().isEmpty());
     QCOMPARE(window->pictureName(), QStringLiteral("scan.tif"));
     // Never read larger than the scan itself.
-    QCOMPARE(window->picture().size(), devicePixels(window->Image1).boundedTo({2000, 1400}));
+    QCOMPARE(window->picture().size(), devicePixels(window->pictureArea).boundedTo({2000, 1400}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1337,7 +1383,7 @@ void DesignerWindowTest::zoomKeepsTheTwipArithmetic() {
     auto window = openDesigner();
     window->view()->setZoom(zoom, QPointF(0, 0));
     QCOMPARE(window->view()->zoom(), zoom);
-    BoxEdit* box = window->Text1[0];
+    BoxEdit* box = window->boxes[0];
     QCOMPARE(box->size(), QSize(qRound(1095 * zoom / 15), qRound(405 * zoom / 15)));
 
     // Presses a few pixels inside a band, then moves the pointer by whole pixels that make the
@@ -1388,14 +1434,14 @@ void DesignerWindowTest::zoomControls() {
     DesignSurface* surface = window->surface();
 
     // The keys work wherever the focus is.
-    window->Text2->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(window->Text2, Qt::Key_Equal, Qt::ControlModifier);
+    window->rangeEdit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->rangeEdit, Qt::Key_Equal, Qt::ControlModifier);
     QCOMPARE(view->zoom(), 1.1);
-    QTest::keyClick(window->Text2, Qt::Key_Minus, Qt::ControlModifier);
-    QTest::keyClick(window->Text2, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(window->rangeEdit, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(window->rangeEdit, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(view->zoom(), 0.9);
     QCOMPARE(view->zoomBox()->currentText(), QStringLiteral("90%"));
-    QTest::keyClick(window->Text2, Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(window->rangeEdit, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(view->zoom(), 1.0);
 
     // Ctrl+wheel zooms around the pointer: the point of the page under it stays under it.
@@ -1410,7 +1456,7 @@ void DesignerWindowTest::zoomControls() {
     QVERIFY(scroll->horizontalScrollBar()->value() > 0);
     QVERIFY(QLineF(before, underPointer()).length() <= 15);
     // Over a box too, and without Ctrl the wheel scrolls.
-    turnWheel(window->Text1[10]->viewport(), {20, 10}, 120, Qt::ControlModifier);
+    turnWheel(window->boxes[10]->viewport(), {20, 10}, 120, Qt::ControlModifier);
     QCOMPARE(view->zoom(), 1.25);
     const int scrolled = scroll->verticalScrollBar()->value();
     turnWheel(vp, at, -120, Qt::NoModifier);
@@ -1441,11 +1487,11 @@ void DesignerWindowTest::zoomControls() {
     // Zooming is not a change to the design.
     QVERIFY(!window->hasUnsavedChanges());
     // Undoing a change keeps the size the user gave the window; a page size changes it.
-    dragBox(*window, window->Text1[0], {15, 200}, {300, 0});
+    dragBox(*window, window->boxes[0], {15, 200}, {300, 0});
     window->undoStack()->undo();
-    QCOMPARE(window->Text1[0]->leftTwips(), 2040.0f);
+    QCOMPARE(window->boxes[0]->leftTwips(), 2040.0f);
     QCOMPARE(window->size(), QSize(700, 500));
-    leaveField(*window, window->pgHeight, QStringLiteral("120"));
+    leaveField(*window, window->pageHeightEdit, QStringLiteral("120"));
     QTRY_COMPARE(window->height(),
                  qRound((window->windowHeightTwips() - 478) / 15.0) + DesignView::BarHeight);
 }
@@ -1470,8 +1516,8 @@ void DesignerWindowTest::opensZoomedToFitTheScreen() {
     QWidget* vp = window->view()->scrollArea()->viewport();
     QVERIFY(window->surface()->width() <= vp->width());
     QVERIFY(window->surface()->height() <= vp->height());
-    QVERIFY(vp->rect().contains(inWindow(window->Text1[0]).translated(-inWindow(vp).topLeft())));
-    QCOMPARE(window->Text1[0]->leftTwips(), 17010.0f);
+    QVERIFY(vp->rect().contains(inWindow(window->boxes[0]).translated(-inWindow(vp).topLeft())));
+    QCOMPARE(window->boxes[0]->leftTwips(), 17010.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1489,7 +1535,7 @@ struct DesignBytes {
     QSize picture;
 };
 
-DesignBytes designBytes(const Form2& window, const QString& path) {
+DesignBytes designBytes(const DesignerWindow& window, const QString& path) {
     DesignSnapshot snapshot;
     const TemplateDesign design = window.designFromControls();
     snapshot.take(design);
@@ -1527,7 +1573,7 @@ void DesignerWindowTest::undoRedoRestoresTheDesign_data() {
     QTest::newRow("box count") << int(Gesture::BoxCount) << 1;
     QTest::newRow("vertical") << int(Gesture::Vertical) << 1;
     QTest::newRow("import") << int(Gesture::Import) << 1;
-    QTest::newRow("three arrow keys") << int(Gesture::Arrows) << 3;
+    QTest::newRow("three arrow keys are one step") << int(Gesture::Arrows) << 1;
 }
 
 void DesignerWindowTest::undoRedoRestoresTheDesign() {
@@ -1546,37 +1592,37 @@ void DesignerWindowTest::undoRedoRestoresTheDesign() {
 
     switch (Gesture(gesture)) {
     case Gesture::Move:
-        dragBox(*window, window->Text1[0], {15, 200}, {300, 150});
+        dragBox(*window, window->boxes[0], {15, 200}, {300, 150});
         break;
     case Gesture::Resize:
-        dragBox(*window, window->Text1[0], {1080, 200}, {450, 0});
+        dragBox(*window, window->boxes[0], {1080, 200}, {450, 0});
         break;
     case Gesture::Type:
-        QTest::mouseClick(window->Text1[1]->viewport(), Qt::LeftButton, {}, pixels(500, 200));
-        QTest::keyClicks(window->Text1[1], QStringLiteral("abc"));
-        QTest::keyClicks(window->Text1[1], QStringLiteral("de"));
+        QTest::mouseClick(window->boxes[1]->viewport(), Qt::LeftButton, {}, pixels(500, 200));
+        QTest::keyClicks(window->boxes[1], QStringLiteral("abc"));
+        QTest::keyClicks(window->boxes[1], QStringLiteral("de"));
         break;
     case Gesture::BatchEdit:
-        window->Text2->setText(QStringLiteral("1-3"));
-        QTest::mouseClick(window->cmdInsert, Qt::LeftButton);
+        window->rangeEdit->setText(QStringLiteral("1-3"));
+        QTest::mouseClick(window->insertMarksButton, Qt::LeftButton);
         break;
     case Gesture::PageWidth:
-        leaveField(*window, window->pgWidth, QStringLiteral("120.5"));
+        leaveField(*window, window->pageWidthEdit, QStringLiteral("120.5"));
         break;
     case Gesture::BoxCount:
-        leaveField(*window, window->TextBoxSum, QStringLiteral("5"));
+        leaveField(*window, window->boxCountEdit, QStringLiteral("5"));
         break;
     case Gesture::Vertical:
-        QTest::mouseClick(window->Check1, Qt::LeftButton);
+        QTest::mouseClick(window->verticalCheck, Qt::LeftButton);
         break;
     case Gesture::Import:
         m_dialogs.fileAnswers.enqueue(imported);
-        QTest::mouseClick(window->cmdImport, Qt::LeftButton);
+        QTest::mouseClick(window->importButton, Qt::LeftButton);
         break;
     case Gesture::Arrows:
-        QTest::mouseClick(window->Text1[2]->viewport(), Qt::LeftButton, {}, pixels(15, 200));
+        QTest::mouseClick(window->boxes[2]->viewport(), Qt::LeftButton, {}, pixels(15, 200));
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
-            QTest::keyClick(window->Text1[2], key);
+            QTest::keyClick(window->boxes[2], key);
         break;
     }
     QVERIFY(m_dialogs.messages().isEmpty());
@@ -1594,7 +1640,7 @@ void DesignerWindowTest::undoRedoRestoresTheDesign() {
 
 void DesignerWindowTest::keyboardOnTheSelectedBox() {
     auto window = openDesigner();
-    BoxEdit* box = window->Text1[0];
+    BoxEdit* box = window->boxes[0];
     // A press and release on the left band selects the box without moving it.
     dragBox(*window, box, {15, 200}, {0, 0});
     QCOMPARE(window->surface()->selectedBox(), 0);
@@ -1612,12 +1658,15 @@ void DesignerWindowTest::keyboardOnTheSelectedBox() {
     QTest::keyClick(box, Qt::Key_Delete);
     QCOMPARE(box->text(), QString());
 
-    // Ctrl+Z undoes the design change, not the box's own typing.
+    // Ctrl+Z undoes the design change, not the box's own typing; the run of arrow keys is one
+    // step.
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text(), QStringLiteral("1"));
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(box->topTwips(), 270.0f);
+    QCOMPARE(box->leftTwips(), 2040.0f);
+    QCOMPARE(box->topTwips(), 120.0f);
     QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box->leftTwips(), 1905.0f);
     QCOMPARE(box->topTwips(), 255.0f);
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(box->text(), QString());
@@ -1625,12 +1674,12 @@ void DesignerWindowTest::keyboardOnTheSelectedBox() {
     // Tab goes on to the next box and selects it; typing there starts typing in it.
     box->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(box, Qt::Key_Tab);
-    QVERIFY(window->Text1[1]->hasFocus());
+    QVERIFY(window->boxes[1]->hasFocus());
     QCOMPARE(window->surface()->selectedBox(), 1);
-    QTest::keyClicks(window->Text1[1], QStringLiteral("x"));
+    QTest::keyClicks(window->boxes[1], QStringLiteral("x"));
     QVERIFY(window->surface()->isTyping());
-    QTest::keyClick(window->Text1[1], Qt::Key_Left);
-    QCOMPARE(window->Text1[1]->leftTwips(), 2040.0f); // the arrow moved the text cursor
+    QTest::keyClick(window->boxes[1], Qt::Key_Left);
+    QCOMPARE(window->boxes[1]->leftTwips(), 2040.0f); // the arrow moved the text cursor
     QVERIFY(m_dialogs.shown.isEmpty());
 }
 
@@ -1651,27 +1700,27 @@ void DesignerWindowTest::unsavedChangesQuestion() {
     // No change, or a change undone: no question.
     {
         auto window = openDesigner();
-        QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        QTest::mouseClick(window->closeButton, Qt::LeftButton);
         QVERIFY(!window->isVisible());
         window = openDesigner();
-        window->Text1[0]->setText(QStringLiteral("改"));
+        window->boxes[0]->setText(QStringLiteral("改"));
         window->undoStack()->undo();
-        QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        QTest::mouseClick(window->closeButton, Qt::LeftButton);
         QVERIFY(!window->isVisible());
         // Saved: no question either.
         window = openDesigner();
-        window->Text1[0]->setText(QStringLiteral("存"));
-        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
-        QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+        window->boxes[0]->setText(QStringLiteral("存"));
+        QTest::mouseClick(window->saveButton, Qt::LeftButton);
+        QTest::mouseClick(window->closeButton, Qt::LeftButton);
         QVERIFY(!window->isVisible());
         QVERIFY(m_dialogs.shown.isEmpty());
         QVERIFY(QFile::remove(appFile("options.txt")));
     }
 
     auto window = openDesigner();
-    dragBox(*window, window->Text1[0], {15, 200}, {300, 0});
+    dragBox(*window, window->boxes[0], {15, 200}, {300, 0});
     m_dialogs.choiceAnswers.enqueue(answer);
-    QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+    QTest::mouseClick(window->closeButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.size(), 1);
     QCOMPARE(m_dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Kind::Choice);
     QCOMPARE(m_dialogs.shown.at(0).text, QStringLiteral("是否保存对“options.txt”的修改？"));
@@ -1684,13 +1733,173 @@ void DesignerWindowTest::unsavedChangesQuestion() {
 
 void DesignerWindowTest::listsShowWholeEntries() {
     auto window = openDesigner();
-    for (QComboBox* combo : {window->Combo1, window->Combo2}) {
+    for (QComboBox* combo : {window->fontNameCombo, window->fontSizeCombo}) {
         QAbstractItemView* list = combo->view();
         QCOMPARE(list->textElideMode(), Qt::ElideNone);
         for (int i = 0; i < combo->count(); ++i)
             QVERIFY2(list->minimumWidth() >
                          QFontMetrics(list->font()).horizontalAdvance(combo->itemText(i)),
                      qPrintable(combo->itemText(i)));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A clerk's first tries
+
+// A drag that starts anywhere inside a box that is not selected moves the box; its text stays
+// as it was and the move is one step to undo.
+void DesignerWindowTest::dragFromInsideMovesAnUnselectedBox() {
+    auto window = openDesigner();
+    BoxEdit* box = window->boxes[1];
+    dragBox(*window, box, {500, 200}, {300, 150});
+    QCOMPARE(box->leftTwips(), 2340.0f);
+    QCOMPARE(box->topTwips(), 870.0f);
+    QCOMPARE(box->widthTwips(), 1095.0f);
+    QCOMPARE(box->text(), QStringLiteral("2"));
+    QVERIFY(box->textCursor().selectedText().isEmpty());
+    QCOMPARE(window->dragMode(), DesignerWindow::DragMode::None);
+    QCOMPARE(box->viewport()->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(window->surface()->selectedBox(), 1);
+    QVERIFY(!window->surface()->isTyping());
+    QCOMPARE(window->undoStack()->count(), 1);
+    QCOMPARE(window->undoStack()->text(0), QStringLiteral("移动文本框"));
+
+    // Inside the selected box a drag selects text and leaves the box where it is.
+    dragBox(*window, box, {200, 200}, {600, 0});
+    QCOMPARE(box->leftTwips(), 2340.0f);
+    QVERIFY(window->surface()->isTyping());
+    QCOMPARE(window->undoStack()->count(), 1);
+
+    // The bands of another box still size it, whether it is selected or not.
+    BoxEdit* other = window->boxes[2];
+    dragBox(*window, other, {1080, 200}, {300, 0});
+    QCOMPARE(other->widthTwips(), 1395.0f);
+    QCOMPARE(other->leftTwips(), 2040.0f);
+    // A few pixels of wobble in a click do not move a box.
+    BoxEdit* third = window->boxes[3];
+    dragBox(*window, third, {500, 200}, {15, 0});
+    QCOMPARE(third->leftTwips(), 2040.0f);
+    QCOMPARE(window->surface()->selectedBox(), 3);
+    QVERIFY(m_dialogs.shown.isEmpty());
+}
+
+void DesignerWindowTest::clickSelectsAndDoubleClickEdits() {
+    auto window = openDesigner();
+    BoxEdit* box = window->boxes[4];
+    QWidget* vp = box->viewport();
+    // A click selects; the arrow keys then move the box and typing adds to its text.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, pixels(500, 200));
+    QCOMPARE(window->surface()->selectedBox(), 4);
+    QVERIFY(!window->surface()->isTyping());
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->topTwips(), 2535.0f);
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QVERIFY(window->surface()->isTyping());
+    QCOMPARE(box->text(), QStringLiteral("5x"));
+
+    // A double-click on another box edits its text at once.
+    BoxEdit* other = window->boxes[5];
+    QTest::mouseDClick(other->viewport(), Qt::LeftButton, {}, pixels(500, 200));
+    QCOMPARE(window->surface()->selectedBox(), 5);
+    QVERIFY(window->surface()->isTyping());
+    QTest::keyClick(other, Qt::Key_Left);
+    QCOMPARE(other->leftTwips(), 2040.0f); // the arrow moved the text cursor
+    QCOMPARE(other->topTwips(), 3120.0f);
+}
+
+// The caption marks a design that holds changes not saved to its file.
+void DesignerWindowTest::captionMarksUnsavedChanges() {
+    auto window = openDesigner();
+    const QString plain = QStringLiteral("模板设计 - options.txt");
+    QCOMPARE(window->windowTitle(), plain);
+    dragBox(*window, window->boxes[0], {15, 200}, {300, 0});
+    QCOMPARE(window->windowTitle(), plain + QStringLiteral("*"));
+    window->undoStack()->undo();
+    QCOMPARE(window->windowTitle(), plain);
+    window->undoStack()->redo();
+    QCOMPARE(window->windowTitle(), plain + QStringLiteral("*"));
+    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    QCOMPARE(window->windowTitle(), plain);
+    leaveField(*window, window->boxCountEdit, QStringLiteral("5"));
+    QCOMPARE(window->windowTitle(), plain + QStringLiteral("*"));
+    // Saved under another name: that name, without the mark.
+    m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("cert"));
+    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
+    QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - cert.txt"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+namespace {
+// The share of a widget's outermost ring of pixels that differs from `background`: a button
+// drawn with its frame at rest has most of it; a flat one that waits for the pointer has none.
+double framedShare(QWidget* widget, QColor background) {
+    const QImage image = widget->grab().toImage();
+    int ring = 0;
+    int framed = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (x > 0 && y > 0 && x < image.width() - 1 && y < image.height() - 1)
+                continue;
+            ++ring;
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) +
+                    qAbs(c.blue() - background.blue()) >
+                24)
+                ++framed;
+        }
+    return ring == 0 ? 0 : double(framed) / ring;
+}
+} // namespace
+
+void DesignerWindowTest::zoomBarButtonsLookLikeButtons() {
+    auto window = openDesigner();
+    QWidget* bar = window->view()->findChild<QWidget*>(QStringLiteral("ZoomBar"));
+    QVERIFY(bar);
+    const QColor background = bar->palette().color(bar->backgroundRole());
+    for (const char* name : {"zoomFit", "zoomActual", "zoomOut", "zoomIn"}) {
+        auto* button = window->view()->findChild<QToolButton*>(QLatin1String(name));
+        QVERIFY(button);
+        QVERIFY(!button->underMouse());
+        const double share = framedShare(button, background);
+        QVERIFY2(share > 0.5, qPrintable(QStringLiteral("%1: %2").arg(name).arg(share)));
+    }
+}
+
+void DesignerWindowTest::pageCentredInALargerWindow() {
+    auto window = openDesigner();
+    QWidget* vp = window->view()->scrollArea()->viewport();
+    // At its own size the window shows the page where its twips put it.
+    QCOMPARE(inWindow(window->pictureArea), pixelRect(2040, 120, 13320, 9300));
+    // Made larger, the page sits in the middle of the view, at 100 % and zoomed out.
+    window->resize(1500, 900);
+    for (double zoom : {1.0, 0.5}) {
+        window->view()->setZoom(zoom);
+        QTRY_COMPARE(vp->size(), QSize(1500 - 128, 900 - DesignView::BarHeight));
+        const QRect page(window->surface()->mapTo(vp, QPoint(0, 0)), window->surface()->size());
+        QVERIFY2(qAbs(page.left() - (vp->width() - page.right() - 1)) <= 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(page.left()).arg(page.right())));
+        QVERIFY2(qAbs(page.top() - (vp->height() - page.bottom() - 1)) <= 1,
+                 qPrintable(QStringLiteral("%1 %2").arg(page.top()).arg(page.bottom())));
+        QVERIFY(page.left() > 0 && page.top() > 0);
+    }
+    // The mouse keeps its twips on a centred page.
+    window->view()->setZoom(1.0);
+    dragBox(*window, window->boxes[0], {15, 200}, {300, 150});
+    QCOMPARE(window->boxes[0]->leftTwips(), 2340.0f);
+    QCOMPARE(window->boxes[0]->topTwips(), 270.0f);
+}
+
+// The captions of the alignment and font options show whole within their rectangles.
+void DesignerWindowTest::alignmentOptionsShowWholeCaptions() {
+    auto window = openDesigner();
+    for (QRadioButton* option : window->settingOptions) {
+        QVERIFY2(option->sizeHint().width() <= option->width(),
+                 qPrintable(QStringLiteral("%1: %2 > %3")
+                                .arg(option->text())
+                                .arg(option->sizeHint().width())
+                                .arg(option->width())));
+        QVERIFY(option->sizeHint().height() <= option->height());
     }
 }
 
@@ -1709,13 +1918,13 @@ QRect inkOf(BoxEdit* box) {
 
 void DesignerWindowTest::verticalTextPreview() {
     auto window = openDesigner();
-    BoxEdit* box = window->Text1[0];
+    BoxEdit* box = window->boxes[0];
     box->setGeometryTwips(2040, 120, 1095, 1500);
     box->setText(QStringLiteral("一二三"));
     const QRect across = inkOf(box);
     QVERIFY(across.width() > across.height());
 
-    QTest::mouseClick(window->Check1, Qt::LeftButton);
+    QTest::mouseClick(window->verticalCheck, Qt::LeftButton);
     QVERIFY(box->isVertical());
     const QRect down = inkOf(box);
     QVERIFY2(down.height() > 2 * down.width(),

@@ -10,11 +10,12 @@
 #include "designer/BoxEdit.h"
 #include "designer/DesignPreview.h"
 #include "designer/DesignSurface.h"
-#include "designer/Form2.h"
+#include "designer/DesignerWindow.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -57,7 +58,7 @@ private slots:
     void existingTemplateDialogFolder();
 
 private:
-    std::unique_ptr<Form2> openDesigner();
+    std::unique_ptr<DesignerWindow> openDesigner();
     void writeWorkbook(const QString& sheetName, const office::CellBlock& rows);
     AppContext context() { return {m_dialogs, *m_host, nullptr, m_regex, m_appFolder->path()}; }
 
@@ -102,8 +103,8 @@ void RecordPreviewTest::writeWorkbook(const QString& sheetName, const office::Ce
     workbook->Close(false);
 }
 
-std::unique_ptr<Form2> RecordPreviewTest::openDesigner() {
-    auto window = std::make_unique<Form2>(context());
+std::unique_ptr<DesignerWindow> RecordPreviewTest::openDesigner() {
+    auto window = std::make_unique<DesignerWindow>(context());
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("the designer window was not shown");
@@ -119,19 +120,19 @@ void RecordPreviewTest::previewShowsRecordN() {
     auto window = openDesigner();
     const TemplateDesign before = window->designFromControls();
     QVERIFY(window->undoStack()->isClean());
-    QVERIFY(!window->PreviewRecord->isEnabled());
+    QVERIFY(!window->previewRecordSpin->isEnabled());
 
-    QTest::mouseClick(window->Preview, Qt::LeftButton);
+    QTest::mouseClick(window->previewCheck, Qt::LeftButton);
     QVERIFY(m_dialogs.messages().isEmpty());
-    QVERIFY(window->Preview->isChecked());
-    QVERIFY(window->PreviewRecord->isEnabled());
-    QCOMPARE(window->PreviewRecord->value(), 1);
-    QCOMPARE(window->PreviewRecord->maximum(), 3);
+    QVERIFY(window->previewCheck->isChecked());
+    QVERIFY(window->previewRecordSpin->isEnabled());
+    QCOMPARE(window->previewRecordSpin->value(), 1);
+    QCOMPARE(window->previewRecordSpin->maximum(), 3);
     const PreviewOverlay* overlay = window->preview()->overlay();
     QVERIFY(overlay && overlay->isVisible());
     QCOMPARE(overlay->geometry(), window->surface()->rect());
     // The boxes under the preview take no typing.
-    QVERIFY(!window->Text1[0]->isEnabled());
+    QVERIFY(!window->boxes[0]->isEnabled());
 
     const auto items = [&] { return window->preview()->overlay()->items(); };
     QCOMPARE(items().size(), 3);
@@ -145,21 +146,38 @@ void RecordPreviewTest::previewShowsRecordN() {
     QVERIFY(!items()[2].value.merged);
     QVERIFY(items()[2].value.unknownPlaceholders.isEmpty());
 
-    window->PreviewRecord->setValue(2);
+    window->previewRecordSpin->setValue(2);
     QCOMPARE(items()[0].value.text, QStringLiteral("李四"));
     QVERIFY(!items()[0].value.tooWide);
-    window->PreviewRecord->setValue(3);
+    window->previewRecordSpin->setValue(3);
     QCOMPARE(items()[0].value.text, QStringLiteral("欧阳长长长长名"));
     QVERIFY(items()[0].value.tooWide);
+    QVERIFY(items()[0].value.overflowTwips > 0);
+
+    // The legend says what the red marks mean; a red box's tool tip says what overflows and by
+    // how much, or which placeholder names no column. A box in black has none.
+    QVERIFY(window->previewLegendLabel->isVisible());
+    QVERIFY(window->previewLegendLabel->text().contains(QStringLiteral("内容过宽")));
+    const auto tipOver = [&](int slot) {
+        return overlay->toolTipAt(window->boxes[slot]->geometry().center());
+    };
+    const QString overflowing =
+        QString::number(items()[0].value.overflowTwips / 56.7f, 'f', 1) + QStringLiteral(" 毫米");
+    QCOMPARE(tipOver(0), QStringLiteral("第 1 号文本框：“欧阳长长长长名”比文本框宽出 ") +
+                             overflowing + QStringLiteral("，打印时超出文本框"));
+    QCOMPARE(tipOver(1),
+             QStringLiteral("第 2 号文本框：“打印”表中没有“校长名”这一列，《校长名》将原样打印"));
+    QCOMPARE(tipOver(2), QString());
     // What the preview shows was painted without fault.
     QVERIFY(!window->grab().isNull());
 
-    QTest::mouseClick(window->Preview, Qt::LeftButton);
-    QVERIFY(!window->Preview->isChecked());
+    QTest::mouseClick(window->previewCheck, Qt::LeftButton);
+    QVERIFY(!window->previewCheck->isChecked());
     QVERIFY(!window->preview()->isActive());
     QVERIFY(!window->findChild<PreviewOverlay*>());
-    QVERIFY(window->Text1[0]->isEnabled());
-    QVERIFY(!window->PreviewRecord->isEnabled());
+    QVERIFY(window->boxes[0]->isEnabled());
+    QVERIFY(!window->previewRecordSpin->isEnabled());
+    QVERIFY(!window->previewLegendLabel->isVisible());
     QVERIFY(window->designFromControls() == before);
     QVERIFY(window->undoStack()->isClean());
     QCOMPARE(window->undoStack()->count(), 0);
@@ -183,14 +201,14 @@ void RecordPreviewTest::refusals() {
     if (!sheet.isEmpty())
         writeWorkbook(sheet, {{QStringLiteral("姓名")}});
     auto window = openDesigner();
-    QTest::mouseClick(window->Preview, Qt::LeftButton);
+    QTest::mouseClick(window->previewCheck, Qt::LeftButton);
     QCOMPARE(m_dialogs.messages().size(), 1);
     QVERIFY2(m_dialogs.messages().first().endsWith(message),
              qPrintable(m_dialogs.messages().first()));
-    QVERIFY(!window->Preview->isChecked());
+    QVERIFY(!window->previewCheck->isChecked());
     QVERIFY(!window->preview()->isActive());
-    QVERIFY(!window->PreviewRecord->isEnabled());
-    QVERIFY(window->Text1[0]->isEnabled());
+    QVERIFY(!window->previewRecordSpin->isEnabled());
+    QVERIFY(window->boxes[0]->isEnabled());
 }
 
 // An office that cannot start is reported as every designer command reports it.
@@ -206,11 +224,11 @@ void RecordPreviewTest::officeThatWillNotStart() {
         }
     } noOffice;
     writeWorkbook(QStringLiteral("打印"), {{QStringLiteral("姓名")}, {QStringLiteral("张三")}});
-    Form2 window(AppContext{m_dialogs, noOffice, nullptr, m_regex, m_appFolder->path()});
+    DesignerWindow window(AppContext{m_dialogs, noOffice, nullptr, m_regex, m_appFolder->path()});
     window.show();
-    QTest::mouseClick(window.Preview, Qt::LeftButton);
+    QTest::mouseClick(window.previewCheck, Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("429-无法启动办公软件")});
-    QVERIFY(!window.Preview->isChecked());
+    QVERIFY(!window.previewCheck->isChecked());
     QVERIFY(!window.preview()->isActive());
 }
 
@@ -218,16 +236,16 @@ void RecordPreviewTest::officeThatWillNotStart() {
 void RecordPreviewTest::existingTemplateDialogFolder() {
     QTemporaryDir elsewhere;
     auto window = openDesigner();
-    m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes); // insert in front of a template
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);  // the file dialog is cancelled
+    m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes);   // insert in front of a template
+    QTest::mouseClick(window->applyButton, Qt::LeftButton); // the file dialog is cancelled
     QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::OpenFile);
     QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("打开已有模板"));
     QCOMPARE(m_dialogs.shown.last().folder, m_appFolder->path());
 
     m_dialogs.fileAnswers.enqueue(elsewhere.filePath("form.jpg")); // not a picture: refused
-    QTest::mouseClick(window->cmdOpen, Qt::LeftButton);
+    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
     m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes);
-    QTest::mouseClick(window->cmdApply, Qt::LeftButton);
+    QTest::mouseClick(window->applyButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("打开已有模板"));
     QCOMPARE(m_dialogs.shown.last().folder, elsewhere.path());
 }

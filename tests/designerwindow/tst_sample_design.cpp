@@ -11,7 +11,7 @@
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
 #include "designer/DesignView.h"
-#include "designer/Form2.h"
+#include "designer/DesignerWindow.h"
 #include "office/OfficeHost.h"
 
 #include <QFile>
@@ -111,13 +111,13 @@ void SampleDesignTest::placeholdersShowWhole() {
     ScriptedDialogs dialogs;
     SharedRegex regex;
     NoOffice office;
-    Form2 window(AppContext{dialogs, office, nullptr, regex, appFolder.path()});
+    DesignerWindow window(AppContext{dialogs, office, nullptr, regex, appFolder.path()});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.view()->setZoom(zoom);
     QVERIFY(dialogs.messages().isEmpty());
     int shown = 0;
-    for (BoxEdit* box : window.Text1) {
+    for (BoxEdit* box : window.boxes) {
         if (box->isHidden())
             continue;
         ++shown;

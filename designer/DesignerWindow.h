@@ -19,7 +19,8 @@ class BoxEdit;
 class DesignPreview;
 class DesignSurface;
 class DesignView;
-class DesignerWindowFit;
+class DesignerPanel;
+class DesignerWindowSizer;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -33,12 +34,15 @@ class QUndoStack;
 
 // The designer window "模板设计": the picture of the blank form on the right with the 20 text
 // boxes over it, dragged into place with the mouse, and the control panel on the left with the
-// page size, the box count, the batch edits and the settings-file commands.
+// page size, the box count, the batch edits and the settings-file commands. The panel
+// (DesignerPanel) places its controls, the surface in its view (DesignSurface, DesignView) shows
+// the page and the boxes, and DesignerWindowSizer sizes and places the window; this class
+// connects them and runs the commands.
 //
 // The design lives in the controls while the window is open; designFromControls() reads it out
 // and every load writes a file's values back into them. Positions are twips, shown at 15 twips
 // to the pixel.
-class Form2 : public QDialog {
+class DesignerWindow : public QDialog {
     Q_OBJECT
 
 public:
@@ -46,8 +50,8 @@ public:
     static constexpr float MinimumBoxTwips = ::MinimumBoxTwips;
 
     // Loads the current settings file before the window is shown.
-    explicit Form2(const AppContext& context, QWidget* parent = nullptr);
-    ~Form2() override;
+    explicit DesignerWindow(const AppContext& context, QWidget* parent = nullptr);
+    ~DesignerWindow() override;
 
     // The settings file: writer and reader. userSave takes a snapshot of the design and writes
     // it; false (after a message) when the box count is not 1 to 20 or the file could not be
@@ -90,68 +94,75 @@ public:
 
     // Sizes the page gives the window, in twips: the outer window at 100 % and the picture area.
     // The window itself may be zoomed, resized by the user, and has the zoom bar below the page.
-    int windowWidthTwips() const { return m_windowWidthTwips; }
-    int windowHeightTwips() const { return m_windowHeightTwips; }
+    int windowWidthTwips() const;
+    int windowHeightTwips() const;
     int pictureWidthTwips() const;
     int pictureHeightTwips() const;
 
-    // The controls, named as the window names them.
-    QPushButton* cmdOpen;
-    QPushButton* cmdReset;
-    QLabel* Label2;
-    QLineEdit* pgWidth;
-    QLabel* Label3;
-    QLineEdit* pgHeight;
-    QLabel* Label4;
-    QLineEdit* TextBoxSum;
-    QCheckBox* Check1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QLabel* Label5;
-    QLineEdit* Text2;
-    QPushButton* Command1;
-    QVector<QRadioButton*> Option1; // 0 字体, 1 字号, 2 L, 3 M, 4 R
-    QComboBox* Combo1;
-    QComboBox* Combo2;
-    QPushButton* cmdInsert;
-    QPushButton* cmdDel;
-    QLabel* Label6;
+    // The controls. Their objectNames stay those the window has always given them (cmdOpen,
+    // pgWidth, TextBoxSum, Text2, Option1_4, Text1_0, …), which the help and the tests name.
+    QPushButton* openPictureButton;
+    QPushButton* resetButton;
+    QLabel* pageSizeLabel;
+    QLineEdit* pageWidthEdit;
+    QLabel* pageTimesLabel;
+    QLineEdit* pageHeightEdit;
+    QLabel* boxCountLabel;
+    QLineEdit* boxCountEdit;
+    QCheckBox* verticalCheck;
+    QPushButton* matchWidthsButton;
+    QPushButton* matchHeightsButton;
+    QLabel* rangeLabel;
+    QLineEdit* rangeEdit;
+    QPushButton* settingButton;
+    QVector<QRadioButton*> settingOptions; // 0 字体, 1 字号, 2 L, 3 M, 4 R
+    QComboBox* fontNameCombo;
+    QComboBox* fontSizeCombo;
+    QPushButton* insertMarksButton;
+    QPushButton* deleteMarksButton;
+    QLabel* offsetLabel;
     // The printers' offsets (per-user settings), shown under the design's offset.
-    QLabel* PrinterOffsets;
-    QLineEdit* Text3;
-    QPushButton* cmdImport;
-    QPushButton* cmdSave;
-    QPushButton* cmdSaveAs;
-    QPushButton* cmdApply;
-    QPushButton* cmdClose;
+    QLabel* printerOffsetsLabel;
+    QLineEdit* offsetEdit;
+    QPushButton* importButton;
+    QPushButton* saveButton;
+    QPushButton* saveAsButton;
+    QPushButton* applyButton;
+    QPushButton* closeButton;
     // Record N of the print sheet shown on the form, in the row under 应用 and 关闭.
-    QCheckBox* Preview;
-    QSpinBox* PreviewRecord;
+    QCheckBox* previewCheck;
+    QSpinBox* previewRecordSpin;
+    // What the preview's red marks mean, shown while the preview shows.
+    QLabel* previewLegendLabel;
     DesignPreview* preview() const { return m_preview; }
     // The design surface's picture area and boxes.
-    QLabel* Image1;
-    QVector<BoxEdit*> Text1; // slots 0..19
+    QLabel* pictureArea;
+    QVector<BoxEdit*> boxes; // slots 0..19
 
 public slots:
-    void cmdOpen_Click();
-    void cmdReset_Click();
-    void cmdImport_Click();
-    void cmdSave_Click();
-    void cmdSaveAs_Click();
-    void cmdApply_Click();
-    void cmdClose_Click();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void cmdInsert_Click();
-    void cmdDel_Click();
-    void Option1_Click(int index);
-    void Preview_Click(bool on);
+    void openPicture();
+    void resetSettings();
+    void importSettings();
+    void saveSettings();
+    void saveSettingsAs();
+    void applyToTemplate();
+    void closeDesigner();
+    void applySetting();
+    void matchWidths();
+    void matchHeights();
+    void insertMarks();
+    void deleteMarks();
+    void chooseSettingOption(int index);
+    void switchPreview(bool on);
+
+    // Reads the printers' offsets again into the line under the offset field (after one was
+    // stored, for example by lining a printer up).
+    void showPrinterOffsets();
 
     // Run when the user leaves the field.
-    void pgWidth_LostFocus();
-    void pgHeight_LostFocus();
-    void TextBoxSum_LostFocus();
+    void checkPageWidth();
+    void checkPageHeight();
+    void checkBoxCount();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -161,7 +172,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Load();
+    void loadOnOpening();
     // What Apply does: check the offset, save the design to the current settings file and build
     // the template document from it.
     void apply();
@@ -178,16 +189,10 @@ private:
     void loadPictureFile(const QString& path);
     void sizeWidthFrom(double pageWidthMillimetres);
     void sizeHeightFrom(double pageHeightMillimetres);
-    void setWindowTwips(int width, int height);
-    // How large the window is at each zoom, for the page it shows now.
-    DesignerWindowFit windowFit() const;
-    // What the border and title bar add around the client area.
-    QMargins frameMargins() const;
-    // The window takes the size the page needs at the current zoom, as far as the screen allows.
-    void fitWindowToPage();
     void setPictureTwips(int width, int height);
     void switchSettingsFile(const SettingsLocation& location);
-    // "模板设计 - options.txt": the caption names the current settings file.
+    // "模板设计 - options.txt": the caption names the current settings file, with a star after
+    // it ("options.txt*") while there are unsaved changes.
     void showCaption();
     // File dialogs open where the last one was used, at first in `firstFolder` when one is
     // given, else in the settings file's folder (or the program folder).
@@ -201,7 +206,9 @@ private:
     // Pushes the change since the last recorded state as one command (nothing when the design
     // is unchanged). Typing in a box passes a merge key, so a run of typing is one command.
     void recordChange(const QString& text, int mergeKey = -1);
-    int typingKey(int slot) const { return slot + MaxBoxes * m_typingSession; }
+    // Typing and arrow keys on a box merge only with themselves, within one session of the box.
+    int typingKey(int slot) const { return 2 * (slot + MaxBoxes * m_typingSession); }
+    int nudgeKey(int slot) const { return typingKey(slot) + 1; }
 
     AppContext m_context;
     std::unique_ptr<SettingsStore> m_store;
@@ -211,11 +218,10 @@ private:
     QString m_pictureName = QStringLiteral("NULL");
     bool m_imported = false;
     QString m_lastDialogFolder;
-    bool m_centred = false;
+    DesignerPanel* m_panel = nullptr;
     QButtonGroup* m_optionGroup = nullptr;
 
-    int m_windowWidthTwips = 0;
-    int m_windowHeightTwips = 0;
+    std::unique_ptr<DesignerWindowSizer> m_sizer;
     DesignSurface* m_surface = nullptr;
     DesignPreview* m_preview = nullptr;
     DesignView* m_view = nullptr;
@@ -224,5 +230,6 @@ private:
     DesignerState m_recorded;
     bool m_quiet = true; // the controls are being set from a file or a state, not by the user
     bool m_loadFailed = false;
+    bool m_closing = false; // being destroyed
     int m_typingSession = 0;
 };

@@ -1,0 +1,796 @@
+#include "designer/DesignerWindow.h"
+
+#include "about/HelpViewer.h"
+#include "base/Dialogs.h"
+#include "base/OfficeUnits.h"
+#include "base/SharedRegex.h"
+#include "builder/TemplateBuilder.h"
+#include "design/DecimalText.h"
+#include "design/DesignChecks.h"
+#include "design/DesignerWindowFit.h"
+#include "design/Fonts.h"
+#include "design/NoScope.h"
+#include "design/OffsetCheck.h"
+#include "design/PageGeometry.h"
+#include "design/SettingsFile.h"
+#include "design/SettingsStore.h"
+#include "design/SurfaceZoom.h"
+#include "designer/BoxEdit.h"
+#include "designer/CanvasBlankForm.h"
+#include "designer/DesignCommand.h"
+#include "designer/DesignPreview.h"
+#include "designer/DesignSurface.h"
+#include "designer/DesignView.h"
+#include "designer/DesignerPanel.h"
+#include "designer/DesignerWindowSizer.h"
+#include "fonts/FontStandIns.h"
+#include "printui/LineUpDialog.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
+#include <QUndoStack>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+constexpr QSize InitialClientTwips{15480, 9570};
+constexpr QSize InitialPictureTwips{13320, 9300};
+// The Windows font names of the designs, shown in the free faces that stand in for them when
+// the page prints (the system's fontconfig aliases say the same where they are installed).
+void installFontSubstitutions() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const FontStandIn& entry : FontStandIns)
+        QFont::insertSubstitution(QString::fromUtf16(entry.name), QString::fromUtf16(entry.face));
+}
+
+QString pictureLoadRefusal(const QString& path) {
+    return QStringLiteral("无法打开图片：") + QDir::toNativeSeparators(path);
+}
+
+const QString PictureFilter =
+    QStringLiteral("所有图片(*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.dib)|"
+                   "*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.dib|"
+                   "JPEG Images(*.jpg)|*.jpg|Bitmaps(*.bmp;*.dib)|*.bmp;*.dib");
+const QString SettingsFilter = QStringLiteral("文本文档(*.txt)|*.txt");
+} // namespace
+
+DesignerWindow::DesignerWindow(const AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_store(std::make_unique<SettingsStore>()) {
+    installFontSubstitutions();
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("模板设计"));
+    addHelpKey(this, m_context.appFolder, HelpTopic::Designer);
+    // Resizable, so a large page can be given the whole screen.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // One sans-serif face for the whole panel.
+    QFont uiFont;
+    uiFont.setFamilies({QStringLiteral("Microsoft YaHei UI"), QStringLiteral("WenQuanYi Micro Hei"),
+                        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("宋体")});
+    uiFont.setPointSize(9);
+    setFont(uiFont);
+
+    // Created in tab order; the picture area is created before the boxes so they lie over it.
+    buildPanel();
+    buildSurface();
+
+    const TemplateDesign initial = TemplateDesign::initial();
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        showBox(slot, initial.boxes[slot]);
+    showPicture(CanvasBlankForm::picture());
+    // The sizes the window is drawn with; page sizes only take effect when a field is left or a
+    // file is loaded.
+    setPictureTwips(InitialPictureTwips.width(), InitialPictureTwips.height());
+    m_sizer->setWindowTwips(InitialClientTwips.width() + DesignerWindowSizer::FrameWidthTwips,
+                            InitialClientTwips.height() + DesignerWindowSizer::FrameHeightTwips);
+
+    buildUndo();
+    loadOnOpening();
+    m_recorded = captureState();
+    m_quiet = false;
+}
+
+DesignerWindow::~DesignerWindow() {
+    // What follows this destructor hides the window, which takes the focus out of its fields,
+    // and empties the undo stack, which says so: neither is a change of the design nor anything
+    // for a window that is going to show.
+    m_closing = true;
+    m_quiet = true;
+    if (m_undo)
+        disconnect(m_undo, nullptr, this, nullptr);
+}
+
+void DesignerWindow::buildPanel() {
+    m_panel = new DesignerPanel(this);
+    m_panel->resize(DesignerWindowSizer::panelWidthPixels(), m_panel->childrenRect().bottom() + 1);
+    openPictureButton = m_panel->openPictureButton;
+    resetButton = m_panel->resetButton;
+    pageSizeLabel = m_panel->pageSizeLabel;
+    pageWidthEdit = m_panel->pageWidthEdit;
+    pageTimesLabel = m_panel->pageTimesLabel;
+    pageHeightEdit = m_panel->pageHeightEdit;
+    boxCountLabel = m_panel->boxCountLabel;
+    boxCountEdit = m_panel->boxCountEdit;
+    verticalCheck = m_panel->verticalCheck;
+    matchWidthsButton = m_panel->matchWidthsButton;
+    matchHeightsButton = m_panel->matchHeightsButton;
+    rangeLabel = m_panel->rangeLabel;
+    rangeEdit = m_panel->rangeEdit;
+    settingButton = m_panel->settingButton;
+    settingOptions = m_panel->settingOptions;
+    m_optionGroup = m_panel->settingOptionGroup;
+    fontNameCombo = m_panel->fontNameCombo;
+    fontSizeCombo = m_panel->fontSizeCombo;
+    insertMarksButton = m_panel->insertMarksButton;
+    deleteMarksButton = m_panel->deleteMarksButton;
+    offsetLabel = m_panel->offsetLabel;
+    printerOffsetsLabel = m_panel->printerOffsetsLabel;
+    offsetEdit = m_panel->offsetEdit;
+    importButton = m_panel->importButton;
+    saveButton = m_panel->saveButton;
+    saveAsButton = m_panel->saveAsButton;
+    applyButton = m_panel->applyButton;
+    closeButton = m_panel->closeButton;
+    showPrinterOffsets();
+
+    // Record N of the print sheet shown on the form: in the bar under the page.
+    previewCheck = new QCheckBox(QStringLiteral("预览"), this);
+    previewCheck->setObjectName(QStringLiteral("Preview"));
+    previewCheck->setToolTip(QStringLiteral("在母版上预览“打印”表中的一条记录"));
+    previewRecordSpin = new QSpinBox(this);
+    previewRecordSpin->setObjectName(QStringLiteral("PreviewRecord"));
+    previewRecordSpin->setToolTip(QStringLiteral("预览第几条记录"));
+    previewRecordSpin->setPrefix(QStringLiteral("第 "));
+    previewRecordSpin->setSuffix(QStringLiteral(" 条"));
+    previewRecordSpin->setRange(1, 1);
+    previewRecordSpin->setEnabled(false);
+    // What the red marks of the preview mean, beside its controls while it shows.
+    previewLegendLabel = new QLabel(PreviewOverlay::legend(), this);
+    previewLegendLabel->setObjectName(QStringLiteral("PreviewLegend"));
+    previewLegendLabel->setToolTip(QStringLiteral("指向红框可看到超出多少或缺少哪一列"));
+    previewLegendLabel->setVisible(false);
+
+    for (QLineEdit* f : {pageWidthEdit, pageHeightEdit, boxCountEdit})
+        f->installEventFilter(this);
+
+    connect(openPictureButton, &QPushButton::clicked, this, &DesignerWindow::openPicture);
+    connect(resetButton, &QPushButton::clicked, this, &DesignerWindow::resetSettings);
+    connect(importButton, &QPushButton::clicked, this, &DesignerWindow::importSettings);
+    connect(saveButton, &QPushButton::clicked, this, &DesignerWindow::saveSettings);
+    connect(saveAsButton, &QPushButton::clicked, this, &DesignerWindow::saveSettingsAs);
+    connect(applyButton, &QPushButton::clicked, this, &DesignerWindow::applyToTemplate);
+    connect(closeButton, &QPushButton::clicked, this, &DesignerWindow::closeDesigner);
+    connect(settingButton, &QPushButton::clicked, this, &DesignerWindow::applySetting);
+    connect(matchWidthsButton, &QPushButton::clicked, this, &DesignerWindow::matchWidths);
+    connect(matchHeightsButton, &QPushButton::clicked, this, &DesignerWindow::matchHeights);
+    connect(insertMarksButton, &QPushButton::clicked, this, &DesignerWindow::insertMarks);
+    connect(deleteMarksButton, &QPushButton::clicked, this, &DesignerWindow::deleteMarks);
+    connect(m_optionGroup, &QButtonGroup::idClicked, this, &DesignerWindow::chooseSettingOption);
+    connect(previewCheck, &QCheckBox::clicked, this, &DesignerWindow::switchPreview);
+}
+
+void DesignerWindow::showPrinterOffsets() {
+    // Each offset with the printer it belongs to: the line names them all, the tool tip spells
+    // out the directions.
+    const QMap<QString, QString> printers = m_store->printerOffsets();
+    QStringList shown;
+    QStringList spelled;
+    for (auto it = printers.cbegin(); it != printers.cend(); ++it) {
+        shown.append(QStringLiteral("%1 %2").arg(it.key(), it.value()));
+        const QStringList xy = it.value().split(QLatin1Char(','));
+        spelled.append(xy.size() == 2 ? QStringLiteral("打印机“%1”：向右 %2 毫米，向下 %3 毫米")
+                                            .arg(it.key(), xy.at(0), xy.at(1))
+                                      : QStringLiteral("打印机“%1”：%2").arg(it.key(), it.value()));
+    }
+    printerOffsetsLabel->setText(shown.isEmpty() ? QString()
+                                                 : QStringLiteral("打印机偏移：") +
+                                                       shown.join(QStringLiteral("；")));
+    printerOffsetsLabel->setToolTip(shown.isEmpty()
+                                        ? QString()
+                                        : QStringLiteral("打印时在上面的偏移之外另加：\n") +
+                                              spelled.join(QLatin1Char('\n')));
+    printerOffsetsLabel->setVisible(!shown.isEmpty());
+}
+
+void DesignerWindow::buildSurface() {
+    // Under the panel: a box dragged over the panel does not hide its controls.
+    m_surface = new DesignSurface;
+    m_view = new DesignView(m_surface, this);
+    m_sizer = std::make_unique<DesignerWindowSizer>(this, m_view);
+    m_view->lower();
+    // The record preview's controls sit in the bar under the page, so the panel keeps its size.
+    m_view->addToBar(previewCheck);
+    m_view->addToBar(previewRecordSpin);
+    m_view->addToBar(previewLegendLabel);
+    // Lining the printer up with the form: the test sheet of the design as it stands now.
+    auto* lineUp = new QPushButton(QStringLiteral("对准打印机…"));
+    lineUp->setObjectName(QStringLiteral("lineUpButton"));
+    lineUp->setToolTip(QStringLiteral("打印本设计的测试页，量出打印机的偏移并记下"));
+    m_view->addToBar(lineUp);
+    connect(lineUp, &QPushButton::clicked, this, [this] {
+        LineUpDialog dialog(m_context.dialogs, m_context.office,
+                            PrintDesign{designFromControls(), picture()}, QString(), this);
+        dialog.exec();
+        showPrinterOffsets();
+    });
+    pictureArea = m_surface->pictureArea();
+    boxes = m_surface->boxes();
+    m_preview = new DesignPreview(
+        m_context, m_surface, [this] { return designFromControls(); }, this);
+    connect(previewRecordSpin, &QSpinBox::valueChanged, m_preview, &DesignPreview::showRecord);
+}
+
+void DesignerWindow::buildUndo() {
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(UndoLimit);
+    QAction* undo = m_undo->createUndoAction(this, QStringLiteral("撤销"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = m_undo->createRedoAction(this, QStringLiteral("重做"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(undo);
+    addAction(redo);
+    connect(m_undo, &QUndoStack::cleanChanged, this, &DesignerWindow::showCaption);
+
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        connect(boxes[slot], &QTextEdit::textChanged, this,
+                [this, slot] { recordChange(QStringLiteral("输入文字"), typingKey(slot)); });
+    connect(m_surface, &DesignSurface::dragFinished, this, [this](int, DragMode mode) {
+        recordChange(mode == DragMode::Move ? QStringLiteral("移动文本框")
+                                            : QStringLiteral("调整文本框大小"));
+    });
+    // A run of arrow keys on one box is one step.
+    connect(m_surface, &DesignSurface::boxNudged, this,
+            [this](int slot) { recordChange(QStringLiteral("移动文本框"), nudgeKey(slot)); });
+    connect(m_surface, &DesignSurface::selectionChanged, this, [this] { ++m_typingSession; });
+    // A preview that shows follows every change of the design.
+    connect(m_undo, &QUndoStack::indexChanged, m_preview, [this] {
+        if (m_preview->isActive())
+            m_preview->refresh();
+    });
+    connect(verticalCheck, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
+    connect(verticalCheck, &QCheckBox::toggled, this,
+            [this] { recordChange(QStringLiteral("竖排")); });
+    connect(offsetEdit, &QLineEdit::editingFinished, this,
+            [this] { recordChange(QStringLiteral("偏移")); });
+}
+
+DesignerState DesignerWindow::captureState() const {
+    DesignerState state;
+    state.design = designFromControls();
+    state.picture = m_surface->picture();
+    state.picturePath = m_surface->picturePath();
+    state.windowWidthTwips = windowWidthTwips();
+    state.windowHeightTwips = windowHeightTwips();
+    state.pictureWidthTwips = pictureWidthTwips();
+    state.pictureHeightTwips = pictureHeightTwips();
+    return state;
+}
+
+void DesignerWindow::restoreState(const DesignerState& state) {
+    const QScopedValueRollback quiet(m_quiet, true);
+    const TemplateDesign& design = state.design;
+    m_sizer->setWindowTwips(state.windowWidthTwips, state.windowHeightTwips);
+    setPictureTwips(state.pictureWidthTwips, state.pictureHeightTwips);
+    m_pictureName = design.pictureName;
+    m_surface->restorePicture(state.picture, state.picturePath);
+    pageWidthEdit->setText(design.pageWidth);
+    pageHeightEdit->setText(design.pageHeight);
+    boxCountEdit->setText(design.boxCount);
+    verticalCheck->setChecked(design.vertical != 0);
+    offsetEdit->setText(design.offset);
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        showBox(slot, design.boxes[slot]);
+    m_recorded = captureState();
+}
+
+void DesignerWindow::recordChange(const QString& text, int mergeKey) {
+    if (m_quiet || !m_undo)
+        return;
+    DesignerState now = captureState();
+    if (now.sameAs(m_recorded))
+        return;
+    if (mergeKey < 0)
+        ++m_typingSession;
+    m_undo->push(new DesignCommand(
+        text, m_recorded, now, [this](const DesignerState& state) { restoreState(state); },
+        mergeKey));
+    m_recorded = std::move(now);
+}
+
+bool DesignerWindow::hasUnsavedChanges() const {
+    return !m_undo->isClean();
+}
+
+QString DesignerWindow::unsavedChangesQuestion() const {
+    return QStringLiteral("是否保存对“%1”的修改？").arg(m_settings.name);
+}
+
+void DesignerWindow::closeEvent(QCloseEvent* event) {
+    // A field still being edited counts as changed.
+    recordChange(QStringLiteral("修改"));
+    if (!hasUnsavedChanges()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    const int answer = m_context.dialogs.askChoice(
+        unsavedChangesQuestion(),
+        {QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")});
+    if (answer == 0 && (!InputCheckPass() || !userSave(m_settings.filePath()))) {
+        event->ignore(); // the save refused or failed and said so: stay
+        return;
+    }
+    if (answer != 0 && answer != 1) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void DesignerWindow::loadOnOpening() {
+    fontNameCombo->addItems(DesignFontNames());
+    fontNameCombo->setCurrentIndex(InitialFontIndex);
+    fontSizeCombo->addItems(FontSizeNameList());
+    fontSizeCombo->setCurrentIndex(InitialFontSizeIndex);
+    // The lists open as wide as their longest entry, whatever the width of the box.
+    for (QComboBox* combo : {fontNameCombo, fontSizeCombo}) {
+        QAbstractItemView* list = combo->view();
+        list->setTextElideMode(Qt::ElideNone);
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+        list->setMinimumWidth(widest + 4 * metrics.averageCharWidth() +
+                              list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
+
+    m_imported = false;
+    m_settings = m_store->resolveOnOpening(m_context.appFolder);
+    showCaption();
+    if (QFileInfo(m_settings.filePath()).isFile())
+        界面初始化(m_settings.filePath());
+    else
+        m_pictureName = QStringLiteral("NULL");
+}
+
+void DesignerWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_sizer->placeOnFirstShow())
+        return;
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, m_surface, &DesignSurface::refreshPicture);
+}
+
+void DesignerWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_sizer)
+        m_sizer->layoutView();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sizes
+
+void DesignerWindow::setPictureTwips(int width, int height) {
+    if (width == pictureWidthTwips() && height == pictureHeightTwips())
+        return;
+    m_surface->setPictureTwips(width, height);
+    m_sizer->fitWindowToPage();
+}
+
+void DesignerWindow::sizeWidthFrom(double pageWidthMillimetres) {
+    m_sizer->setWindowTwips(::windowWidthTwips(pageWidthMillimetres), windowHeightTwips());
+    setPictureTwips(pictureExtentTwips(pageWidthMillimetres), pictureHeightTwips());
+}
+
+void DesignerWindow::sizeHeightFrom(double pageHeightMillimetres) {
+    setPictureTwips(pictureWidthTwips(), pictureExtentTwips(pageHeightMillimetres));
+    m_sizer->setWindowTwips(windowWidthTwips(), ::windowHeightTwips(pageHeightMillimetres));
+}
+
+void DesignerWindow::checkPageWidth() {
+    const QString refusal =
+        pageSizeRefusal(m_context.regex, pageWidthEdit->text(), PageSide::Width);
+    if (!refusal.isEmpty()) {
+        m_context.dialogs.message(refusal);
+        return;
+    }
+    sizeWidthFrom(pageWidthEdit->text().toDouble());
+    recordChange(QStringLiteral("页面宽度"));
+}
+
+void DesignerWindow::checkPageHeight() {
+    const QString refusal =
+        pageSizeRefusal(m_context.regex, pageHeightEdit->text(), PageSide::Height);
+    if (!refusal.isEmpty()) {
+        m_context.dialogs.message(refusal);
+        return;
+    }
+    sizeHeightFrom(pageHeightEdit->text().toDouble());
+    recordChange(QStringLiteral("页面高度"));
+}
+
+void DesignerWindow::checkBoxCount() {
+    const QString refusal = boxCountRefusal(m_context.regex, boxCountEdit->text());
+    if (!refusal.isEmpty()) {
+        m_context.dialogs.message(refusal);
+        return;
+    }
+    const int count = boxCountEdit->text().toInt();
+    for (int slot = 0; slot < count; ++slot)
+        boxes[slot]->setVisible(true);
+    for (int slot = count; slot < MaxBoxes; ++slot)
+        boxes[slot]->setVisible(false);
+    recordChange(QStringLiteral("文本框数目"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Picture
+
+void DesignerWindow::showPicture(const QImage& image) {
+    m_surface->showPicture(image);
+}
+
+void DesignerWindow::loadPictureFile(const QString& path) {
+    if (!m_surface->loadPicture(path))
+        m_context.dialogs.message(pictureLoadRefusal(path));
+}
+
+void DesignerWindow::openPicture() {
+    const QString path = chooseFile(FileDialog::Open, QStringLiteral("打开"), PictureFilter);
+    if (path.isEmpty())
+        return;
+    // The design names the picture only once it has loaded.
+    if (!m_surface->loadPicture(path)) {
+        m_context.dialogs.message(pictureLoadRefusal(path));
+        return;
+    }
+    m_pictureName = SettingsLocation::fromFilePath(path).name;
+    recordChange(QStringLiteral("打开图片"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Option buttons and batch edits
+
+void DesignerWindow::chooseSettingOption(int index) {
+    fontNameCombo->setEnabled(index == int(SettingOption::FontName));
+    fontSizeCombo->setEnabled(index == int(SettingOption::FontSize));
+}
+
+QString DesignerWindow::NoScope(const QString& rangeText) {
+    return ::NoScope(m_context.regex, rangeText, boxCountEdit->text());
+}
+
+void DesignerWindow::runBatchEdit(BatchCommand command) {
+    TemplateDesign design = designFromControls();
+    SettingInput setting;
+    setting.option = SettingOption(std::max(0, m_optionGroup->checkedId()));
+    setting.fontBoxText = fontNameCombo->currentText();
+    setting.sizeBoxText = fontSizeCombo->currentText();
+    const BatchOutcome outcome =
+        ::runBatchEdit(design, m_context.regex, rangeEdit->text(), command, setting);
+    if (!outcome.message.isEmpty()) {
+        m_context.dialogs.message(outcome.message);
+        return;
+    }
+    {
+        const QScopedValueRollback quiet(m_quiet, true);
+        for (int slot : outcome.changed)
+            showBox(slot, design.boxes[slot]);
+    }
+    recordChange(QStringLiteral("批量修改"));
+}
+
+void DesignerWindow::applySetting() {
+    runBatchEdit(BatchCommand::Setting);
+}
+void DesignerWindow::matchWidths() {
+    runBatchEdit(BatchCommand::MatchWidths);
+}
+void DesignerWindow::matchHeights() {
+    runBatchEdit(BatchCommand::MatchHeights);
+}
+void DesignerWindow::insertMarks() {
+    runBatchEdit(BatchCommand::InsertMarks);
+}
+void DesignerWindow::deleteMarks() {
+    runBatchEdit(BatchCommand::DeleteMarks);
+}
+
+// ---------------------------------------------------------------------------------------------
+// previewCheck
+
+void DesignerWindow::switchPreview(bool on) {
+    const QSignalBlocker quiet(previewRecordSpin);
+    if (on && !m_preview->start()) {
+        const QSignalBlocker unchecked(previewCheck);
+        previewCheck->setChecked(false);
+    } else if (!on) {
+        m_preview->stop();
+    }
+    previewRecordSpin->setRange(1, std::max(1, m_preview->recordCount()));
+    previewRecordSpin->setValue(m_preview->record());
+    previewRecordSpin->setEnabled(m_preview->isActive());
+    previewLegendLabel->setVisible(m_preview->isActive());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Design in the controls
+
+TemplateDesign DesignerWindow::designFromControls() const {
+    TemplateDesign design;
+    design.pictureName = m_pictureName;
+    design.pageWidth = pageWidthEdit->text();
+    design.pageHeight = pageHeightEdit->text();
+    design.boxCount = boxCountEdit->text();
+    design.vertical = verticalCheck->isChecked() ? 1 : 0;
+    design.offset = offsetEdit->text();
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        design.boxes[slot] = m_surface->boxAt(slot);
+    return design;
+}
+
+void DesignerWindow::showBox(int slot, const FieldBox& box) {
+    m_surface->showBox(slot, box);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings files
+
+bool DesignerWindow::InputCheckPass() {
+    const OffsetCheck check = checkOffset(m_context.regex, offsetEdit->text());
+    offsetEdit->setText(check.normalised);
+    recordChange(QStringLiteral("偏移"));
+    if (check.valid)
+        return true;
+    m_context.dialogs.message(OffsetRefusedMessage);
+    offsetEdit->setFocus(Qt::OtherFocusReason);
+    offsetEdit->setSelection(0, int(offsetEdit->text().size()));
+    return false;
+}
+
+bool DesignerWindow::DesignFieldsPass() {
+    const QString refusal = designFieldsRefusal(m_context.regex, pageWidthEdit->text(),
+                                                pageHeightEdit->text(), boxCountEdit->text());
+    if (refusal.isEmpty())
+        return true;
+    m_context.dialogs.message(refusal);
+    return false;
+}
+
+bool DesignerWindow::userSave(const QString& path) {
+    if (!DesignFieldsPass())
+        return false;
+    const TemplateDesign design = designFromControls();
+    m_snapshot.take(design);
+    if (const auto failure = SettingsFile::write(path, m_snapshot)) {
+        m_context.dialogs.message(failure->text());
+        return false;
+    }
+    m_savedDesign = design;
+    // Saved to the current file (a Save As moves the window to its file right after).
+    m_undo->setClean();
+    return true;
+}
+
+void DesignerWindow::界面初始化(const QString& path) {
+    const QScopedValueRollback quiet(m_quiet, true);
+    TemplateDesign design = designFromControls();
+    const SettingsLoad load = SettingsFile::read(path, design);
+    using Step = SettingsLoad::Step;
+
+    if (load.reachedStep(Step::PictureName)) {
+        m_pictureName = design.pictureName;
+        if (m_pictureName != QLatin1String("NULL")) {
+            const QString picturePath = QDir(m_settings.folder).filePath(m_pictureName);
+            if (QFileInfo(picturePath).isFile())
+                loadPictureFile(picturePath);
+            else
+                m_context.dialogs.message(QStringLiteral("未找到母版图片：") +
+                                          QDir::toNativeSeparators(picturePath));
+        } else if (m_imported) {
+            m_context.dialogs.message(QStringLiteral("可能需要更换背景图片！"));
+        }
+    }
+    if (load.reachedStep(Step::PageWidth)) {
+        sizeWidthFrom(readNumber(design.pageWidth).value_or(0));
+        pageWidthEdit->setText(design.pageWidth);
+    }
+    if (load.reachedStep(Step::PageHeight)) {
+        sizeHeightFrom(readNumber(design.pageHeight).value_or(0));
+        pageHeightEdit->setText(design.pageHeight);
+    }
+    if (load.reachedStep(Step::BoxCount))
+        boxCountEdit->setText(design.boxCount);
+    if (load.reachedStep(Step::Vertical))
+        verticalCheck->setChecked(design.vertical != 0);
+    if (load.reachedStep(Step::Offset))
+        offsetEdit->setText(design.offset);
+    // The reader changed only the boxes it reached; the others are shown as they were.
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        showBox(slot, design.boxes[slot]);
+
+    m_loadFailed = load.failure.has_value();
+    if (load.failure)
+        m_context.dialogs.message(load.failure->text());
+}
+
+void DesignerWindow::switchSettingsFile(const SettingsLocation& location) {
+    m_settings = location;
+    m_store->setCurrent(location);
+    showCaption();
+}
+
+void DesignerWindow::showCaption() {
+    // A star after the file's name while the design holds changes not saved to it.
+    const bool modified = m_undo && !m_undo->isClean();
+    setWindowTitle(QStringLiteral("模板设计 - ") + m_settings.name +
+                   (modified ? QStringLiteral("*") : QString()));
+}
+
+QString DesignerWindow::dialogFolder(const QString& firstFolder) const {
+    if (!m_lastDialogFolder.isEmpty())
+        return m_lastDialogFolder;
+    if (!firstFolder.isEmpty())
+        return firstFolder;
+    if (!m_settings.folder.isEmpty() && QFileInfo(m_settings.folder).isDir())
+        return m_settings.folder;
+    return m_context.appFolder;
+}
+
+QString DesignerWindow::chooseFile(FileDialog kind, const QString& title, const QString& filter,
+                                   const QString& firstFolder) {
+    const QString folder = dialogFolder(firstFolder);
+    const QString path = kind == FileDialog::Open
+                             ? m_context.dialogs.openFile(title, filter, folder)
+                             : m_context.dialogs.saveFile(title, filter, folder);
+    if (!path.isEmpty())
+        m_lastDialogFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void DesignerWindow::resetSettings() {
+    switchSettingsFile(SettingsLocation::defaultIn(m_context.appFolder));
+    if (!QFileInfo(m_settings.filePath()).isFile()) {
+        m_context.dialogs.message(QStringLiteral("默认配置文件：“") + m_settings.displayPath() +
+                                  QStringLiteral("”丢失！"));
+        return;
+    }
+    loadAsChange(m_settings.filePath(), QStringLiteral("重置"));
+}
+
+void DesignerWindow::loadAsChange(const QString& path, const QString& text) {
+    界面初始化(path);
+    recordChange(text);
+    // The design is now the file's, unless the file failed halfway.
+    if (!m_loadFailed)
+        m_undo->setClean();
+}
+
+void DesignerWindow::importSettings() {
+    const QString path = chooseFile(FileDialog::Open, QStringLiteral("导入"), SettingsFilter);
+    if (path.isEmpty())
+        return;
+    switchSettingsFile(SettingsLocation::fromFilePath(path));
+    m_imported = true;
+    loadAsChange(path, QStringLiteral("导入"));
+}
+
+void DesignerWindow::saveSettings() {
+    if (!InputCheckPass())
+        return;
+    userSave(m_settings.filePath());
+}
+
+void DesignerWindow::saveSettingsAs() {
+    if (!InputCheckPass() || !DesignFieldsPass())
+        return;
+    QString path = chooseFile(FileDialog::Save, QStringLiteral("另存为"), SettingsFilter);
+    if (path.isEmpty())
+        return;
+    // "cert" means cert.txt: the import dialog shows only .txt files.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    // The window moves to the new file only once it is written; a failed Save As leaves it bound
+    // to the file it had.
+    if (userSave(path))
+        switchSettingsFile(SettingsLocation::fromFilePath(path));
+}
+
+void DesignerWindow::applyToTemplate() {
+    apply();
+}
+
+void DesignerWindow::apply() {
+    TemplateBuilder builder(m_context.dialogs, m_context.office, m_context.appFolder);
+    builder.cmdApply({[this] { return InputCheckPass() && DesignFieldsPass(); },
+                      [this] { return userSave(m_settings.filePath()); },
+                      [this] { return savedDesign(); },
+                      // The existing templates lie with 套打模板.doc in the program folder.
+                      [this](const QString& title, const QString& filter) {
+                          return chooseFile(FileDialog::Open, title, filter, m_context.appFolder);
+                      }});
+}
+
+void DesignerWindow::closeDesigner() {
+    close();
+}
+
+void DesignerWindow::keyPressEvent(QKeyEvent* event) {
+    // Only Close and the title bar leave the designer; a stray Escape must not throw away the
+    // unsaved design.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (m_closing)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusOut: {
+        // Leaving a field runs its check; the window losing activation (a message box, another
+        // program) does not leave the field.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        if (watched == pageWidthEdit)
+            checkPageWidth();
+        else if (watched == pageHeightEdit)
+            checkPageHeight();
+        else if (watched == boxCountEdit)
+            checkBoxCount();
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+const QImage& DesignerWindow::picture() const {
+    return m_surface->picture();
+}
+
+DesignerWindow::DragMode DesignerWindow::dragMode() const {
+    return m_surface->dragMode();
+}
+
+int DesignerWindow::windowWidthTwips() const {
+    return m_sizer->windowWidthTwips();
+}
+
+int DesignerWindow::windowHeightTwips() const {
+    return m_sizer->windowHeightTwips();
+}
+
+int DesignerWindow::pictureWidthTwips() const {
+    return m_surface->pictureWidthTwips();
+}
+
+int DesignerWindow::pictureHeightTwips() const {
+    return m_surface->pictureHeightTwips();
+}
