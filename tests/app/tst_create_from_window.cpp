@@ -191,7 +191,7 @@ void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun() {
     for (const QString& answer : classAnswers)
         dialogs.inputAnswers.enqueue(answer);
     QTest::mouseClick(window.createButton, Qt::LeftButton);
-    QCOMPARE(dialogs.messages(), QStringList{QStringLiteral("打印数据已生成")});
+    QCOMPARE(dialogs.messages(), messages);
     QVERIFY(window.isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Stencilry"));
     QCOMPARE(QDir(output.path()).entryList(QDir::Files, QDir::Name), documents);
