@@ -32,7 +32,6 @@
 
 namespace {
 
-
 QString pdfPathBeside(const QString& documentPath) {
     const QFileInfo document(documentPath);
     return QDir::toNativeSeparators(
