@@ -1,4 +1,5 @@
 #include "ScratchDisk.h"
+#include "TestFiles.h"
 #include "base/FolderRunLock.h"
 #include "builder/TemplateBuilder.h"
 #include "office/OfficeHost.h"
@@ -20,16 +21,6 @@ namespace {
 const QString WorkbookName = QStringLiteral("套打数据.xls");
 const QString SettingsName = QStringLiteral("options.txt");
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Every file under a folder with its content, to tell that nothing changed.
 QMap<QString, QByteArray> contents(const QString& folder) {
     QMap<QString, QByteArray> files;
@@ -37,7 +28,7 @@ QMap<QString, QByteArray> contents(const QString& folder) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), readAll(path));
+        files.insert(QDir(folder).relativeFilePath(path), readTestFile(path));
     }
     return files;
 }
@@ -56,7 +47,7 @@ QList<qint64> officesNaming(const QString& text) {
         const qint64 pid = entry.toLongLong(&ok);
         if (!ok)
             continue;
-        const QByteArray commandLine = readAll(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        const QByteArray commandLine = readTestFile(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (commandLine.contains("soffice") && commandLine.contains(needle))
             pids << pid;
     }
@@ -130,7 +121,7 @@ void FaultsTest::initTestCase() {
     }
     spreadsheet->Quit();
     QVERIFY(QFileInfo(m_xlsx).size() > 0);
-    QCOMPARE(readAll(m_xlsx).left(2), QByteArray("PK"));
+    QCOMPARE(readTestFile(m_xlsx).left(2), QByteArray("PK"));
 }
 
 void FaultsTest::init() {
@@ -257,7 +248,7 @@ void FaultsTest::faultIsReportedAndNothingChanges() {
     const QString what = fault.section(QLatin1Char(':'), 1);
 
     const QString workbook = m_app.filePath(WorkbookName);
-    const QByteArray sample = readAll(workbook);
+    const QByteArray sample = readTestFile(workbook);
     if (where == QLatin1String("workbook")) {
         QByteArray bytes;
         if (what == QLatin1String("csv"))
@@ -270,12 +261,12 @@ void FaultsTest::faultIsReportedAndNothingChanges() {
         else if (what == QLatin1String("truncated"))
             bytes = sample.left(sample.size() / 3);
         else if (what == QLatin1String("xlsx"))
-            bytes = readAll(m_xlsx);
-        QVERIFY(writeAll(workbook, bytes));
+            bytes = readTestFile(m_xlsx);
+        QVERIFY(writeTestFile(workbook, bytes));
     } else if (where == QLatin1String("template")) {
-        QVERIFY(writeAll(m_app.filePath(TemplateDocumentName),
-                         what == QLatin1String("text") ? QByteArray("《姓名》\n《班级》\n")
-                                                       : QByteArray()));
+        QVERIFY(writeTestFile(m_app.filePath(TemplateDocumentName),
+                              what == QLatin1String("text") ? QByteArray("《姓名》\n《班级》\n")
+                                                            : QByteArray()));
     }
 
     std::unique_ptr<ReadOnlyFolder> readOnly;
@@ -374,8 +365,9 @@ void FaultsTest::interruptedRunLeavesNothing() {
     QCOMPARE(batch->exitCode(), 128 + signal);
 
     // The workbook was saved before the merge began; the template and settings are as they were.
-    QCOMPARE(readAll(m_app.filePath(TemplateDocumentName)), before.value(TemplateDocumentName));
-    QCOMPARE(readAll(m_app.filePath(SettingsName)), before.value(SettingsName));
+    QCOMPARE(readTestFile(m_app.filePath(TemplateDocumentName)),
+             before.value(TemplateDocumentName));
+    QCOMPARE(readTestFile(m_app.filePath(SettingsName)), before.value(SettingsName));
     QCOMPARE(entries(m_out.path()).filter(QStringLiteral(".doc")), QStringList());
     checkNothingLeft();
 }

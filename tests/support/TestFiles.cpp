@@ -10,3 +10,8 @@ bool writeTestFile(const QString& path, const QByteArray& contents) {
     file.close();
     return file.error() == QFileDevice::NoError;
 }
+
+QByteArray readTestFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

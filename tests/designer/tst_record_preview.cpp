@@ -1,6 +1,7 @@
 // The designer's record preview against the real office: the print sheet read as the merge
 // reads it, each box showing record N as it prints, and the design untouched afterwards.
 
+#include "SettingsFixtures.h"
 #include "TestFiles.h"
 #include "base/AppContext.h"
 #include "base/OfficeError.h"
@@ -26,22 +27,7 @@
 
 #include <memory>
 
-namespace {
-
-// A settings file as the designer writes it: GB18030, CR LF after every line.
-void writeSettings(const QString& path, const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    QStringEncoder encoder("GB18030");
-    QVERIFY(writeTestFile(path, encoder.encode(text)));
-}
-
-QString boxLine(int left, int top, const QString& text) {
-    return QStringLiteral("%1|%2|1095|405|%3|楷体_GB2312|14.25|2").arg(left).arg(top).arg(text);
-}
-
-} // namespace
+namespace {} // namespace
 
 class RecordPreviewTest : public QObject {
     Q_OBJECT
@@ -82,11 +68,11 @@ void RecordPreviewTest::init() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store->path());
     // 《姓名》 is a column, 《校长名》 is none, and 班级：《班级》 is not a whole placeholder, so
     // it prints as it stands.
-    writeSettings(m_appFolder->filePath("options.txt"),
-                  {SettingsFile::Marker, QStringLiteral("NULL|235|164|3|0|0,0"),
-                   boxLine(2400, 300, QStringLiteral("《姓名》")),
-                   boxLine(2400, 900, QStringLiteral("《校长名》")),
-                   boxLine(2400, 1500, QStringLiteral("班级：《班级》"))});
+    QVERIFY(writeSettingsFile(m_appFolder->filePath("options.txt"),
+                              {SettingsFile::Marker, QStringLiteral("NULL|235|164|3|0|0,0"),
+                               settingsBoxLine(2400, 300, QStringLiteral("《姓名》")),
+                               settingsBoxLine(2400, 900, QStringLiteral("《校长名》")),
+                               settingsBoxLine(2400, 1500, QStringLiteral("班级：《班级》"))}));
 }
 
 void RecordPreviewTest::cleanupTestCase() {

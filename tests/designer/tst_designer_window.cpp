@@ -1,6 +1,7 @@
 // The designer window driven as a user drives it: fields left, boxes dragged with the mouse,
 // buttons clicked, dialogs answered by the scripted dialogs.
 
+#include "SettingsFixtures.h"
 #include "UnusedOffice.h"
 #include "base/AppContext.h"
 #include "base/OfficeUnits.h"
@@ -61,32 +62,11 @@ QRect inWindow(const QWidget* widget) {
     return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
 }
 
-// A settings file as the Windows program writes it: GB18030 (GBK), CR LF after every line.
-void writeSettings(const QString& path, const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    QStringEncoder encoder("GB18030");
-    const QByteArray bytes = encoder.isValid() ? QByteArray(encoder.encode(text))
-                                               : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 QString readSettings(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return SettingsFile::decode(file.readAll());
-}
-
-QString boxLine(int left, int top, const QString& text, int alignment = 2) {
-    return QStringLiteral("%1|%2|1095|405|%3|楷体_GB2312|14.25|%4")
-        .arg(left)
-        .arg(top)
-        .arg(text)
-        .arg(alignment);
 }
 
 void savePicture(const QString& path, QSize size) {
@@ -934,8 +914,8 @@ void DesignerWindowTest::saveInitialDesign() {
 
     QStringList expected{SettingsFile::Marker, QStringLiteral("NULL|235|164|18|0|0,0")};
     for (int slot = 0; slot < 18; ++slot)
-        expected << boxLine(2040 + 1200 * (slot / 8), 120 + 600 * (slot % 8),
-                            QString::number(slot + 1));
+        expected << settingsBoxLine(2040 + 1200 * (slot / 8), 120 + 600 * (slot % 8),
+                                    QString::number(slot + 1));
     QCOMPARE(readSettings(appFile("options.txt")),
              expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     QCOMPARE(expected.at(2), QStringLiteral("2040|120|1095|405|1|楷体_GB2312|14.25|2"));
@@ -954,7 +934,7 @@ void DesignerWindowTest::saveWritesOnlyBoxesInUse() {
     const QStringList lines = readSettings(appFile("options.txt")).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 6); // five lines and the empty text after the last CR LF
     QCOMPARE(lines.at(1), QStringLiteral("NULL|235|164|3|1|0,0"));
-    QCOMPARE(lines.at(4), boxLine(2040, 1320, QStringLiteral("3")));
+    QCOMPARE(lines.at(4), settingsBoxLine(2040, 1320, QStringLiteral("3")));
 }
 
 void DesignerWindowTest::saveRefusesRefusedFields_data() {
@@ -988,8 +968,8 @@ void DesignerWindowTest::saveRefusesRefusedFields() {
     QFETCH(QString, width);
     QFETCH(QString, count);
     QFETCH(QString, message);
-    writeSettings(appFile("options.txt"),
-                  {SettingsFile::Marker, header, boxLine(2040, 120, "keep")});
+    QVERIFY(writeSettingsFile(appFile("options.txt"),
+                              {SettingsFile::Marker, header, settingsBoxLine(2040, 120, "keep")}));
     const QByteArray before = [&] {
         QFile file(appFile("options.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -1040,10 +1020,11 @@ void DesignerWindowTest::printerOffsetsUnderTheOffset() {
 
 void DesignerWindowTest::openingFallsBackToDefaultFile() {
     savePicture(appFile("底图.bmp"), {200, 140});
-    writeSettings(appFile("options.txt"),
-                  {QStringLiteral("anything"), QStringLiteral("底图.bmp|120.5|100|2|1|3,-4|extra"),
-                   boxLine(3000, 500, QStringLiteral("《姓名》"), 0) + QStringLiteral("|extra"),
-                   boxLine(3000, 1100, QStringLiteral("《班级》"), 1)});
+    QVERIFY(writeSettingsFile(
+        appFile("options.txt"),
+        {QStringLiteral("anything"), QStringLiteral("底图.bmp|120.5|100|2|1|3,-4|extra"),
+         settingsBoxLine(3000, 500, QStringLiteral("《姓名》"), 0) + QStringLiteral("|extra"),
+         settingsBoxLine(3000, 1100, QStringLiteral("《班级》"), 1)}));
     // The remembered file is gone: the window falls back to options.txt in the program folder.
     SettingsStore().setCurrent({m_elsewhere->path(), QStringLiteral("missing.txt")});
 
@@ -1073,9 +1054,9 @@ void DesignerWindowTest::openingFallsBackToDefaultFile() {
 }
 
 void DesignerWindowTest::openingLoadsRememberedFile() {
-    writeSettings(m_elsewhere->filePath("证书.txt"),
-                  {SettingsFile::Marker, QStringLiteral("底图.jpg|235|164|1|0|0,0"),
-                   boxLine(2040, 120, QStringLiteral("远方"))});
+    QVERIFY(writeSettingsFile(m_elsewhere->filePath("证书.txt"),
+                              {SettingsFile::Marker, QStringLiteral("底图.jpg|235|164|1|0|0,0"),
+                               settingsBoxLine(2040, 120, QStringLiteral("远方"))}));
     SettingsStore().setCurrent({m_elsewhere->path(), QStringLiteral("证书.txt")});
 
     auto window = openDesigner();
@@ -1092,8 +1073,9 @@ void DesignerWindowTest::openingLoadsRememberedFile() {
 void DesignerWindowTest::importLoadsAndSavesBack() {
     savePicture(m_elsewhere->filePath("form.jpg"), {300, 200});
     const QString imported = m_elsewhere->filePath("imported.txt");
-    writeSettings(imported, {SettingsFile::Marker, QStringLiteral("form.jpg|200|150|1|0|0,0"),
-                             boxLine(2400, 300, QStringLiteral("甲"))});
+    QVERIFY(writeSettingsFile(imported,
+                              {SettingsFile::Marker, QStringLiteral("form.jpg|200|150|1|0|0,0"),
+                               settingsBoxLine(2400, 300, QStringLiteral("甲"))}));
     auto window = openDesigner();
     QVERIFY(!window->imported());
 
@@ -1110,7 +1092,7 @@ void DesignerWindowTest::importLoadsAndSavesBack() {
     window->boxes[0]->setText(QStringLiteral("乙"));
     QTest::mouseClick(window->saveButton, Qt::LeftButton);
     QCOMPARE(readSettings(imported).split(QStringLiteral("\r\n")).at(2),
-             boxLine(2400, 300, QStringLiteral("乙")));
+             settingsBoxLine(2400, 300, QStringLiteral("乙")));
     QVERIFY(!QFile::exists(appFile("options.txt")));
 
     // A cancelled import changes nothing.
@@ -1120,8 +1102,8 @@ void DesignerWindowTest::importLoadsAndSavesBack() {
 
 void DesignerWindowTest::importOfFileWithoutPicture() {
     // Loading a file that names no picture says nothing before an import...
-    writeSettings(appFile("options.txt"),
-                  {SettingsFile::Marker, "NULL|235|164|1|0|0,0", boxLine(2040, 120, "x")});
+    QVERIFY(writeSettingsFile(appFile("options.txt"), {SettingsFile::Marker, "NULL|235|164|1|0|0,0",
+                                                       settingsBoxLine(2040, 120, "x")}));
     auto window = openDesigner();
     QVERIFY(m_dialogs.shown.isEmpty());
     // ...and hints at the background after one; Reset does not clear the import.
@@ -1137,9 +1119,9 @@ void DesignerWindowTest::loadFailureKeepsWhatWasSet() {
     leaveField(*window, window->boxCountEdit, QStringLiteral("2"));
     window->boxes[3]->setText(QStringLiteral("box four before"));
     const QString path = m_elsewhere->filePath("short.txt");
-    writeSettings(path, {SettingsFile::Marker, QStringLiteral("NULL|150|120|4|0|1,1"),
-                         boxLine(2100, 200, QStringLiteral("一")),
-                         boxLine(2100, 800, QStringLiteral("二"))});
+    QVERIFY(writeSettingsFile(path, {SettingsFile::Marker, QStringLiteral("NULL|150|120|4|0|1,1"),
+                                     settingsBoxLine(2100, 200, QStringLiteral("一")),
+                                     settingsBoxLine(2100, 800, QStringLiteral("二"))}));
     m_dialogs.fileAnswers.enqueue(path);
     QTest::mouseClick(window->importButton, Qt::LeftButton);
 
@@ -1160,7 +1142,8 @@ void DesignerWindowTest::loadFailureKeepsWhatWasSet() {
 
 void DesignerWindowTest::resetWithMissingDefault() {
     const QString other = m_elsewhere->filePath("other.txt");
-    writeSettings(other, {SettingsFile::Marker, "NULL|200|150|1|0|0,0", boxLine(2040, 120, "x")});
+    QVERIFY(writeSettingsFile(
+        other, {SettingsFile::Marker, "NULL|200|150|1|0|0,0", settingsBoxLine(2040, 120, "x")}));
     SettingsStore().setCurrent({m_elsewhere->path(), QStringLiteral("other.txt")});
     auto window = openDesigner();
     QCOMPARE(window->boxCountEdit->text(), QStringLiteral("1"));
@@ -1301,8 +1284,9 @@ void DesignerWindowTest::captionAndDialogFolders() {
     QCOMPARE(m_dialogs.shown.last().folder, m_appFolder->path());
 
     const QString imported = m_elsewhere->filePath("证书.txt");
-    writeSettings(imported, {SettingsFile::Marker, QStringLiteral("NULL|200|150|1|0|0,0"),
-                             boxLine(2400, 300, QStringLiteral("甲"))});
+    QVERIFY(
+        writeSettingsFile(imported, {SettingsFile::Marker, QStringLiteral("NULL|200|150|1|0|0,0"),
+                                     settingsBoxLine(2400, 300, QStringLiteral("甲"))}));
     m_dialogs.fileAnswers.enqueue(imported);
     QTest::mouseClick(window->importButton, Qt::LeftButton);
     QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - 证书.txt"));
@@ -1498,9 +1482,9 @@ void DesignerWindowTest::zoomControls() {
 
 void DesignerWindowTest::opensZoomedToFitTheScreen() {
     // At 100 % a 300 x 300 mm page makes the window higher than this 1600 x 1000 screen.
-    writeSettings(appFile("options.txt"),
-                  {QStringLiteral("anything"), QStringLiteral("NULL|300|300|1|0|0,0"),
-                   boxLine(17010, 16500, QStringLiteral("1"))});
+    QVERIFY(writeSettingsFile(appFile("options.txt"),
+                              {QStringLiteral("anything"), QStringLiteral("NULL|300|300|1|0|0,0"),
+                               settingsBoxLine(17010, 16500, QStringLiteral("1"))}));
     auto window = openDesigner();
     QVERIFY2(m_dialogs.shown.isEmpty(), qPrintable(m_dialogs.messages().join('\n')));
     QCOMPARE(window->pictureWidthTwips(), 17010);
@@ -1582,9 +1566,10 @@ void DesignerWindowTest::undoRedoRestoresTheDesign() {
 
     const QString imported = m_elsewhere->filePath("imported.txt");
     savePicture(m_elsewhere->filePath("form.jpg"), {300, 200});
-    writeSettings(imported, {SettingsFile::Marker, QStringLiteral("form.jpg|200|150|2|1|3,4"),
-                             boxLine(2400, 300, QStringLiteral("甲")),
-                             boxLine(2400, 900, QStringLiteral("乙"), 0)});
+    QVERIFY(writeSettingsFile(imported,
+                              {SettingsFile::Marker, QStringLiteral("form.jpg|200|150|2|1|3,4"),
+                               settingsBoxLine(2400, 300, QStringLiteral("甲")),
+                               settingsBoxLine(2400, 900, QStringLiteral("乙"), 0)}));
     auto window = openDesigner();
     const QString scratch = m_elsewhere->filePath("scratch.txt");
     const DesignBytes before = designBytes(*window, scratch);
@@ -1728,7 +1713,7 @@ void DesignerWindowTest::unsavedChangesQuestion() {
     QCOMPARE(QFile::exists(appFile("options.txt")), written);
     if (written)
         QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(2),
-                 boxLine(2340, 120, QStringLiteral("1")));
+                 settingsBoxLine(2340, 120, QStringLiteral("1")));
 }
 
 void DesignerWindowTest::listsShowWholeEntries() {
