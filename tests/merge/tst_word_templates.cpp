@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <optional>
+
 // Templates as Word files come from the world: several page styles, unusual paragraph styles,
 // a table with merged cells before the boxes, a first paragraph that does not show. Each is
 // written as a Word 97-2003 file by the office and merged, and so are Word 6.0 and Word 95
@@ -224,9 +227,9 @@ private slots:
                                "<text:p text:style-name=\"P1\">正文：隐藏的节之后</text:p>\n")
             << 0 << QStringLiteral("正文：隐藏的节之后");
         QTest::newRow("genuine Word 6.0")
-            << QByteArray() << 101 << QStringLiteral("正文：Word 6.0 写的模板");
+            << QByteArray() << 101 << QStringLiteral("正文：Word6.0写的模板");
         QTest::newRow("genuine Word 95")
-            << QByteArray() << 104 << QStringLiteral("正文：Word 95 写的模板");
+            << QByteArray() << 104 << QStringLiteral("正文：Word95写的模板");
     }
 
     // Each template opens, merges one page per record with the record's value, and keeps its
@@ -239,6 +242,10 @@ private slots:
                                          ? oldWordTemplate(std::uint16_t(oldWordFormat), fixedText)
                                          : wordTemplate(flatOdt);
         QVERIFY(!templatePath.isEmpty());
+        if (oldWordFormat)
+            QCOMPARE(office::lo::ImportFilter::forDocument(templatePath),
+                     oldWordFormat == 101 ? QStringLiteral("MS WinWord 6.0")
+                                          : QStringLiteral("MS Word 95"));
         try {
             auto mainDocument = m_word->DocumentsAdd(templatePath);
             const QList<office::TextBoxInfo> boxes = mainDocument->TextBoxes();
@@ -264,6 +271,16 @@ private slots:
         for (int k = 0; k < Names.size(); ++k) {
             const QString all = pages.pages[k].allText().join(QString());
             QVERIFY2(all.contains(Names[k]) && all.contains(fixedText), qPrintable(all));
+            if (oldWordFormat) {
+                // The old Word's page size, and the value where its positioned paragraph stood
+                // (320 pt from the left, 300 pt from the top).
+                QVERIFY(std::abs(pages.pages[k].width - 235 * 72 / 25.4) < 1);
+                QVERIFY(std::abs(pages.pages[k].height - 164 * 72 / 25.4) < 1);
+                const std::optional<PdfWord> name = pages.pages[k].line(Names[k]);
+                QVERIFY(name);
+                QVERIFY2(std::abs(name->xMin - 320) < 3 && std::abs(name->yMin - 300) < 3,
+                         qPrintable(QStringLiteral("%1,%2").arg(name->xMin).arg(name->yMin)));
+            }
         }
     }
 
