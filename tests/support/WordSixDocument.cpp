@@ -62,9 +62,10 @@ QByteArray directoryEntry(const QString& name, std::uint8_t type, std::uint32_t 
     QByteArray entry(128, '\0');
     for (qsizetype i = 0; i < name.size(); ++i)
         put16(entry, 2 * i, name[i].unicode());
-    put16(entry, 64, std::uint32_t(2 * (name.size() + 1)));
+    // An unused entry has no name at all, not even its terminating zero.
+    put16(entry, 64, name.isEmpty() ? 0 : std::uint32_t(2 * (name.size() + 1)));
     entry[66] = char(type);
-    entry[67] = char(1); // black
+    entry[67] = char(name.isEmpty() ? 0 : 1); // black
     put32(entry, 68, NoStream);
     put32(entry, 72, NoStream);
     put32(entry, 76, child);
@@ -75,7 +76,8 @@ QByteArray directoryEntry(const QString& name, std::uint8_t type, std::uint32_t 
 
 // A compound file of 512-byte sectors holding one stream, "WordDocument", of at least 4096
 // bytes so that it lies in full sectors: the allocation table in sector 0, the directory in
-// sector 1, the stream from sector 2.
+// sector 1, the stream from sector 2. One allocation table sector maps up to 126 stream sectors,
+// far more than a test document needs.
 QByteArray compoundFile(QByteArray stream) {
     if (stream.size() < 4096)
         stream.append(4096 - stream.size(), '\0');
@@ -110,10 +112,6 @@ QByteArray compoundFile(QByteArray stream) {
         directoryEntry(QStringLiteral("WordDocument"), 2, NoStream, 2, streamSize);
     for (int unused = 0; unused < 2; ++unused)
         directory += directoryEntry(QString(), 0, NoStream, 0, 0);
-    for (int unused = 2; unused < 4; ++unused) {
-        put16(directory, 128 * unused + 64, 0);
-        directory[128 * unused + 67] = 0;
-    }
     return header + fat + directory + stream;
 }
 
