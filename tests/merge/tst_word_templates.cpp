@@ -1,18 +1,24 @@
 #include "PdfMeasure.h"
 #include "TestFiles.h"
+#include "WordSixDocument.h"
 #include "base/OfficeError.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 #include "office/libreoffice/WordFileHeader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <optional>
+
 // Templates as Word files come from the world: several page styles, unusual paragraph styles,
 // a table with merged cells before the boxes, a first paragraph that does not show. Each is
-// written as a Word 97-2003 file by the office and merged. Word's file header tells Word 6 and
+// written as a Word 97-2003 file by the office and merged, and so are Word 6.0 and Word 95
+// templates as those Words wrote them. Word's file header tells Word 6 and
 // Word 95 files from Word 97 ones, and a password-protected file from an open one.
 namespace {
 
@@ -106,6 +112,20 @@ class WordTemplatesTest : public QObject {
         return doc;
     }
 
+    // A genuine Word 6.0 or Word 95 template, saved as the clerk's 套打模板.doc in a folder of
+    // its own.
+    QString oldWordTemplate(std::uint16_t formatNumber, const QString& fixedText) {
+        WordSixDocument document;
+        document.formatNumber = formatNumber;
+        document.paragraphs = {QStringLiteral("毕业证书"), fixedText};
+        document.framedText = QStringLiteral("《姓名》");
+        const QString folder = path(QStringLiteral("word%1").arg(formatNumber));
+        const QString doc = folder + QStringLiteral("/套打模板.doc");
+        if (!QDir().mkpath(folder) || !writeTestFile(doc, document.bytes()))
+            return {};
+        return doc;
+    }
+
     static QByteArray readAll(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -149,7 +169,10 @@ private slots:
     }
 
     void wordTemplatesMerge_data() {
+        // Either the flat document the office saves as Word 97-2003, or the format number of a
+        // Word 6.0 or Word 95 file built here.
         QTest::addColumn<QByteArray>("flatOdt");
+        QTest::addColumn<int>("oldWordFormat");
         QTest::addColumn<QString>("fixedText");
         QTest::newRow("several page styles")
             << templateFlatOdt(
@@ -163,7 +186,7 @@ private slots:
                    "</style:header></style:master-page>\n"
                    "<style:master-page style:name=\"Spare\" style:page-layout-name=\"pm1\">"
                    "<style:footer><text:p>备用页脚</text:p></style:footer></style:master-page>\n")
-            << QStringLiteral("正文：多种页面样式");
+            << 0 << QStringLiteral("正文：多种页面样式");
         QTest::newRow("unusual paragraph styles")
             << templateFlatOdt(
                    "<text:p text:style-name=\"隐藏\">隐藏的第一段</text:p>\n" + boxParagraph() +
@@ -183,7 +206,7 @@ private slots:
                    "<style:style style:name=\"列表\" style:family=\"paragraph\" "
                    "style:parent-style-name=\"标题样式\"><style:paragraph-properties "
                    "fo:line-height=\"20pt\"/></style:style>\n")
-            << QStringLiteral("正文：特殊段落样式");
+            << 0 << QStringLiteral("正文：特殊段落样式");
         QTest::newRow("table with merged cells first")
             << templateFlatOdt(
                    "<table:table table:name=\"Table1\"><table:table-column "
@@ -196,22 +219,33 @@ private slots:
                    "</text:p></table:table-cell><table:covered-table-cell/></table:table-row>"
                    "</table:table>\n" +
                    boxParagraph() + "<text:p text:style-name=\"P1\">正文：合并单元格</text:p>\n")
-            << QStringLiteral("合并甲");
+            << 0 << QStringLiteral("合并甲");
         QTest::newRow("first paragraph in a hidden section")
             << templateFlatOdt("<text:section text:name=\"Hidden\" text:display=\"none\"><text:p>"
                                "隐藏的节</text:p></text:section>\n" +
                                boxParagraph() +
                                "<text:p text:style-name=\"P1\">正文：隐藏的节之后</text:p>\n")
-            << QStringLiteral("正文：隐藏的节之后");
+            << 0 << QStringLiteral("正文：隐藏的节之后");
+        QTest::newRow("genuine Word 6.0")
+            << QByteArray() << 101 << QStringLiteral("正文：Word6.0写的模板");
+        QTest::newRow("genuine Word 95")
+            << QByteArray() << 104 << QStringLiteral("正文：Word95写的模板");
     }
 
     // Each template opens, merges one page per record with the record's value, and keeps its
     // fixed text on every page.
     void wordTemplatesMerge() {
         QFETCH(QByteArray, flatOdt);
+        QFETCH(int, oldWordFormat);
         QFETCH(QString, fixedText);
-        const QString templatePath = wordTemplate(flatOdt);
+        const QString templatePath = oldWordFormat
+                                         ? oldWordTemplate(std::uint16_t(oldWordFormat), fixedText)
+                                         : wordTemplate(flatOdt);
         QVERIFY(!templatePath.isEmpty());
+        if (oldWordFormat)
+            QCOMPARE(office::lo::ImportFilter::forDocument(templatePath),
+                     oldWordFormat == 101 ? QStringLiteral("MS WinWord 6.0")
+                                          : QStringLiteral("MS Word 95"));
         try {
             auto mainDocument = m_word->DocumentsAdd(templatePath);
             const QList<office::TextBoxInfo> boxes = mainDocument->TextBoxes();
@@ -237,6 +271,16 @@ private slots:
         for (int k = 0; k < Names.size(); ++k) {
             const QString all = pages.pages[k].allText().join(QString());
             QVERIFY2(all.contains(Names[k]) && all.contains(fixedText), qPrintable(all));
+            if (oldWordFormat) {
+                // The old Word's page size, and the value where its positioned paragraph stood
+                // (320 pt from the left, 300 pt from the top).
+                QVERIFY(std::abs(pages.pages[k].width - 235 * 72 / 25.4) < 1);
+                QVERIFY(std::abs(pages.pages[k].height - 164 * 72 / 25.4) < 1);
+                const std::optional<PdfWord> name = pages.pages[k].line(Names[k]);
+                QVERIFY(name);
+                QVERIFY2(std::abs(name->xMin - 320) < 3 && std::abs(name->yMin - 300) < 3,
+                         qPrintable(QStringLiteral("%1,%2").arg(name->xMin).arg(name->yMin)));
+            }
         }
     }
 
