@@ -5,8 +5,8 @@
 #include "design/SettingsStore.h"
 #include "print/CupsPrinters.h"
 #include "print/DocumentPrinter.h"
-#include "print/PrinterStatus.h"
 #include "print/TestSheet.h"
+#include "printui/PrinterConfirmation.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -184,15 +184,7 @@ void LineUpDialog::showOffsets() {
 
 void LineUpDialog::printTestSheet() {
     const QString printer = printerBox->currentText();
-    if (const std::optional<QString> unknown = DocumentPrinter::unknownPrinter(printer)) {
-        m_dialogs.message(*unknown);
-        return;
-    }
-    const QStringList warnings =
-        PrinterStatus::of(printer).warnings(printer, m_design.pageMillimetres());
-    if (!warnings.isEmpty() &&
-        m_dialogs.askYesNo(warnings.join(QLatin1Char('\n')) + QStringLiteral("\n\n仍要打印吗？")) !=
-            Dialogs::Answer::Yes)
+    if (!printerMayPrint(m_dialogs, printer, m_design.pageMillimetres()))
         return;
     QTemporaryDir folder(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
     const QString sheet = folder.filePath(QStringLiteral("test-sheet.pdf"));

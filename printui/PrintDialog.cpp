@@ -7,6 +7,7 @@
 #include "print/PrinterStatus.h"
 #include "printui/LineUpDialog.h"
 #include "printui/PagePreview.h"
+#include "printui/PrinterConfirmation.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -217,16 +218,7 @@ void PrintDialog::printDocuments() {
         m_dialogs.message(QStringLiteral("请勾选要打印的文档"));
         return;
     }
-    if (const std::optional<QString> unknown = DocumentPrinter::unknownPrinter(printer)) {
-        m_dialogs.message(*unknown);
-        return;
-    }
-    // Said before anything is sent: a stopped queue holds the jobs, a full one spoils no stock.
-    const QStringList warnings =
-        PrinterStatus::of(printer).warnings(printer, m_design.pageMillimetres());
-    if (!warnings.isEmpty() &&
-        m_dialogs.askYesNo(warnings.join(QLatin1Char('\n')) + QStringLiteral("\n\n仍要打印吗？")) !=
-            Dialogs::Answer::Yes)
+    if (!printerMayPrint(m_dialogs, printer, m_design.pageMillimetres()))
         return;
 
     QStringList lines;

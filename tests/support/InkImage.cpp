@@ -1,10 +1,9 @@
 #include "InkImage.h"
 
+#include "PdfMeasure.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <algorithm>
-#include <climits>
 
 InkImage::InkImage(const QImage& image, double pixelsPerMillimetre, QPointF pageOrigin)
     : m_image(image.convertToFormat(QImage::Format_Grayscale8)), m_scale(pixelsPerMillimetre),
@@ -34,20 +33,9 @@ std::optional<QRectF> InkImage::inkWithin(const QRectF& area) const {
     const QRect pixels = QRectF(m_origin + area.topLeft() * m_scale, area.size() * m_scale)
                              .toAlignedRect()
                              .intersected(m_image.rect());
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        const uchar* row = m_image.constScanLine(y);
-        for (int x = pixels.left(); x <= pixels.right(); ++x) {
-            if (row[x] >= 128)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right < 0)
+    const std::optional<QRect> dark = darkPixelsWithin(m_image, pixels);
+    if (!dark)
         return std::nullopt;
-    const QPointF corner = (QPointF(left, top) - m_origin) / m_scale;
-    return QRectF(corner, QSizeF(right + 1 - left, bottom + 1 - top) / m_scale);
+    const QPointF corner = (QPointF(dark->topLeft()) - m_origin) / m_scale;
+    return QRectF(corner, QSizeF(dark->size()) / m_scale);
 }

@@ -82,15 +82,12 @@ PageInk PageInk::render(const QString& pdfPath, int page) {
     return ink;
 }
 
-std::optional<QRectF> PageInk::inkWithin(const QRectF& area) const {
-    const QRect pixels = QRectF(area.x() * PixelsPerPoint, area.y() * PixelsPerPoint,
-                                area.width() * PixelsPerPoint, area.height() * PixelsPerPoint)
-                             .toAlignedRect()
-                             .intersected(m_image.rect());
+std::optional<QRect> darkPixelsWithin(const QImage& grey, const QRect& pixels) {
+    const QRect area = pixels.intersected(grey.rect());
     int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        const uchar* row = m_image.constScanLine(y);
-        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
             if (row[x] >= 128)
                 continue;
             left = std::min(left, x);
@@ -101,8 +98,18 @@ std::optional<QRectF> PageInk::inkWithin(const QRectF& area) const {
     }
     if (right < 0)
         return std::nullopt;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+std::optional<QRectF> PageInk::inkWithin(const QRectF& area) const {
+    const QRect pixels = QRectF(area.x() * PixelsPerPoint, area.y() * PixelsPerPoint,
+                                area.width() * PixelsPerPoint, area.height() * PixelsPerPoint)
+                             .toAlignedRect()
+                             .intersected(m_image.rect());
+    const std::optional<QRect> dark = darkPixelsWithin(m_image, pixels);
+    if (!dark)
+        return std::nullopt;
     // Pixel edges, in points.
-    return QRectF(double(left) / PixelsPerPoint, double(top) / PixelsPerPoint,
-                  double(right + 1 - left) / PixelsPerPoint,
-                  double(bottom + 1 - top) / PixelsPerPoint);
+    return QRectF(double(dark->left()) / PixelsPerPoint, double(dark->top()) / PixelsPerPoint,
+                  double(dark->width()) / PixelsPerPoint, double(dark->height()) / PixelsPerPoint);
 }

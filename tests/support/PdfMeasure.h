@@ -37,6 +37,10 @@ struct PdfText {
     static PdfText read(const QString& pdfPath);
 };
 
+// The pixel box of the dark pixels (grey below 128) of a Grayscale8 image inside `pixels`;
+// nullopt when there are none.
+std::optional<QRect> darkPixelsWithin(const QImage& grey, const QRect& pixels);
+
 // One page rendered to grey pixels. Used for vertical text, whose glyph boxes pdftotext does
 // not report correctly.
 class PageInk {
