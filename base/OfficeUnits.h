@@ -13,7 +13,7 @@ inline int twipsToPixels(double twips) {
     return int(std::lround(twips / TwipsPerPixel));
 }
 
-namespace office::lo {
+namespace office {
 
 // The office measures lengths in 1/100 mm; the interfaces above it speak points, the merge's
 // layout twips.
@@ -29,4 +29,4 @@ inline int toTwips(std::int32_t hundredthsMm) {
     return int(std::lround(hundredthsMm * 1440.0 / 2540.0));
 }
 
-} // namespace office::lo
+} // namespace office

@@ -109,7 +109,7 @@ int ApplyCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
 
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
     TemplateBuilder builder(dialogs, *office, appFolder);
-    switch (builder.cmdApply(hooks)) {
+    switch (builder.apply(hooks)) {
     case TemplateBuilder::Outcome::Built:
     case TemplateBuilder::Outcome::Cancelled:
         return ExitDone;

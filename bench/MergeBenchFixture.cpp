@@ -20,19 +20,19 @@ namespace {
 
 struct Box {
     double left, top, width, height;
-    office::ParagraphAlignment alignment;
+    TextAlignment alignment;
     double size;
     QString text;
 };
-using A = office::ParagraphAlignment;
+using A = TextAlignment;
 const Box Boxes[] = {
-    {70, 60, 90, 24, A::Center, 16, QStringLiteral("《姓名》")},
-    {180, 60, 40, 24, A::Center, 16, QStringLiteral("《性别》")},
+    {70, 60, 90, 24, A::Centre, 16, QStringLiteral("《姓名》")},
+    {180, 60, 40, 24, A::Centre, 16, QStringLiteral("《性别》")},
     {70, 100, 50, 22, A::Right, 14, QStringLiteral("《出生年》")},
     {125, 100, 20, 22, A::Left, 14, QStringLiteral("年")},
-    {150, 100, 30, 22, A::Center, 14, QStringLiteral("《出生月》")},
+    {150, 100, 30, 22, A::Centre, 14, QStringLiteral("《出生月》")},
     {185, 100, 20, 22, A::Left, 14, QStringLiteral("月")},
-    {210, 100, 30, 22, A::Center, 14, QStringLiteral("《出生日》")},
+    {210, 100, 30, 22, A::Centre, 14, QStringLiteral("《出生日》")},
     {245, 100, 20, 22, A::Left, 14, QStringLiteral("日")},
     {70, 140, 260, 24, A::Left, 14, QStringLiteral("《专业》")},
     {380, 240, 220, 22, A::Left, 12, QStringLiteral("《身份证号》")},
@@ -63,7 +63,7 @@ QByteArray richTemplate() {
     QString styles, frames;
     int n = 0;
     for (const Box& b : Boxes) {
-        const char* align = b.alignment == A::Center  ? "center"
+        const char* align = b.alignment == A::Centre  ? "center"
                             : b.alignment == A::Right ? "end"
                                                       : "start";
         styles += QStringLiteral(

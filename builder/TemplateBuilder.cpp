@@ -65,7 +65,7 @@ void quitQuietly(std::unique_ptr<office::WordProcessorApp>& word) {
 
 } // namespace
 
-TemplateBuilder::Outcome TemplateBuilder::cmdApply(const ApplyHooks& hooks) {
+TemplateBuilder::Outcome TemplateBuilder::apply(const ApplyHooks& hooks) {
     if (!hooks.inputCheckPass())
         return Outcome::Refused;
 

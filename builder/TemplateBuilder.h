@@ -53,7 +53,8 @@ public:
 
     TemplateBuilder(Dialogs& dialogs, office::OfficeHost& office, const QString& appFolder);
 
-    Outcome cmdApply(const ApplyHooks& hooks);
+    // Apply: checks the input, saves the design and builds the template document from it.
+    Outcome apply(const ApplyHooks& hooks);
 
     static const QString InsertQuestion; // "将 当前设计模板 插入到 已有模板 前吗？"
     static const QString OpenTitle;      // "打开已有模板"

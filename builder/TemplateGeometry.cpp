@@ -35,17 +35,6 @@ double twipsToPoints(float twips) {
     return double(twips) / TwipsPerPoint;
 }
 
-office::ParagraphAlignment paragraphAlignment(int alignment) {
-    switch (alignment) {
-    case FieldBox::AlignRight:
-        return office::ParagraphAlignment::Right;
-    case FieldBox::AlignCentre:
-        return office::ParagraphAlignment::Center;
-    default:
-        return office::ParagraphAlignment::Left;
-    }
-}
-
 office::TextOrientation textOrientation(int vertical) {
     return vertical == 1 ? office::TextOrientation::Vertical : office::TextOrientation::Horizontal;
 }
@@ -58,7 +47,7 @@ office::TextBoxDefinition textBoxDefinition(const FieldBox& box, int dxTwips, in
     textBox.top = boxTopPoints(box.top, dyTwips);
     textBox.width = twipsToPoints(box.width);
     textBox.height = twipsToPoints(box.height);
-    textBox.alignment = paragraphAlignment(box.alignment);
+    textBox.alignment = box.alignment;
     textBox.fontName = box.fontName;
     textBox.fontSize = box.fontSize.toDouble();
     textBox.text = box.text;

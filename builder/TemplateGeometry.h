@@ -32,9 +32,6 @@ double boxTopPoints(float topTwips, int dyTwips);
 // A twips length in points: twips / 20.
 double twipsToPoints(float twips);
 
-// The box's alignment (0 left, 1 right, 2 centre) as a paragraph alignment. A value outside
-// 0..2 reads as left.
-office::ParagraphAlignment paragraphAlignment(int alignment);
 // The text orientation of every box of a design: vertical when the design's flag is 1.
 office::TextOrientation textOrientation(int vertical);
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-QList<int> setAlignment(TemplateDesign& design, const QList<int>& range, int alignment) {
+QList<int> setAlignment(TemplateDesign& design, const QList<int>& range, TextAlignment alignment) {
     for (const int slot : range)
         design.boxes[slot].alignment = alignment;
     return range;
@@ -44,11 +44,11 @@ QList<int> applySetting(TemplateDesign& design, const QList<int>& range,
         return range;
     }
     case SettingOption::AlignLeft:
-        return setAlignment(design, range, FieldBox::AlignLeft);
+        return setAlignment(design, range, TextAlignment::Left);
     case SettingOption::AlignCentre:
-        return setAlignment(design, range, FieldBox::AlignCentre);
+        return setAlignment(design, range, TextAlignment::Centre);
     case SettingOption::AlignRight:
-        return setAlignment(design, range, FieldBox::AlignRight);
+        return setAlignment(design, range, TextAlignment::Right);
     }
     return {};
 }
@@ -90,7 +90,7 @@ QList<int> deleteTitleMarks(TemplateDesign& design, const QList<int>& range) {
 BatchOutcome runBatchEdit(TemplateDesign& design, SharedRegex& regex, const QString& rangeText,
                           BatchCommand command, const SettingInput& setting) {
     BatchOutcome outcome;
-    const QList<int> range = scopeSlots(NoScope(regex, rangeText, design.boxCount));
+    const QList<int> range = NoScope(regex, rangeText, design.boxCount);
     if (range.isEmpty()) {
         outcome.message = rangeRefusal(design.boxCount);
         return outcome;

@@ -20,7 +20,7 @@ void DesignSnapshot::take(const TemplateDesign& design) {
                         box.text,
                         box.fontName,
                         box.fontSize.toText(),
-                        QString::number(box.alignment)};
+                        QString::number(int(box.alignment))};
     }
     m_rowsTaken = count;
 }

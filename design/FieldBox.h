@@ -1,14 +1,13 @@
 #pragma once
 
 #include "design/FontPoints.h"
+#include "design/TextAlignment.h"
 
 #include <QString>
 
 // One of the 20 text-box slots of a design. Geometry is in twips in the designer's client
 // coordinates (single precision, as the boxes have always held it).
 struct FieldBox {
-    enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
-
     int number = 1; // slot index + 1, fixed
     float left = 0;
     float top = 0;
@@ -17,7 +16,7 @@ struct FieldBox {
     QString text;     // fixed words and 《field name》 placeholders, may hold line breaks
     QString fontName; // used unchanged, whatever the user typed
     FontPoints fontSize;
-    int alignment = AlignCentre; // 0 left, 1 right, 2 centre
+    TextAlignment alignment = TextAlignment::Centre;
     bool visible = true;
 
     friend bool operator==(const FieldBox&, const FieldBox&) = default;

@@ -17,12 +17,12 @@ int boxesInUse(const QString& boxCountText) {
     return digits > 2 ? MaxBoxes : std::min(text.left(digits).toInt(), MaxBoxes);
 }
 
-QString NoScope(SharedRegex& regex, const QString& rangeText, const QString& boxCountText) {
+QList<int> NoScope(SharedRegex& regex, const QString& rangeText, const QString& boxCountText) {
     QString cleaned = rangeText;
     cleaned.remove(QLatin1Char(' '));
     cleaned.replace(QChar(0xFF0C), QLatin1Char(','));
     if (!matchesWhole(regex, QStringLiteral("^\\d{1,2}([,-]\\d{1,2}){0,}$"), cleaned))
-        return QString();
+        return {};
 
     const int last = boxesInUse(boxCountText) - 1;
     QList<int> range;
@@ -45,19 +45,6 @@ QString NoScope(SharedRegex& regex, const QString& rangeText, const QString& box
     }
     std::sort(range.begin(), range.end());
     range.erase(std::unique(range.begin(), range.end()), range.end());
-
-    QStringList parts;
-    for (const int slot : range)
-        parts << QString::number(slot);
-    return parts.join(QLatin1Char(','));
-}
-
-QList<int> scopeSlots(const QString& noScopeResult) {
-    QList<int> range;
-    if (noScopeResult.isEmpty())
-        return range;
-    for (const QString& part : noScopeResult.split(QLatin1Char(',')))
-        range << part.toInt();
     return range;
 }
 

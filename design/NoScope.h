@@ -13,13 +13,10 @@ class SharedRegex;
 // boxes 1 to 3). An item with several "-" (2-5-8) is the span from its smallest to its largest
 // number.
 
-// The slots (box number - 1) the range names among the boxes in use, distinct and ascending,
-// joined by "," ("1,4,7,8,9"). Empty when the range is malformed or names no box in use.
+// The slots (box number - 1) the range names among the boxes in use, distinct and ascending
+// ("2,5,8-10" gives 1, 4, 7, 8, 9). Empty when the range is malformed or names no box in use.
 // boxCountText is the text of the box-count field at the time of the call.
-QString NoScope(SharedRegex& regex, const QString& rangeText, const QString& boxCountText);
-
-// The slots of a NoScope result ("" gives none).
-QList<int> scopeSlots(const QString& noScopeResult);
+QList<int> NoScope(SharedRegex& regex, const QString& rangeText, const QString& boxCountText);
 
 // How many boxes a box-count text puts in use for the range: its leading whole number, 0 when
 // it has none, at most 20.

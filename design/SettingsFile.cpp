@@ -430,7 +430,7 @@ SettingsLoad SettingsFile::parse(const QByteArray& content, TemplateDesign& desi
             return stopInLine();
         }
         if (const auto v = line.wholeWithin(7, 0, 2))
-            box.alignment = *v;
+            box.alignment = TextAlignment(*v);
         else
             return stopInLine();
         ++load.boxesRead;

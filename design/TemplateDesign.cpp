@@ -12,7 +12,7 @@ FieldBox initialFieldBox(int slot) {
     box.text = QString::number(slot + 1);
     box.fontName = QStringLiteral("楷体_GB2312");
     box.fontSize = FontPoints::fromDouble(14.25);
-    box.alignment = FieldBox::AlignCentre;
+    box.alignment = TextAlignment::Centre;
     box.visible = slot < 18;
     return box;
 }

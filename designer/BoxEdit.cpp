@@ -109,8 +109,8 @@ void BoxEdit::setFontSize(FontPoints points) {
     showFont();
 }
 
-void BoxEdit::setAlignmentCode(int code) {
-    m_alignment = code;
+void BoxEdit::setAlignment(TextAlignment alignment) {
+    m_alignment = alignment;
     showAlignment();
 }
 
@@ -119,9 +119,9 @@ BoxZone BoxEdit::zoneAt(double x, double y) const {
 }
 
 QString BoxEdit::readout() const {
-    const QString alignment = m_alignment == 0   ? QStringLiteral("左对齐")
-                              : m_alignment == 1 ? QStringLiteral("右对齐")
-                                                 : QStringLiteral("居中");
+    const QString alignment = m_alignment == TextAlignment::Left    ? QStringLiteral("左对齐")
+                              : m_alignment == TextAlignment::Right ? QStringLiteral("右对齐")
+                                                                    : QStringLiteral("居中");
     return QStringLiteral("NO:%1,%2,%3号,%4")
         .arg(m_number)
         .arg(m_fontName, m_fontSize.toText(), alignment);
@@ -187,9 +187,9 @@ void BoxEdit::showFont() {
 }
 
 void BoxEdit::showAlignment() {
-    Qt::Alignment a = m_alignment == 1   ? Qt::AlignRight
-                      : m_alignment == 2 ? Qt::AlignHCenter
-                                         : Qt::AlignLeft;
+    Qt::Alignment a = m_alignment == TextAlignment::Right    ? Qt::AlignRight
+                      : m_alignment == TextAlignment::Centre ? Qt::AlignHCenter
+                                                             : Qt::AlignLeft;
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(a);
     document()->setDefaultTextOption(option);

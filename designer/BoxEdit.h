@@ -3,12 +3,12 @@
 #include "design/BoxDrag.h"
 #include "design/FontPoints.h"
 #include "design/SurfaceZoom.h"
+#include "design/TextAlignment.h"
 
 #include <QTextEdit>
 
 // One text box of the design surface: a multi-line text box whose position, size, font and
-// alignment are kept in the design's own units (twips, points, alignment codes 0 left, 1 right,
-// 2 centre) and shown through the surface's zoom. The widget's pixel geometry and the size of its
+// alignment are kept in the design's own units (twips, points, the design's alignment) and shown through the surface's zoom. The widget's pixel geometry and the size of its
 // text always follow the twips and points; nothing else moves it.
 class BoxEdit : public QTextEdit {
     Q_OBJECT
@@ -32,8 +32,8 @@ public:
     void setFontName(const QString& name);
     FontPoints fontSize() const { return m_fontSize; }
     void setFontSize(FontPoints points);
-    int alignmentCode() const { return m_alignment; }
-    void setAlignmentCode(int code);
+    TextAlignment alignment() const { return m_alignment; }
+    void setAlignment(TextAlignment alignment);
 
     // The zone of a position given in twips relative to the box.
     BoxZone zoneAt(double x, double y) const;
@@ -72,7 +72,7 @@ private:
     SurfaceZoom m_zoom;
     QString m_fontName;
     FontPoints m_fontSize;
-    int m_alignment = 2;
+    TextAlignment m_alignment = TextAlignment::Centre;
     bool m_selected = false;
     bool m_vertical = false;
     double m_lineHeight = 0; // pixels

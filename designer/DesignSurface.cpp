@@ -160,7 +160,7 @@ void DesignSurface::showBox(int slot, const FieldBox& box) {
         edit->setText(box.text);
     edit->setFontName(box.fontName);
     edit->setFontSize(box.fontSize);
-    edit->setAlignmentCode(box.alignment);
+    edit->setAlignment(box.alignment);
     edit->setVisible(box.visible);
 }
 
@@ -175,7 +175,7 @@ FieldBox DesignSurface::boxAt(int slot) const {
     box.text = edit->text();
     box.fontName = edit->fontName();
     box.fontSize = edit->fontSize();
-    box.alignment = edit->alignmentCode();
+    box.alignment = edit->alignment();
     box.visible = !edit->isHidden();
     return box;
 }

@@ -478,7 +478,7 @@ void DesignerWindow::chooseSettingOption(int index) {
     fontSizeCombo->setEnabled(index == int(SettingOption::FontSize));
 }
 
-QString DesignerWindow::NoScope(const QString& rangeText) {
+QList<int> DesignerWindow::NoScope(const QString& rangeText) {
     return ::NoScope(m_context.regex, rangeText, boxCountEdit->text());
 }
 
@@ -724,7 +724,7 @@ void DesignerWindow::applyToTemplate() {
 
 void DesignerWindow::apply() {
     TemplateBuilder builder(m_context.dialogs, m_context.office, m_context.appFolder);
-    builder.cmdApply({[this] { return InputCheckPass() && DesignFieldsPass(); },
+    builder.apply({[this] { return InputCheckPass() && DesignFieldsPass(); },
                       [this] { return userSave(m_settings.filePath()); },
                       [this] { return savedDesign(); },
                       // The existing templates lie with 套打模板.doc in the program folder.

@@ -60,8 +60,8 @@ public:
     bool userSave(const QString& path);
     void 界面初始化(const QString& path);
 
-    // The slots the range names among the boxes in use, as "1,4,7"; empty when malformed.
-    QString NoScope(const QString& rangeText);
+    // The slots the range names among the boxes in use, ascending; empty when malformed.
+    QList<int> NoScope(const QString& rangeText);
     // Checks and normalises the offset field; false after its message, with the field's text
     // selected.
     bool InputCheckPass();

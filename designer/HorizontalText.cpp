@@ -12,11 +12,11 @@
 
 double horizontalLineEms(const QFont& font) {
     const FaceMetrics metrics = FaceMetrics::of(font);
-    return LineHeights::horizontalEms(metrics.ascent, metrics.descent);
+    return merge::LineHeights::horizontalEms(metrics.ascent, metrics.descent);
 }
 
 void paintHorizontalText(QPainter& painter, const QRectF& area, const QFont& font,
-                         const QString& text, int alignment, bool wrap, double lineHeight) {
+                         const QString& text, TextAlignment alignment, bool wrap, double lineHeight) {
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     const double width = wrap ? area.width() : std::numeric_limits<float>::max() / 4;
@@ -39,11 +39,11 @@ void paintHorizontalText(QPainter& painter, const QRectF& area, const QFont& fon
                 const QTextLine line = layout.lineAt(i);
                 const double natural = line.naturalTextWidth();
                 double left = area.left();
-                if (alignment == 1)
+                if (alignment == TextAlignment::Right)
                     left = area.right() - natural;
-                else if (alignment == 2)
+                else if (alignment == TextAlignment::Centre)
                     left = area.left() + (area.width() - natural) / 2;
-                const double baseline = top + LineHeights::FixedLineAscent * lineHeight;
+                const double baseline = top + merge::LineHeights::FixedLineAscent * lineHeight;
                 line.draw(&painter, QPointF(left - line.x(), baseline - line.ascent() - line.y()));
             }
             top += lineHeight;

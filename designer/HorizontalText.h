@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/TextAlignment.h"
+
 #include <QFont>
 #include <QRectF>
 #include <QString>
@@ -14,8 +16,8 @@ class QPainter;
 double horizontalLineEms(const QFont& font);
 
 // Draws `text` in `area` from its top: a line break starts a new line and, when `wrap` is on, so
-// does a full line; each line is placed by the alignment (0 left, 1 right, 2 centre) and a line
+// does a full line; each line is placed by the alignment and a line
 // wider than the area runs on past it on the side the alignment leaves open. `lineHeight` is in
 // the painter's units; drawn with the painter's pen.
 void paintHorizontalText(QPainter& painter, const QRectF& area, const QFont& font,
-                         const QString& text, int alignment, bool wrap, double lineHeight);
+                         const QString& text, TextAlignment alignment, bool wrap, double lineHeight);

@@ -122,7 +122,7 @@ void PreviewOverlay::paintEvent(QPaintEvent*) {
         font.setPixelSize(std::max(1, int(std::lround(value.fontPoints * TwipsPerPoint))));
         painter.setFont(font);
         painter.setPen(ink);
-        const int alignment = box->alignmentCode();
+        const TextAlignment alignment = box->alignment();
         if (m_vertical) {
             // A merged value stays in its one column, as it prints.
             paintVerticalText(painter, area, font, value.text, alignment, !value.merged);

@@ -9,7 +9,7 @@
 #include <optional>
 
 void paintVerticalText(QPainter& painter, const QRectF& area, const QFont& font,
-                       const QString& text, int alignment, bool wrap) {
+                       const QString& text, TextAlignment alignment, bool wrap) {
     const QFontMetricsF metrics(font, painter.device());
     const int dpi = painter.device() && painter.device()->logicalDpiY() > 0
                         ? painter.device()->logicalDpiY()
@@ -52,9 +52,9 @@ void paintVerticalText(QPainter& painter, const QRectF& area, const QFont& font,
         for (const Glyph& g : glyphs)
             total += g.advance;
         double y = area.top();
-        if (alignment == 1)
+        if (alignment == TextAlignment::Right)
             y += length - total;
-        else if (alignment == 2)
+        else if (alignment == TextAlignment::Centre)
             y += (length - total) / 2;
         for (const Glyph& g : glyphs) {
             const QRectF cell(x, y, column, g.advance);

@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString range =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     SharedRegex regex;
-    const QString result = NoScope(regex, range, count);
-    const QList<int> picked = scopeSlots(result);
+    const QList<int> picked = NoScope(regex, range, count);
     const int inUse = boxesInUse(count);
     for (qsizetype i = 0; i < picked.size(); ++i) {
         if (picked[i] < 0 || picked[i] >= inUse)
@@ -22,7 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i > 0 && picked[i] <= picked[i - 1])
             std::abort();
     }
-    if (result.isEmpty() != picked.isEmpty())
-        std::abort();
     return 0;
 }

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cmath>
 
-using office::lo::MergeBox;
-using office::lo::MergeFit;
-using office::lo::MergeParagraph;
-using office::lo::MergeRecords;
-using office::lo::MergeTemplate;
-using office::lo::MergeTextFormat;
+using merge::MergeBox;
+using merge::MergeFit;
+using merge::MergeParagraph;
+using merge::MergeRecords;
+using merge::MergeTemplate;
+using merge::MergeTextFormat;
 
 RecordPreview::RecordPreview(office::WordProcessorApp& word, const QString& workbookPath)
     : m_word(word), m_records(word.ReadMergeRecords(workbookPath, PrintSheetName)) {}
@@ -73,7 +73,7 @@ QList<PreviewValue> RecordPreview::show(const QList<PreviewBox>& boxes, int reco
             layout, records, 1, 1, false, [this](const MergeTextFormat& f, const QString& text) {
                 return m_word.MergeTextWidth(f.fontName, f.fontSize, text);
             });
-        for (const office::lo::MergeFitOverflow& overflow : fit.overflows) {
+        for (const merge::MergeFitOverflow& overflow : fit.overflows) {
             PreviewValue& value = values[merged[overflow.box]];
             value.tooWide = true;
             const MergeBox& box = layout.boxes[overflow.box];

@@ -6,7 +6,7 @@
 //
 // The office puts the baseline of a line with a fixed height at four fifths of that height
 // (measured), and keeps the glyphs whole when the face's own ascent is taller.
-namespace LineHeights {
+namespace merge::LineHeights {
 
 inline constexpr double FixedLineAscent = 0.8;
 
@@ -27,4 +27,4 @@ constexpr double verticalEms(double ascent, double descent) {
     return (0.5 + (ascent - descent) / 2) / FixedLineAscent;
 }
 
-} // namespace LineHeights
+} // namespace merge::LineHeights

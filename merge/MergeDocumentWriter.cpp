@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace office::lo {
+namespace merge {
 namespace {
 
 QString points(int twips) {
@@ -19,17 +19,18 @@ QString points(double value) {
     return QString::number(value, 'f', 2) + QStringLiteral("pt");
 }
 
-QString alignment(int adjust) {
-    switch (adjust) {
-    case 1:
+QString alignment(TextAlignment alignment) {
+    switch (alignment) {
+    case TextAlignment::Right:
         return QStringLiteral("end");
-    case 2:
+    case TextAlignment::Justified:
         return QStringLiteral("justify");
-    case 3:
+    case TextAlignment::Centre:
         return QStringLiteral("center");
-    default:
-        return QStringLiteral("start");
+    case TextAlignment::Left:
+        break;
     }
+    return QStringLiteral("start");
 }
 
 class Writer {
@@ -153,8 +154,8 @@ private:
         m_xml.writeAttribute(QStringLiteral("fo:text-align"), alignment(f.alignment));
         const int runOn = m_template.page.width + m_template.page.height;
         const bool oneLine = !box.fieldName.isEmpty();
-        const bool heldAtEnd = f.alignment == 1;
-        const bool centred = f.alignment == 3;
+        const bool heldAtEnd = f.alignment == TextAlignment::Right;
+        const bool centred = f.alignment == TextAlignment::Centre;
         constexpr int AtEdge = 2; // twips
         const int start = box.vertical ? box.rect.top : box.rect.left;
         const int end = box.vertical ? box.rect.bottom() : box.rect.right();
@@ -174,15 +175,15 @@ private:
             break;
         case 1:
             m_xml.writeAttribute(QStringLiteral("style:line-height-at-least"),
-                                 points(toPoints(f.lineSpacingHeight)));
+                                 points(office::toPoints(f.lineSpacingHeight)));
             break;
         case 2:
             m_xml.writeAttribute(QStringLiteral("style:line-spacing"),
-                                 points(toPoints(f.lineSpacingHeight)));
+                                 points(office::toPoints(f.lineSpacingHeight)));
             break;
         default:
             m_xml.writeAttribute(QStringLiteral("fo:line-height"),
-                                 points(toPoints(f.lineSpacingHeight)));
+                                 points(office::toPoints(f.lineSpacingHeight)));
         }
         m_xml.writeAttribute(QStringLiteral("style:snap-to-layout-grid"), QStringLiteral("false"));
         m_xml.writeEndElement();
@@ -652,4 +653,4 @@ QByteArray MergeDocumentWriter::write(const MergeTemplate& mergeTemplate, const 
     return writer.write(firstRecord, lastRecord);
 }
 
-} // namespace office::lo
+} // namespace merge

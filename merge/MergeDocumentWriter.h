@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 
-namespace office::lo {
+namespace merge {
 
 // Writes the merged document as flat OpenDocument text: for each record of the span, one page
 // per template page, its boxes laid out as the layout says, converted boxes holding the record's
@@ -23,4 +23,4 @@ public:
                             const MergeFit* fit = nullptr);
 };
 
-} // namespace office::lo
+} // namespace merge

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace office::lo {
+namespace merge {
 namespace {
 // Measuring and the office's own layout differ by rounding only; this keeps a value that
 // fits exactly from being reported.
@@ -65,4 +65,4 @@ MergeFit MergeFit::check(const MergeTemplate& mergeTemplate, const MergeRecords&
     return fit;
 }
 
-} // namespace office::lo
+} // namespace merge

@@ -14,7 +14,7 @@
 // wrap in the merged document (its line runs on past the box) and is reported. With shrinking
 // allowed, such a value is set in a smaller size, in half points as a .doc keeps sizes, down to
 // MinimumScale of its own size; only what still does not fit is reported.
-namespace office::lo {
+namespace merge {
 
 struct MergeFitOverflow {
     int box = 0;    // index into the template's boxes
@@ -45,4 +45,4 @@ struct MergeFit {
     static double shrinkScale(double size, double width, double length);
 };
 
-} // namespace office::lo
+} // namespace merge

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace office::lo {
+namespace merge {
 namespace {
 
 bool intersects(const MergeRect& a, const MergeRect& b) {
@@ -332,4 +332,4 @@ MergeLayout MergeLayoutPlanner::plan(const MergePageFrame& templatePage, int tem
     return planLayout(templatePage, templatePageCount, boxes, vertical, true);
 }
 
-} // namespace office::lo
+} // namespace merge

@@ -23,7 +23,7 @@
 // Boxes that a table cannot hold (overlapping others with no room to give way, or thinner than a
 // table column can be) stay text frames in front of the page; then every page is a table of its
 // own behind a spacer paragraph that carries the page break and anchors the frames.
-namespace office::lo {
+namespace merge {
 
 struct MergeRect {
     int left = 0;
@@ -95,4 +95,4 @@ public:
     static QMap<int, int> snapEdges(QList<int> edges, const QList<int>& fixed);
 };
 
-} // namespace office::lo
+} // namespace merge

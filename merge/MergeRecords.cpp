@@ -1,6 +1,6 @@
 #include "merge/MergeRecords.h"
 
-namespace office::lo {
+namespace merge {
 namespace {
 
 QList<QStringList> parseCsv(const QString& text) {
@@ -96,4 +96,4 @@ int MergeRecords::fieldIndex(const QString& name) const {
     return int(m_fieldNames.indexOf(name));
 }
 
-} // namespace office::lo
+} // namespace merge

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace office::lo {
+namespace merge {
 
 // The records of a data sheet as the spreadsheet shows them: field names from the first row,
 // one record per following row, every value the cell's displayed text.
@@ -28,4 +28,4 @@ private:
     QList<QStringList> m_rows;
 };
 
-} // namespace office::lo
+} // namespace merge

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/TextAlignment.h"
 #include "merge/MergeLayout.h"
 #include "merge/MergeTemplateContent.h"
 
@@ -8,7 +9,7 @@
 
 // What the merge takes from its main document: the page and every text box with its place,
 // text and formats. Lengths are in twips, font sizes in points.
-namespace office::lo {
+namespace merge {
 
 struct MergeTextFormat {
     QString fontName; // Western
@@ -21,7 +22,7 @@ struct MergeTextFormat {
     bool italic = false;
     bool underline = false;
     int color = -1;              // 0xRRGGBB, -1 for automatic
-    int alignment = 0;           // css::style::ParagraphAdjust: 0 left, 1 right, 2 block, 3 centre
+    TextAlignment alignment = TextAlignment::Left;
     int lineSpacingMode = 0;     // css::style::LineSpacingMode
     int lineSpacingHeight = 100; // per cent for PROP, 1/100 mm otherwise
     // Paragraph indents at the start and end of the lines (twips; negative where a box cut to
@@ -54,4 +55,4 @@ struct MergeTemplate {
     bool contentLeftOut = false;
 };
 
-} // namespace office::lo
+} // namespace merge

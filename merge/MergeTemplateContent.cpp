@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace office::lo {
+namespace merge {
 namespace {
 
 // The least height of a frame that carries template content (twips).
@@ -474,4 +474,4 @@ void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
     xml.writeEndElement();
 }
 
-} // namespace office::lo
+} // namespace merge

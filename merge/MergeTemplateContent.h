@@ -26,7 +26,7 @@ class QXmlStreamWriter;
 //
 // The template's styles come along: its common styles as they are, its automatic styles
 // renamed with a prefix so that they meet none of the merged document's own.
-namespace office::lo {
+namespace merge {
 
 struct MergeTemplateGeometry {
     MergePageFrame page; // the template's page and margins (twips)
@@ -90,4 +90,4 @@ private:
     QList<std::pair<QString, QString>> m_namespaces; // prefix, uri
 };
 
-} // namespace office::lo
+} // namespace merge

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace office::lo {
+namespace merge {
 
 void cutToPage(std::int32_t& start, std::int32_t& length, std::int32_t pageLength,
                TextAnchor anchor) {
@@ -25,4 +25,4 @@ void cutToPage(std::int32_t& start, std::int32_t& length, std::int32_t pageLengt
     length = newEnd - newStart;
 }
 
-} // namespace office::lo
+} // namespace merge

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace office::lo {
+namespace merge {
 
 // Where a box's text is held in place along one axis: its start, its centre or its end.
 enum class TextAnchor { Start, Centre, End };
@@ -16,4 +16,4 @@ enum class TextAnchor { Start, Centre, End };
 void cutToPage(std::int32_t& start, std::int32_t& length, std::int32_t pageLength,
                TextAnchor anchor);
 
-} // namespace office::lo
+} // namespace merge

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/TextAlignment.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,7 @@
 // uses, typed. Lengths are in points. Every member may throw office::OfficeError.
 namespace office {
 
-enum class TextOrientation { Horizontal = 1, Vertical = 5 };       // msoTextOrientation*
-enum class ParagraphAlignment { Left = 0, Center = 1, Right = 2 }; // wdAlignParagraph*
+enum class TextOrientation { Horizontal = 1, Vertical = 5 }; // msoTextOrientation*
 
 struct DocumentPageSetup {
     bool landscape = false;
@@ -32,7 +33,7 @@ struct TextBoxDefinition {
     double top = 0;
     double width = 0;
     double height = 0;
-    ParagraphAlignment alignment = ParagraphAlignment::Left;
+    TextAlignment alignment = TextAlignment::Left;
     QString fontName;
     double fontSize = 12;
     QString text;

@@ -53,10 +53,10 @@ struct SampleBox {
 };
 
 constexpr SampleBox CertificateBoxes[] = {
-    {0, "《姓名》", 16, FieldBox::AlignCentre},   {1, "《性别》", 16, FieldBox::AlignCentre},
-    {2, "《出生年》", 16, FieldBox::AlignCentre}, {3, "《出生月》", 16, FieldBox::AlignCentre},
-    {4, "《出生日》", 16, FieldBox::AlignCentre}, {5, "《专业》", 16, FieldBox::AlignCentre},
-    {6, "《学制》", 16, FieldBox::AlignCentre},   {8, "《学号》", 14, FieldBox::AlignLeft},
+    {0, "《姓名》", 16, TextAlignment::Centre},   {1, "《性别》", 16, TextAlignment::Centre},
+    {2, "《出生年》", 16, TextAlignment::Centre}, {3, "《出生月》", 16, TextAlignment::Centre},
+    {4, "《出生日》", 16, TextAlignment::Centre}, {5, "《专业》", 16, TextAlignment::Centre},
+    {6, "《学制》", 16, TextAlignment::Centre},   {8, "《学号》", 14, TextAlignment::Left},
 };
 
 constexpr int PageWidthMillimetres = 235;
@@ -222,7 +222,7 @@ void buildTemplate(office::OfficeHost& office, const QString& folder,
     };
     hooks.savedDesign = [&] { return design; };
     TemplateBuilder builder(dialogs, office, QDir::toNativeSeparators(folder));
-    if (builder.cmdApply(hooks) != TemplateBuilder::Outcome::Built)
+    if (builder.apply(hooks) != TemplateBuilder::Outcome::Built)
         throw std::runtime_error(dialogs.messages().join(QLatin1Char('\n')).toStdString());
 }
 

@@ -46,10 +46,10 @@ namespace {
 // before it did): vertical lines their glyphs in an em-wide column at the box's right edge,
 // horizontal lines their baseline where a one-em line puts it. A height the template sets
 // itself is kept.
-void fixLineHeights(MergeTemplate& mergeTemplate, OfficeTextMeasure& measure) {
-    for (MergeBox& box : mergeTemplate.boxes) {
-        for (MergeParagraph& paragraph : box.paragraphs) {
-            MergeTextFormat& f = paragraph.format;
+void fixLineHeights(merge::MergeTemplate& mergeTemplate, OfficeTextMeasure& measure) {
+    for (merge::MergeBox& box : mergeTemplate.boxes) {
+        for (merge::MergeParagraph& paragraph : box.paragraphs) {
+            merge::MergeTextFormat& f = paragraph.format;
             if (f.lineSpacingMode != style::LineSpacingMode::PROP || f.lineSpacingHeight != 100)
                 continue;
             f.lineSpacingMode = style::LineSpacingMode::FIX;
@@ -135,36 +135,36 @@ public:
         QElapsedTimer timer;
         timer.start();
         OfficeTextMeasure measure(m_session);
-        const MergeTemplate mergeTemplate = guarded(FailureNumber::CommandFailed, [&] {
-            MergeTemplate read = MergeTemplateReader::read(m_mainDocument);
+        const merge::MergeTemplate mergeTemplate = guarded(FailureNumber::CommandFailed, [&] {
+            merge::MergeTemplate read = MergeTemplateReader::read(m_mainDocument);
             fixLineHeights(read, measure);
             return read;
         });
         trace("template", timer);
 
-        QList<MergeBoxPlacement> placements;
+        QList<merge::MergeBoxPlacement> placements;
         bool vertical = false;
-        for (const MergeBox& box : mergeTemplate.boxes) {
-            placements.append(MergeBoxPlacement{box.page, box.rect});
+        for (const merge::MergeBox& box : mergeTemplate.boxes) {
+            placements.append(merge::MergeBoxPlacement{box.page, box.rect});
             vertical = vertical || box.vertical;
         }
-        const MergeLayout layout = MergeLayoutPlanner::plan(
+        const merge::MergeLayout layout = merge::MergeLayoutPlanner::plan(
             mergeTemplate.page, mergeTemplate.pageCount, placements, vertical);
         m_overflows.clear();
         m_contentLeftOut = mergeTemplate.contentLeftOut;
-        const MergeFit fit = guarded(FailureNumber::CommandFailed, [&] {
-            return MergeFit::check(mergeTemplate, *m_records, first, last, m_shrink,
-                                   [&](const MergeTextFormat& f, const QString& text) {
+        const merge::MergeFit fit = guarded(FailureNumber::CommandFailed, [&] {
+            return merge::MergeFit::check(mergeTemplate, *m_records, first, last, m_shrink,
+                                   [&](const merge::MergeTextFormat& f, const QString& text) {
                                        return measure.width(f, text);
                                    });
         });
-        for (const MergeFitOverflow& overflow : fit.overflows)
+        for (const merge::MergeFitOverflow& overflow : fit.overflows)
             m_overflows.append(MergeOverflow{overflow.box + 1,
                                              mergeTemplate.boxes[overflow.box].fieldName,
                                              overflow.record, overflow.value});
         trace("fit", timer);
         const QByteArray document =
-            MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first, last, &fit);
+            merge::MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first, last, &fit);
         // The records are personal data: they go only into our private folder, and the file is
         // gone once the office has read it.
         const QString folder = PrivateTempFolder::path();
@@ -191,7 +191,7 @@ public:
         // makes one. Tables alone need no layout to be saved, so the office opens them without
         // a view; frames are placed by the layout, so a page with frames gets one at once.
         bool floating = false;
-        for (const MergeTemplatePage& page : layout.pages)
+        for (const merge::MergeTemplatePage& page : layout.pages)
             floating = floating || !page.floatingBoxes.isEmpty();
         // Loading grows with the frames of the merged pages: the call limit grows with them.
         const OfficeCallScope scaled(
@@ -231,7 +231,7 @@ public:
 private:
     std::shared_ptr<LibreOfficeSession> m_session;
     Reference<lang::XComponent> m_mainDocument;
-    std::optional<MergeRecords> m_records;
+    std::optional<merge::MergeRecords> m_records;
     bool m_shrink = false;
     QList<MergeOverflow> m_overflows;
     bool m_contentLeftOut = false;

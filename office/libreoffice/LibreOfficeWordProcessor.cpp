@@ -121,7 +121,7 @@ public:
             throw OfficeError(
                 FailureNumber::FileNotFound,
                 QStringLiteral("找不到文件“%1”。").arg(QDir::toNativeSeparators(workbookPath)));
-        const MergeRecords read = guarded(FailureNumber::ApplicationDefined, [&] {
+        const merge::MergeRecords read = guarded(FailureNumber::ApplicationDefined, [&] {
             return MergeRecordsReader::read(m_session, workbookPath, sheetName);
         });
         SheetRecords records;
@@ -140,7 +140,7 @@ public:
         return guarded(FailureNumber::CommandFailed, [&] {
             if (!m_measure)
                 m_measure = std::make_unique<OfficeTextMeasure>(m_session);
-            MergeTextFormat format;
+            merge::MergeTextFormat format;
             format.fontName = format.fontNameAsian = format.fontNameComplex = fontName;
             format.fontSize = format.fontSizeAsian = format.fontSizeComplex = points;
             return m_measure->width(format, text);

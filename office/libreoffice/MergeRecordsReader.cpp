@@ -40,7 +40,7 @@ void closeQuietly(const Reference<lang::XComponent>& document) {
 
 } // namespace
 
-MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSession>& session,
+merge::MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSession>& session,
                                       const QString& workbookPath, const QString& sheetName) {
     // The sheet's values are personal data: only in our private folder.
     QTemporaryDir folder(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
@@ -93,7 +93,7 @@ MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSession>&
             throw OfficeError(FailureNumber::ApplicationDefined,
                               QStringLiteral("the worksheet %1 could not be read").arg(sheetName));
     }
-    return MergeRecords::fromCsv(csv.readAll());
+    return merge::MergeRecords::fromCsv(csv.readAll());
 }
 
 } // namespace office::lo

@@ -17,7 +17,7 @@ class MergeRecordsReader {
 public:
     // Throws OfficeError FileNotFound when the workbook cannot be opened and
     // SubscriptOutOfRange when it has no sheet of that name.
-    static MergeRecords read(const std::shared_ptr<LibreOfficeSession>& session,
+    static merge::MergeRecords read(const std::shared_ptr<LibreOfficeSession>& session,
                              const QString& workbookPath, const QString& sheetName);
 };
 

@@ -4,6 +4,7 @@
 #include "base/PrivateTempFolder.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
+#include "office/libreoffice/WriterAlignment.h"
 #include "office/libreoffice/WriterFontFormat.h"
 #include "office/libreoffice/WriterPageStyle.h"
 #include "office/libreoffice/WriterParts.h"
@@ -44,9 +45,9 @@ int framePage(const Reference<lang::XComponent>& document,
     return std::max(1, anchorPageOf(document, frame)) - 1;
 }
 
-MergeTextFormat readFormat(const Reference<beans::XPropertySet>& paragraph,
+merge::MergeTextFormat readFormat(const Reference<beans::XPropertySet>& paragraph,
                            const Reference<beans::XPropertySet>& characters) {
-    MergeTextFormat f;
+    merge::MergeTextFormat f;
     const WriterFontFormat font = WriterFontFormat::read(characters);
     f.fontName = toQString(font.name);
     f.fontNameAsian = toQString(font.nameAsian);
@@ -60,7 +61,7 @@ MergeTextFormat readFormat(const Reference<beans::XPropertySet>& paragraph,
     f.color = get<sal_Int32>(characters, "CharColor");
     if (f.color < 0)
         f.color = -1;
-    f.alignment = get<sal_Int16>(paragraph, "ParaAdjust");
+    f.alignment = alignmentOfParagraphAdjust(get<sal_Int16>(paragraph, "ParaAdjust"));
     const auto spacing = get<style::LineSpacing>(paragraph, "ParaLineSpacing");
     f.lineSpacingMode = spacing.Mode;
     f.lineSpacingHeight = spacing.Height;
@@ -97,11 +98,11 @@ QString databaseFieldOnly(const Reference<container::XEnumerationAccess>& paragr
     return fields == 1 && !otherText ? name : QString();
 }
 
-MergeBox readFrame(const Reference<lang::XComponent>& document,
+merge::MergeBox readFrame(const Reference<lang::XComponent>& document,
                    const Reference<beans::XPropertySet>& frame) {
-    MergeBox box;
+    merge::MergeBox box;
     box.page = framePage(document, frame);
-    box.rect = MergeRect{toTwips(get<sal_Int32>(frame, "HoriOrientPosition")),
+    box.rect = merge::MergeRect{toTwips(get<sal_Int32>(frame, "HoriOrientPosition")),
                          toTwips(get<sal_Int32>(frame, "VertOrientPosition")),
                          toTwips(get<sal_Int32>(frame, "Width")),
                          toTwips(get<sal_Int32>(frame, "Height"))};
@@ -115,7 +116,7 @@ MergeBox readFrame(const Reference<lang::XComponent>& document,
         Reference<beans::XPropertySet> paragraph(paragraphs->nextElement(), UNO_QUERY);
         if (!paragraph.is() || !supportsService(paragraph, "com.sun.star.text.Paragraph"))
             continue;
-        MergeParagraph out;
+        merge::MergeParagraph out;
         Reference<text::XTextRange> range(paragraph, UNO_QUERY_THROW);
         out.text = toQString(range->getString());
         // The format of the paragraph's first character, as the box shows it.
@@ -133,7 +134,7 @@ MergeBox readFrame(const Reference<lang::XComponent>& document,
     if (fieldParagraphs != 1 || box.paragraphs.size() != 1)
         box.fieldName.clear();
     if (box.paragraphs.isEmpty())
-        box.paragraphs.append(MergeParagraph{});
+        box.paragraphs.append(merge::MergeParagraph{});
     return box;
 }
 
@@ -152,15 +153,15 @@ QByteArray flatOdf(const Reference<lang::XComponent>& document) {
 
 } // namespace
 
-MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& document) {
-    MergeTemplate result;
+merge::MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& document) {
+    merge::MergeTemplate result;
     const WriterPageStyle pageStyle = WriterPageStyle::ofFirstPage(document);
     result.landscape = pageStyle.isLandscape();
     result.page = pageStyle.frameInTwips();
     result.pageCount = std::max(1, pageCountOf(document));
     // What else the page holds comes onto every merged page; a template of several pages keeps
     // only its boxes, and says so when it holds more.
-    MergeTemplateGeometry geometry;
+    merge::MergeTemplateGeometry geometry;
     QSet<QString> boxNames;
     geometry.page = result.page;
     geometry.pageStyle = pageStyle.name();
@@ -179,7 +180,7 @@ MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& docum
         Reference<beans::XPropertySet> shape(shapes->getByIndex(i), UNO_QUERY);
         if (!shape.is() || !supportsService(shape, "com.sun.star.text.TextFrame"))
             continue;
-        MergeBox box = readFrame(document, shape);
+        merge::MergeBox box = readFrame(document, shape);
         box.page = std::min(box.page, result.pageCount - 1);
         result.boxes.append(box);
         const Reference<container::XNamed> named(shape, UNO_QUERY);
@@ -188,9 +189,9 @@ MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>& docum
     }
     geometry.boxNames = boxNames;
     if (result.pageCount == 1)
-        result.content = MergeTemplateContent(flatOdf(document), geometry);
+        result.content = merge::MergeTemplateContent(flatOdf(document), geometry);
     else
-        result.contentLeftOut = !MergeTemplateContent(flatOdf(document), geometry).isEmpty();
+        result.contentLeftOut = !merge::MergeTemplateContent(flatOdf(document), geometry).isEmpty();
     return result;
 }
 

@@ -12,7 +12,7 @@ namespace office::lo {
 // field name is the master's DataColumnName.
 class MergeTemplateReader {
 public:
-    static MergeTemplate read(const css::uno::Reference<css::lang::XComponent>& document);
+    static merge::MergeTemplate read(const css::uno::Reference<css::lang::XComponent>& document);
 };
 
 } // namespace office::lo

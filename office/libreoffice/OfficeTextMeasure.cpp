@@ -66,15 +66,15 @@ OfficeTextMeasure::Face& OfficeTextMeasure::face(const QString& name, bool bold,
 
 double OfficeTextMeasure::verticalLineHeight(const QString& name, double size) {
     const Face& measured = face(name, false, false);
-    return LineHeights::verticalEms(measured.ascent, measured.descent) * size;
+    return merge::LineHeights::verticalEms(measured.ascent, measured.descent) * size;
 }
 
 double OfficeTextMeasure::horizontalLineHeight(const QString& name, double size) {
     const Face& measured = face(name, false, false);
-    return LineHeights::horizontalEms(measured.ascent, measured.descent) * size;
+    return merge::LineHeights::horizontalEms(measured.ascent, measured.descent) * size;
 }
 
-double OfficeTextMeasure::width(const MergeTextFormat& f, const QString& text) {
+double OfficeTextMeasure::width(const merge::MergeTextFormat& f, const QString& text) {
     double twips = 0;
     for (bool asian : {false, true}) {
         Face& measured = face(asian ? f.fontNameAsian : f.fontName, f.bold, f.italic);

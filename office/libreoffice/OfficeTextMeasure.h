@@ -21,7 +21,7 @@ public:
     ~OfficeTextMeasure();
 
     // Width of `text` on one line in format `f`, in twips.
-    double width(const MergeTextFormat& f, const QString& text);
+    double width(const merge::MergeTextFormat& f, const QString& text);
 
     // The fixed line height, in points, that stands an upright glyph of a vertical line in
     // face `name` at `size` points in an em-wide cell flush with the line's outer edge.

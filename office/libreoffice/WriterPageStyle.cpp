@@ -69,8 +69,8 @@ bool WriterPageStyle::isLandscape() const {
     return get<bool>(m_style, "IsLandscape");
 }
 
-MergePageFrame WriterPageStyle::frameInTwips() const {
-    MergePageFrame page;
+merge::MergePageFrame WriterPageStyle::frameInTwips() const {
+    merge::MergePageFrame page;
     page.width = toTwips(get<sal_Int32>(m_style, "Width"));
     page.height = toTwips(get<sal_Int32>(m_style, "Height"));
     page.topMargin = toTwips(get<sal_Int32>(m_style, "TopMargin"));

@@ -26,7 +26,7 @@ public:
     QString name() const { return m_name; }
     bool isLandscape() const;
     // The page and its margins in twips.
-    MergePageFrame frameInTwips() const;
+    merge::MergePageFrame frameInTwips() const;
     // The header's and footer's heights (with their spacing to the body) and the footer's
     // spacing, in 1/100 mm; 0 when the page has none.
     std::int32_t headerHeight() const;

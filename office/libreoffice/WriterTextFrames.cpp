@@ -6,6 +6,7 @@
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
+#include "office/libreoffice/WriterAlignment.h"
 #include "office/libreoffice/WriterFontFormat.h"
 #include "office/libreoffice/WriterParts.h"
 
@@ -53,14 +54,14 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-TextAnchor anchorOf(ParagraphAlignment alignment) {
+merge::TextAnchor anchorOf(TextAlignment alignment) {
     switch (alignment) {
-    case ParagraphAlignment::Center:
-        return TextAnchor::Centre;
-    case ParagraphAlignment::Right:
-        return TextAnchor::End;
+    case TextAlignment::Centre:
+        return merge::TextAnchor::Centre;
+    case TextAlignment::Right:
+        return merge::TextAnchor::End;
     default:
-        return TextAnchor::Start;
+        return merge::TextAnchor::Start;
     }
 }
 
@@ -138,22 +139,11 @@ BoxContent readBoxContent(const Reference<text::XText>& boxTextObject) {
     return content;
 }
 
-style::ParagraphAdjust paragraphAdjust(ParagraphAlignment alignment) {
-    switch (alignment) {
-    case ParagraphAlignment::Center:
-        return style::ParagraphAdjust_CENTER;
-    case ParagraphAlignment::Right:
-        return style::ParagraphAdjust_RIGHT;
-    default:
-        return style::ParagraphAdjust_LEFT;
-    }
-}
-
 // Single line spacing (or the fixed line height given, in points), the alignment, no indents
 // and no spacing; the line height does not snap to a document grid. (Writer has no automatic
 // right indent, so there is nothing to switch off.)
 void applyParagraphFormat(const Reference<beans::XPropertySet>& target,
-                          ParagraphAlignment alignment, double fixedLineHeight = 0) {
+                          TextAlignment alignment, double fixedLineHeight = 0) {
     style::LineSpacing spacing;
     spacing.Mode = style::LineSpacingMode::PROP;
     spacing.Height = 100;
@@ -162,7 +152,7 @@ void applyParagraphFormat(const Reference<beans::XPropertySet>& target,
         spacing.Height = sal_Int16(toHundredthsMm(fixedLineHeight));
     }
     set(target, "ParaLineSpacing", Any(spacing));
-    set(target, "ParaAdjust", Any(sal_Int16(paragraphAdjust(alignment))));
+    set(target, "ParaAdjust", Any(sal_Int16(paragraphAdjustOf(alignment))));
     set(target, "ParaLeftMargin", Any(sal_Int32(0)));
     set(target, "ParaRightMargin", Any(sal_Int32(0)));
     set(target, "ParaFirstLineIndent", Any(sal_Int32(0)));
@@ -223,8 +213,10 @@ void WriterTextFrames::add(const TextBoxDefinition& box, std::int32_t pageWidth,
     const bool vertical = box.orientation == TextOrientation::Vertical;
     // Horizontal lines start at the top; vertical columns start at the right edge and the
     // alignment runs down the column.
-    cutToPage(left, width, pageWidth, vertical ? TextAnchor::End : anchorOf(box.alignment));
-    cutToPage(top, height, pageHeight, vertical ? anchorOf(box.alignment) : TextAnchor::Start);
+    merge::cutToPage(left, width, pageWidth,
+                    vertical ? merge::TextAnchor::End : anchorOf(box.alignment));
+    merge::cutToPage(top, height, pageHeight,
+                    vertical ? anchorOf(box.alignment) : merge::TextAnchor::Start);
 
     set(frame, "AnchorType", Any(text::TextContentAnchorType_AT_PAGE));
     set(frame, "AnchorPageNo", Any(sal_Int16(1)));

@@ -42,8 +42,8 @@ private:
     office::OfficeHost& m_host;
 };
 
-FieldBox box(float left, float top, float width, float height, const QString& text, int alignment,
-             double fontSize = 14.25) {
+FieldBox box(float left, float top, float width, float height, const QString& text,
+             TextAlignment alignment, double fontSize = 14.25) {
     FieldBox field;
     field.left = left;
     field.top = top;
@@ -69,26 +69,26 @@ TemplateDesign designWithBoxes(const QList<FieldBox>& boxes) {
 // Boxes in three columns with each alignment, some with Chinese text and mixed sizes.
 TemplateDesign alignmentDesign() {
     return designWithBoxes({
-        box(2607, 400, 2400, 450, QStringLiteral("LeftAB"), FieldBox::AlignLeft),
-        box(2607, 1400, 2400, 450, QStringLiteral("左对齐文字"), FieldBox::AlignLeft, 16),
-        box(5800, 400, 2400, 450, QStringLiteral("CentreAB"), FieldBox::AlignCentre),
-        box(5800, 1400, 2400, 450, QStringLiteral("居中文字"), FieldBox::AlignCentre, 22),
-        box(9000, 400, 2400, 450, QStringLiteral("RightAB"), FieldBox::AlignRight),
-        box(9000, 1400, 2400, 450, QStringLiteral("右对齐文字"), FieldBox::AlignRight, 10.5),
-        box(2300, 6000, 3000, 450, QStringLiteral("《姓名》"), FieldBox::AlignLeft),
-        box(8000, 7500, 3000, 450, QStringLiteral("证书编号123"), FieldBox::AlignRight, 12),
+        box(2607, 400, 2400, 450, QStringLiteral("LeftAB"), TextAlignment::Left),
+        box(2607, 1400, 2400, 450, QStringLiteral("左对齐文字"), TextAlignment::Left, 16),
+        box(5800, 400, 2400, 450, QStringLiteral("CentreAB"), TextAlignment::Centre),
+        box(5800, 1400, 2400, 450, QStringLiteral("居中文字"), TextAlignment::Centre, 22),
+        box(9000, 400, 2400, 450, QStringLiteral("RightAB"), TextAlignment::Right),
+        box(9000, 1400, 2400, 450, QStringLiteral("右对齐文字"), TextAlignment::Right, 10.5),
+        box(2300, 6000, 3000, 450, QStringLiteral("《姓名》"), TextAlignment::Left),
+        box(8000, 7500, 3000, 450, QStringLiteral("证书编号123"), TextAlignment::Right, 12),
         // Boxes reaching past the page's right edge (at about 15363 twips).
-        box(14562, 3000, 2000, 450, QStringLiteral("EdL"), FieldBox::AlignLeft),
-        box(13962, 4000, 2000, 450, QStringLiteral("EC"), FieldBox::AlignCentre),
+        box(14562, 3000, 2000, 450, QStringLiteral("EdL"), TextAlignment::Left),
+        box(13962, 4000, 2000, 450, QStringLiteral("EC"), TextAlignment::Centre),
     });
 }
 
 TemplateDesign verticalDesign() {
     TemplateDesign design = designWithBoxes({
-        box(2607, 400, 405, 3000, QStringLiteral("竖排文字"), FieldBox::AlignLeft),
-        box(4000, 400, 405, 3000, QStringLiteral("第二列"), FieldBox::AlignCentre),
-        box(6000, 1000, 500, 4000, QStringLiteral("姓名学号"), FieldBox::AlignLeft, 18),
-        box(9500, 2000, 405, 3000, QStringLiteral("右端"), FieldBox::AlignRight),
+        box(2607, 400, 405, 3000, QStringLiteral("竖排文字"), TextAlignment::Left),
+        box(4000, 400, 405, 3000, QStringLiteral("第二列"), TextAlignment::Centre),
+        box(6000, 1000, 500, 4000, QStringLiteral("姓名学号"), TextAlignment::Left, 18),
+        box(9500, 2000, 405, 3000, QStringLiteral("右端"), TextAlignment::Right),
     });
     design.vertical = 1;
     return design;
@@ -194,7 +194,7 @@ TemplateBuilder::Outcome TemplateBuilderTest::apply(TemplateDesign design,
     hooks.inputCheckPass = [] { return true; };
     hooks.saveDesign = [&] { return !SettingsFile::write(settingsPath(), design).has_value(); };
     hooks.savedDesign = [&] { return design; };
-    return builder.cmdApply(hooks);
+    return builder.apply(hooks);
 }
 
 // Reopens a saved document through the office and exports it; the PDF's path.
@@ -266,15 +266,16 @@ void TemplateBuilderTest::boxesStandWhereDesigned() {
         double along = 0;
         double designed = 0;
         switch (expected.alignment) {
-        case office::ParagraphAlignment::Left:
+        case TextAlignment::Left:
+        case TextAlignment::Justified:
             along = found->xMin;
             designed = expected.left;
             break;
-        case office::ParagraphAlignment::Center:
+        case TextAlignment::Centre:
             along = (found->xMin + found->xMax) / 2;
             designed = expected.left + expected.width / 2;
             break;
-        case office::ParagraphAlignment::Right:
+        case TextAlignment::Right:
             along = found->xMax;
             designed = expected.left + expected.width;
             break;
@@ -331,8 +332,8 @@ void TemplateBuilderTest::verticalBoxesStandInTheirColumns() {
         QVERIFY2(found->bottom() <= bottom + tolerance, qPrintable(where));
         const int glyphs = int(expected.text.size());
         const double run = glyphs * expected.fontSize;
-        const double start = expected.alignment == office::ParagraphAlignment::Left ? expected.top
-                             : expected.alignment == office::ParagraphAlignment::Right
+        const double start = expected.alignment == TextAlignment::Left ? expected.top
+                             : expected.alignment == TextAlignment::Right
                                  ? bottom - run
                                  : expected.top + (expected.height - run) / 2;
         // The ink starts inside the first glyph's em square and ends inside the last one's,
@@ -348,12 +349,12 @@ void TemplateBuilderTest::verticalBoxesStandInTheirColumns() {
 
 void TemplateBuilderTest::buildReplacesEarlierTemplate() {
     TemplateDesign first =
-        designWithBoxes({box(2607, 400, 2400, 450, QStringLiteral("EarlierOne"), 0),
-                         box(2607, 1400, 2400, 450, QStringLiteral("EarlierTwo"), 0)});
+        designWithBoxes({box(2607, 400, 2400, 450, QStringLiteral("EarlierOne"), TextAlignment::Left),
+                         box(2607, 1400, 2400, 450, QStringLiteral("EarlierTwo"), TextAlignment::Left)});
     ScriptedDialogs dialogs;
     QCOMPARE(apply(first, dialogs), TemplateBuilder::Outcome::Built);
     TemplateDesign second =
-        designWithBoxes({box(2607, 400, 2400, 450, QStringLiteral("LaterOne"), 0)});
+        designWithBoxes({box(2607, 400, 2400, 450, QStringLiteral("LaterOne"), TextAlignment::Left)});
     QCOMPARE(apply(second, dialogs), TemplateBuilder::Outcome::Built);
 
     int pages = 0;
@@ -386,8 +387,8 @@ void TemplateBuilderTest::insertInFrontOfExistingDocument() {
     exportPdf(existing, &before);
 
     const TemplateDesign design = designWithBoxes(
-        {box(2607, 400, 2400, 450, QStringLiteral("NewDesignA"), FieldBox::AlignLeft),
-         box(5800, 1400, 2400, 450, QStringLiteral("NewDesignB"), FieldBox::AlignCentre)});
+        {box(2607, 400, 2400, 450, QStringLiteral("NewDesignA"), TextAlignment::Left),
+         box(5800, 1400, 2400, 450, QStringLiteral("NewDesignB"), TextAlignment::Centre)});
     ScriptedDialogs dialogs;
     dialogs.yesNoAnswers << Dialogs::Answer::Yes;
     dialogs.fileAnswers << existing;
@@ -457,7 +458,7 @@ void TemplateBuilderTest::refusedCheckStopsBeforeAnything() {
     };
     hooks.saveDesign = [&] { return saved = true; };
     hooks.savedDesign = [] { return TemplateDesign::initial(); };
-    QCOMPARE(builder.cmdApply(hooks), TemplateBuilder::Outcome::Refused);
+    QCOMPARE(builder.apply(hooks), TemplateBuilder::Outcome::Refused);
     QVERIFY(!saved);
     QCOMPARE(m_host->wordProcessorsStarted, 0);
     QCOMPARE(dialogs.shown.size(), 1);

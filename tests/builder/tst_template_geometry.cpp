@@ -91,20 +91,21 @@ void TemplateGeometryTest::offsetParts() {
 
 void TemplateGeometryTest::alignment_data() {
     QTest::addColumn<int>("designAlignment");
-    QTest::addColumn<office::ParagraphAlignment>("paragraph");
+    QTest::addColumn<TextAlignment>("paragraph");
 
-    QTest::newRow("0 left") << 0 << office::ParagraphAlignment::Left;
-    QTest::newRow("1 right") << 1 << office::ParagraphAlignment::Right;
-    QTest::newRow("2 centre") << 2 << office::ParagraphAlignment::Center;
+    QTest::newRow("0 left") << 0 << TextAlignment::Left;
+    QTest::newRow("1 right") << 1 << TextAlignment::Right;
+    QTest::newRow("2 centre") << 2 << TextAlignment::Centre;
 }
 
+// The number a settings file stores for a box reaches the word processor as that alignment.
 void TemplateGeometryTest::alignment() {
     QFETCH(int, designAlignment);
-    QFETCH(office::ParagraphAlignment, paragraph);
-    QCOMPARE(paragraphAlignment(designAlignment), paragraph);
-    // The numbers the word processor has always been given.
-    QCOMPARE(int(paragraphAlignment(designAlignment)),
-             designAlignment == 0 ? 0 : 3 - designAlignment);
+    QFETCH(TextAlignment, paragraph);
+    FieldBox box;
+    box.alignment = TextAlignment(designAlignment);
+    QCOMPARE(textBoxDefinition(box, 0, 0, office::TextOrientation::Horizontal).alignment,
+             paragraph);
 }
 
 void TemplateGeometryTest::orientation() {
@@ -121,7 +122,7 @@ void TemplateGeometryTest::initialBoxGeometry() {
     box.text = QStringLiteral("《姓名》");
     box.fontName = QStringLiteral("楷体_GB2312");
     box.fontSize = FontPoints::fromDouble(14.25);
-    box.alignment = FieldBox::AlignRight;
+    box.alignment = TextAlignment::Right;
 
     // Width and height are taken as designed, for vertical text too.
     const office::TextBoxDefinition textBox =
@@ -131,7 +132,7 @@ void TemplateGeometryTest::initialBoxGeometry() {
     QCOMPARE(textBox.top, 0.0);
     QCOMPARE(textBox.width, 54.75);
     QCOMPARE(textBox.height, 20.25);
-    QCOMPARE(textBox.alignment, office::ParagraphAlignment::Right);
+    QCOMPARE(textBox.alignment, TextAlignment::Right);
     QCOMPARE(textBox.fontName, QStringLiteral("楷体_GB2312"));
     QCOMPARE(textBox.fontSize, 14.25);
     QCOMPARE(textBox.text, QStringLiteral("《姓名》"));

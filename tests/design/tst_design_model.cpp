@@ -59,7 +59,7 @@ void DesignModelTest::initialDesign() {
         QCOMPARE(box.height, 405.0f);
         QCOMPARE(box.fontName, QStringLiteral("楷体_GB2312"));
         QCOMPARE(box.fontSize.toText(), QStringLiteral("14.25"));
-        QCOMPARE(box.alignment, int(FieldBox::AlignCentre));
+        QCOMPARE(box.alignment, TextAlignment::Centre);
     }
     // Three columns of eight: the third column holds slots 16 to 19.
     QCOMPARE(design.boxes[0].left, 2040.0f);

@@ -121,7 +121,7 @@ void SettingsFileTest::writesOnlyTheBoxesInUse() {
     design.boxCount = QStringLiteral("3");
     design.boxes[0].left = 2607.3f;
     design.boxes[1].fontSize = FontPoints::fromDouble(10.5);
-    design.boxes[2].alignment = FieldBox::AlignRight;
+    design.boxes[2].alignment = TextAlignment::Right;
     QVERIFY(!SettingsFile::write(path("three.txt"), design));
 
     const QList<QByteArray> lines = readBytes(path("three.txt")).split('\n');
@@ -171,13 +171,13 @@ void SettingsFileTest::gbkFileLoadsAndWritesBackUnchanged() {
     QCOMPARE(first.text, QStringLiteral("《姓名》"));
     QCOMPARE(first.fontName, QStringLiteral("黑体"));
     QCOMPARE(first.fontSize.toText(), QStringLiteral("16"));
-    QCOMPARE(first.alignment, 0);
+    QCOMPARE(first.alignment, TextAlignment::Left);
     const FieldBox& second = design.boxes[1];
     QCOMPARE(second.left, 2607.3f);
     QCOMPARE(second.text, QStringLiteral("毕业证书（副本）"));
     QCOMPARE(second.fontName, QStringLiteral("楷体_GB2312"));
     QCOMPARE(second.fontSize.toText(), QStringLiteral("10.5"));
-    QCOMPARE(second.alignment, 1);
+    QCOMPARE(second.alignment, TextAlignment::Right);
     QVERIFY(first.visible && second.visible);
     for (int slot = 2; slot < MaxBoxes; ++slot) {
         QVERIFY(!design.boxes[slot].visible);
@@ -250,7 +250,7 @@ void SettingsFileTest::loadIgnoresExtraFields() {
     QVERIFY(SettingsFile::read(path("extra.txt"), design).ok());
     QCOMPARE(design.offset, QStringLiteral("0,0"));
     QCOMPARE(design.boxes[0].text, QStringLiteral("text"));
-    QCOMPARE(design.boxes[0].alignment, 2);
+    QCOMPARE(design.boxes[0].alignment, TextAlignment::Centre);
 }
 
 void SettingsFileTest::shortFileKeepsWhatWasLoaded() {

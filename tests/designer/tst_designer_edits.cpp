@@ -148,15 +148,18 @@ void DesignerEditsTest::noScope() {
     QFETCH(QString, boxCount);
     QFETCH(QString, expected);
     SharedRegex regex;
-    const QString result = NoScope(regex, range, boxCount);
-    QCOMPARE(result, expected);
-    QCOMPARE(scopeSlots(result).size(), expected.isEmpty() ? 0 : expected.count(',') + 1);
+    const QList<int> result = NoScope(regex, range, boxCount);
+    QStringList named;
+    for (const int slot : result)
+        named << QString::number(slot);
+    QCOMPARE(named.join(QLatin1Char(',')), expected);
+    QCOMPARE(result.size(), expected.isEmpty() ? 0 : expected.count(',') + 1);
 }
 
 void DesignerEditsTest::noScopeSetsItsPattern() {
     SharedRegex regex;
     regex.setPattern(QStringLiteral(".*")); // another user's pattern
-    QCOMPARE(NoScope(regex, QStringLiteral("a"), QStringLiteral("18")), QString());
+    QCOMPARE(NoScope(regex, QStringLiteral("a"), QStringLiteral("18")), QList<int>());
     QCOMPARE(regex.pattern(), QStringLiteral("^\\d{1,2}([,-]\\d{1,2}){0,}$"));
 }
 
@@ -346,7 +349,7 @@ void DesignerEditsTest::setting() {
     TemplateDesign design = TemplateDesign::initial();
     if (option == SettingOption::AlignCentre) {
         for (FieldBox& box : design.boxes)
-            box.alignment = FieldBox::AlignLeft;
+            box.alignment = TextAlignment::Left;
     }
     const TemplateDesign before = design;
     SharedRegex regex;
@@ -358,7 +361,7 @@ void DesignerEditsTest::setting() {
         const FieldBox& box = design.boxes[slot];
         QCOMPARE(box.fontName, fontName);
         QCOMPARE(box.fontSize.toText(), fontSize);
-        QCOMPARE(box.alignment, alignment);
+        QCOMPARE(int(box.alignment), alignment);
     }
     QCOMPARE(outcome.changed.isEmpty(), design == before);
     for (int slot = 3; slot < MaxBoxes; ++slot)

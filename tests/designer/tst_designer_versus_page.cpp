@@ -95,7 +95,7 @@ TemplateDesign groupDesign(const QString& face, bool vertical) {
             box.text = isWestern(face) ? QStringLiteral("《编号》") : QStringLiteral("《姓名》");
             box.fontName = face;
             box.fontSize = FontPoints::fromDouble(Sizes[size].second);
-            box.alignment = alignment;
+            box.alignment = TextAlignment(alignment);
             box.visible = true;
         }
     }
@@ -370,7 +370,7 @@ void DesignerVersusPageTest::textOfSeveralLinesAgrees() {
                                               : QStringLiteral("欧阳娜娜\n毕业证书编号第二行");
             box.fontName = faces[slot];
             box.fontSize = FontPoints::fromDouble(14);
-            box.alignment = FieldBox::AlignLeft;
+            box.alignment = TextAlignment::Left;
             box.visible = true;
         }
         for (size_t rest = size_t(faces.size()); rest < design.boxes.size(); ++rest)

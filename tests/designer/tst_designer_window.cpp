@@ -802,12 +802,12 @@ void DesignerWindowTest::batchEdits() {
     QTest::mouseClick(window->settingOptions[2], Qt::LeftButton);
     QTest::mouseClick(window->settingButton, Qt::LeftButton);
     for (int slot : {0, 1, 2})
-        QCOMPARE(window->boxes[slot]->alignmentCode(), 0);
-    QCOMPARE(window->boxes[3]->alignmentCode(), 2);
+        QCOMPARE(window->boxes[slot]->alignment(), TextAlignment::Left);
+    QCOMPARE(window->boxes[3]->alignment(), TextAlignment::Centre);
     QTest::mouseClick(window->settingOptions[3], Qt::LeftButton);
     QTest::mouseClick(window->settingButton, Qt::LeftButton);
     for (int slot : {0, 1, 2})
-        QCOMPARE(window->boxes[slot]->alignmentCode(), 2);
+        QCOMPARE(window->boxes[slot]->alignment(), TextAlignment::Centre);
     QVERIFY(m_dialogs.shown.isEmpty());
 }
 
@@ -1044,8 +1044,8 @@ void DesignerWindowTest::openingFallsBackToDefaultFile() {
     QVERIFY(window->verticalCheck->isChecked());
     QCOMPARE(window->offsetEdit->text(), QStringLiteral("3,-4"));
     QCOMPARE(window->boxes[0]->text(), QStringLiteral("《姓名》"));
-    QCOMPARE(window->boxes[0]->alignmentCode(), 0);
-    QCOMPARE(window->boxes[1]->alignmentCode(), 1);
+    QCOMPARE(window->boxes[0]->alignment(), TextAlignment::Left);
+    QCOMPARE(window->boxes[1]->alignment(), TextAlignment::Right);
     QCOMPARE(inWindow(window->boxes[1]), pixelRect(3000, 1100, 1095, 405));
     for (int slot = 0; slot < 20; ++slot)
         QCOMPARE(window->boxes[slot]->isVisible(), slot < 2);

@@ -31,14 +31,14 @@ const QStringList Years{QStringLiteral("2001"), QStringLiteral("2002"), QStringL
 
 struct Box {
     double left, top, width, height;
-    office::ParagraphAlignment alignment;
+    TextAlignment alignment;
     QString text;
     bool vertical = false;
     QString fontName = QStringLiteral("楷体_GB2312");
     double fontSize = 14;
 };
 
-using A = office::ParagraphAlignment;
+using A = TextAlignment;
 
 // Where a line of text stands on a page, for comparison.
 struct Place {
@@ -127,7 +127,7 @@ QByteArray wholeTemplateFlatOdt(bool secondPage = false) {
 // top and bottom, 22 in the middle.
 struct VerticalCase {
     QRectF box;
-    office::ParagraphAlignment alignment;
+    TextAlignment alignment;
     QString fontName;
     double fontSize;
     QString placeholder;
@@ -142,7 +142,7 @@ QList<VerticalCase> verticalCases() {
         for (int row = 0; row < 3; ++row)
             cases << VerticalCase{QRectF(40 + 68 * face, 20 + 145 * row, 30, 130),
                                   row == 0   ? A::Left
-                                  : row == 1 ? A::Center
+                                  : row == 1 ? A::Centre
                                              : A::Right,
                                   faces[face],
                                   row == 1 ? 22.0 : 16.0,
@@ -447,7 +447,7 @@ private slots:
         const double em = c.fontSize;
         const double run = c.runEms * em;
         const double start = c.alignment == A::Left     ? c.box.top()
-                             : c.alignment == A::Center ? c.box.center().y() - run / 2
+                             : c.alignment == A::Centre ? c.box.center().y() - run / 2
                                                         : c.box.bottom() - run;
         const double across = c.box.right() - em / 2;
         const double along = start + run / 2;

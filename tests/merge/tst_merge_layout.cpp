@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-using namespace office::lo;
+using namespace merge;
 
 namespace {
 

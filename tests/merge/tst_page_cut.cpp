@@ -2,9 +2,9 @@
 
 #include <QTest>
 
-using namespace office::lo;
+using namespace merge;
 
-Q_DECLARE_METATYPE(office::lo::TextAnchor)
+Q_DECLARE_METATYPE(merge::TextAnchor)
 
 // Boxes cut to a 1000-long page (1/100 mm): what stays of each, held at its text's anchor.
 class PageCutTest : public QObject {
@@ -58,7 +58,7 @@ void PageCutTest::cutToPage() {
 
     std::int32_t boxStart = start;
     std::int32_t boxLength = length;
-    office::lo::cutToPage(boxStart, boxLength, 1000, anchor);
+    merge::cutToPage(boxStart, boxLength, 1000, anchor);
     QCOMPARE(boxStart, cutStart);
     QCOMPARE(boxLength, cutLength);
 }
