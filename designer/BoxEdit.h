@@ -8,8 +8,9 @@
 #include <QTextEdit>
 
 // One text box of the design surface: a multi-line text box whose position, size, font and
-// alignment are kept in the design's own units (twips, points, the design's alignment) and shown through the surface's zoom. The widget's pixel geometry and the size of its
-// text always follow the twips and points; nothing else moves it.
+// alignment are kept in the design's own units (twips, points, the design's alignment) and shown
+// through the surface's zoom. The widget's pixel geometry and the size of its text always follow
+// the twips and points; nothing else moves it.
 class BoxEdit : public QTextEdit {
     Q_OBJECT
 

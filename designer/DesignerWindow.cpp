@@ -725,12 +725,12 @@ void DesignerWindow::applyToTemplate() {
 void DesignerWindow::apply() {
     TemplateBuilder builder(m_context.dialogs, m_context.office, m_context.appFolder);
     builder.apply({[this] { return InputCheckPass() && DesignFieldsPass(); },
-                      [this] { return userSave(m_settings.filePath()); },
-                      [this] { return savedDesign(); },
-                      // The existing templates lie with 套打模板.doc in the program folder.
-                      [this](const QString& title, const QString& filter) {
-                          return chooseFile(FileDialog::Open, title, filter, m_context.appFolder);
-                      }});
+                   [this] { return userSave(m_settings.filePath()); },
+                   [this] { return savedDesign(); },
+                   // The existing templates lie with 套打模板.doc in the program folder.
+                   [this](const QString& title, const QString& filter) {
+                       return chooseFile(FileDialog::Open, title, filter, m_context.appFolder);
+                   }});
 }
 
 void DesignerWindow::closeDesigner() {

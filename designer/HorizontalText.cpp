@@ -16,7 +16,8 @@ double horizontalLineEms(const QFont& font) {
 }
 
 void paintHorizontalText(QPainter& painter, const QRectF& area, const QFont& font,
-                         const QString& text, TextAlignment alignment, bool wrap, double lineHeight) {
+                         const QString& text, TextAlignment alignment, bool wrap,
+                         double lineHeight) {
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     const double width = wrap ? area.width() : std::numeric_limits<float>::max() / 4;

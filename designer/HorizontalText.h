@@ -20,4 +20,5 @@ double horizontalLineEms(const QFont& font);
 // wider than the area runs on past it on the side the alignment leaves open. `lineHeight` is in
 // the painter's units; drawn with the painter's pen.
 void paintHorizontalText(QPainter& painter, const QRectF& area, const QFont& font,
-                         const QString& text, TextAlignment alignment, bool wrap, double lineHeight);
+                         const QString& text, TextAlignment alignment, bool wrap,
+                         double lineHeight);

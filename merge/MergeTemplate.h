@@ -21,7 +21,7 @@ struct MergeTextFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int color = -1;              // 0xRRGGBB, -1 for automatic
+    int color = -1; // 0xRRGGBB, -1 for automatic
     TextAlignment alignment = TextAlignment::Left;
     int lineSpacingMode = 0;     // css::style::LineSpacingMode
     int lineSpacingHeight = 100; // per cent for PROP, 1/100 mm otherwise

@@ -153,10 +153,11 @@ public:
         m_overflows.clear();
         m_contentLeftOut = mergeTemplate.contentLeftOut;
         const merge::MergeFit fit = guarded(FailureNumber::CommandFailed, [&] {
-            return merge::MergeFit::check(mergeTemplate, *m_records, first, last, m_shrink,
-                                   [&](const merge::MergeTextFormat& f, const QString& text) {
-                                       return measure.width(f, text);
-                                   });
+            return merge::MergeFit::check(
+                mergeTemplate, *m_records, first, last, m_shrink,
+                [&](const merge::MergeTextFormat& f, const QString& text) {
+                    return measure.width(f, text);
+                });
         });
         for (const merge::MergeFitOverflow& overflow : fit.overflows)
             m_overflows.append(MergeOverflow{overflow.box + 1,

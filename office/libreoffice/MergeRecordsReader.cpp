@@ -41,7 +41,8 @@ void closeQuietly(const Reference<lang::XComponent>& document) {
 } // namespace
 
 merge::MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSession>& session,
-                                      const QString& workbookPath, const QString& sheetName) {
+                                             const QString& workbookPath,
+                                             const QString& sheetName) {
     // The sheet's values are personal data: only in our private folder.
     QTemporaryDir folder(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
     if (PrivateTempFolder::path().isEmpty() || !folder.isValid())

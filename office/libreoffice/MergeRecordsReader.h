@@ -18,7 +18,7 @@ public:
     // Throws OfficeError FileNotFound when the workbook cannot be opened and
     // SubscriptOutOfRange when it has no sheet of that name.
     static merge::MergeRecords read(const std::shared_ptr<LibreOfficeSession>& session,
-                             const QString& workbookPath, const QString& sheetName);
+                                    const QString& workbookPath, const QString& sheetName);
 };
 
 } // namespace office::lo

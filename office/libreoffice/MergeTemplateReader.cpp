@@ -46,7 +46,7 @@ int framePage(const Reference<lang::XComponent>& document,
 }
 
 merge::MergeTextFormat readFormat(const Reference<beans::XPropertySet>& paragraph,
-                           const Reference<beans::XPropertySet>& characters) {
+                                  const Reference<beans::XPropertySet>& characters) {
     merge::MergeTextFormat f;
     const WriterFontFormat font = WriterFontFormat::read(characters);
     f.fontName = toQString(font.name);
@@ -99,13 +99,13 @@ QString databaseFieldOnly(const Reference<container::XEnumerationAccess>& paragr
 }
 
 merge::MergeBox readFrame(const Reference<lang::XComponent>& document,
-                   const Reference<beans::XPropertySet>& frame) {
+                          const Reference<beans::XPropertySet>& frame) {
     merge::MergeBox box;
     box.page = framePage(document, frame);
     box.rect = merge::MergeRect{toTwips(get<sal_Int32>(frame, "HoriOrientPosition")),
-                         toTwips(get<sal_Int32>(frame, "VertOrientPosition")),
-                         toTwips(get<sal_Int32>(frame, "Width")),
-                         toTwips(get<sal_Int32>(frame, "Height"))};
+                                toTwips(get<sal_Int32>(frame, "VertOrientPosition")),
+                                toTwips(get<sal_Int32>(frame, "Width")),
+                                toTwips(get<sal_Int32>(frame, "Height"))};
     box.vertical = get<sal_Int16>(frame, "WritingMode") == text::WritingMode2::TB_RL;
 
     Reference<text::XText> text = Reference<text::XTextFrame>(frame, UNO_QUERY_THROW)->getText();

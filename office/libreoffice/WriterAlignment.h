@@ -3,7 +3,6 @@
 #include "design/TextAlignment.h"
 
 #include <com/sun/star/style/ParagraphAdjust.hpp>
-
 #include <sal/types.h>
 
 namespace office::lo {

@@ -142,8 +142,8 @@ BoxContent readBoxContent(const Reference<text::XText>& boxTextObject) {
 // Single line spacing (or the fixed line height given, in points), the alignment, no indents
 // and no spacing; the line height does not snap to a document grid. (Writer has no automatic
 // right indent, so there is nothing to switch off.)
-void applyParagraphFormat(const Reference<beans::XPropertySet>& target,
-                          TextAlignment alignment, double fixedLineHeight = 0) {
+void applyParagraphFormat(const Reference<beans::XPropertySet>& target, TextAlignment alignment,
+                          double fixedLineHeight = 0) {
     style::LineSpacing spacing;
     spacing.Mode = style::LineSpacingMode::PROP;
     spacing.Height = 100;
@@ -214,9 +214,9 @@ void WriterTextFrames::add(const TextBoxDefinition& box, std::int32_t pageWidth,
     // Horizontal lines start at the top; vertical columns start at the right edge and the
     // alignment runs down the column.
     merge::cutToPage(left, width, pageWidth,
-                    vertical ? merge::TextAnchor::End : anchorOf(box.alignment));
+                     vertical ? merge::TextAnchor::End : anchorOf(box.alignment));
     merge::cutToPage(top, height, pageHeight,
-                    vertical ? anchorOf(box.alignment) : merge::TextAnchor::Start);
+                     vertical ? anchorOf(box.alignment) : merge::TextAnchor::Start);
 
     set(frame, "AnchorType", Any(text::TextContentAnchorType_AT_PAGE));
     set(frame, "AnchorPageNo", Any(sal_Int16(1)));

@@ -348,13 +348,13 @@ void TemplateBuilderTest::verticalBoxesStandInTheirColumns() {
 }
 
 void TemplateBuilderTest::buildReplacesEarlierTemplate() {
-    TemplateDesign first =
-        designWithBoxes({box(2607, 400, 2400, 450, QStringLiteral("EarlierOne"), TextAlignment::Left),
-                         box(2607, 1400, 2400, 450, QStringLiteral("EarlierTwo"), TextAlignment::Left)});
+    TemplateDesign first = designWithBoxes(
+        {box(2607, 400, 2400, 450, QStringLiteral("EarlierOne"), TextAlignment::Left),
+         box(2607, 1400, 2400, 450, QStringLiteral("EarlierTwo"), TextAlignment::Left)});
     ScriptedDialogs dialogs;
     QCOMPARE(apply(first, dialogs), TemplateBuilder::Outcome::Built);
-    TemplateDesign second =
-        designWithBoxes({box(2607, 400, 2400, 450, QStringLiteral("LaterOne"), TextAlignment::Left)});
+    TemplateDesign second = designWithBoxes(
+        {box(2607, 400, 2400, 450, QStringLiteral("LaterOne"), TextAlignment::Left)});
     QCOMPARE(apply(second, dialogs), TemplateBuilder::Outcome::Built);
 
     int pages = 0;
