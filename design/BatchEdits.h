@@ -23,18 +23,18 @@ enum class SettingOption {
 };
 
 enum class BatchCommand {
-    Setting,      // Command1 "设置"
-    MatchWidths,  // Command2 "="
-    MatchHeights, // Command3 "||"
-    InsertMarks,  // cmdInsert "添加"
-    DeleteMarks,  // cmdDel "清除"
+    Setting,      // the "设置" button
+    MatchWidths,  // "="
+    MatchHeights, // "||"
+    InsertMarks,  // "添加"
+    DeleteMarks,  // "清除"
 };
 
 // What the "设置" button reads from the window, once, before any box changes.
 struct SettingInput {
     SettingOption option = SettingOption::FontName;
-    QString fontBoxText; // Combo1
-    QString sizeBoxText; // Combo2
+    QString fontBoxText; // the font-name box
+    QString sizeBoxText; // the font-size box
 };
 
 struct BatchOutcome {
