@@ -58,14 +58,31 @@ QString DesignerDocument::unsavedChangesQuestion() const {
 // Edits
 
 void DesignerDocument::change(const QString& text, const DesignerState& after, int mergeKey) {
+    if (push(text, after, mergeKey))
+        emit changed();
+}
+
+bool DesignerDocument::push(const QString& text, const DesignerState& after, int mergeKey) {
     if (after.sameAs(m_state))
-        return;
+        return false;
     if (mergeKey < 0)
         endTypingSession();
     DesignerState before = std::exchange(m_state, after);
     m_undo->push(new DesignCommand(
         text, std::move(before), after, [this](const DesignerState& state) { restore(state); },
         mergeKey));
+    return true;
+}
+
+void DesignerDocument::changeBoxes(const QString& text, const DesignerState& after,
+                                   int mergeKey) {
+    const TemplateDesign before = m_state.design;
+    if (!push(text, after, mergeKey))
+        return;
+    // The boxes are shown before anything that follows every change looks at them.
+    for (int slot = 0; slot < MaxBoxes; ++slot)
+        if (!(before.boxes[slot] == m_state.design.boxes[slot]))
+            emit boxChanged(slot);
     emit changed();
 }
 
@@ -78,18 +95,13 @@ void DesignerDocument::restore(const DesignerState& state) {
 void DesignerDocument::setBox(int slot, const FieldBox& box, const QString& text, int mergeKey) {
     DesignerState next = m_state;
     next.design.boxes[slot] = box;
-    change(text, next, mergeKey);
-    emit boxChanged(slot);
+    changeBoxes(text, next, mergeKey);
 }
 
 void DesignerDocument::setBoxes(const TemplateDesign& design, const QString& text) {
     DesignerState next = m_state;
     next.design.boxes = design.boxes;
-    const TemplateDesign before = m_state.design;
-    change(text, next);
-    for (int slot = 0; slot < MaxBoxes; ++slot)
-        if (!(before.boxes[slot] == m_state.design.boxes[slot]))
-            emit boxChanged(slot);
+    changeBoxes(text, next);
 }
 
 void DesignerDocument::setPageWidth(const QString& width) {
@@ -116,11 +128,7 @@ void DesignerDocument::setBoxCount(const QString& count) {
     const int inUse = count.toInt();
     for (int slot = 0; slot < MaxBoxes; ++slot)
         next.design.boxes[slot].visible = slot < inUse;
-    const TemplateDesign before = m_state.design;
-    change(QStringLiteral("文本框数目"), next);
-    for (int slot = 0; slot < MaxBoxes; ++slot)
-        if (before.boxes[slot].visible != m_state.design.boxes[slot].visible)
-            emit boxChanged(slot);
+    changeBoxes(QStringLiteral("文本框数目"), next);
 }
 
 void DesignerDocument::setVertical(bool vertical) {
@@ -233,11 +241,14 @@ DesignerDocument::LoadReport DesignerDocument::loadAsChange(const QString& path,
                                                             const QString& text) {
     DesignerState next = m_state;
     LoadReport report = read(path, next);
-    change(text, next);
+    const bool pushed = push(text, next, -1);
     // The design is now the file's, unless the file failed halfway.
     if (!report.failed)
         m_undo->setClean();
+    // Shown whole even when nothing changed: the fields drop what was typed and not taken.
     emit stateReplaced();
+    if (pushed)
+        emit changed();
     return report;
 }
 

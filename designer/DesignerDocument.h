@@ -121,13 +121,18 @@ signals:
     void changed();
     // The whole state was put back or loaded: every view shows all of it again.
     void stateReplaced();
-    // One box changed by an edit (a box set, a batch edit, the box count).
+    // One box changed by an edit (a box set, a batch edit, the box count); sent before
+    // changed().
     void boxChanged(int slot);
     void modifiedChanged(bool modified);
     // The document is bound to another settings file.
     void settingsChanged();
 
 private:
+    // Pushes the change as a command; false when the state is as it was.
+    bool push(const QString& text, const DesignerState& after, int mergeKey);
+    // A change of boxes: each box that changed is announced, then the change.
+    void changeBoxes(const QString& text, const DesignerState& after, int mergeKey = -1);
     // Reads the file into the state as far as it loads (the picture it names too).
     LoadReport read(const QString& path, DesignerState& state) const;
     LoadReport loadAsChange(const QString& path, const QString& text);

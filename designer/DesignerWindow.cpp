@@ -240,9 +240,6 @@ void DesignerWindow::buildSurface() {
     });
     pictureArea = m_surface->pictureArea();
     boxes = m_surface->boxes();
-    m_preview = new DesignPreview(
-        m_context, m_surface, [this] { return m_document->design(); }, this);
-    connect(previewRecordSpin, &QSpinBox::valueChanged, m_preview, &DesignPreview::showRecord);
 }
 
 void DesignerWindow::connectDocument() {
@@ -266,12 +263,7 @@ void DesignerWindow::connectDocument() {
         const QScopedValueRollback showing(m_showing, true);
         m_surface->showBox(slot, m_document->design().boxes[slot]);
     });
-    connect(m_document, &DesignerDocument::changed, this, [this] {
-        showPage();
-        // A preview that shows follows every change of the design.
-        if (m_preview->isActive())
-            m_preview->refresh();
-    });
+    connect(m_document, &DesignerDocument::changed, this, &DesignerWindow::showPage);
 
     // What the user does, as edits of the document.
     for (int slot = 0; slot < MaxBoxes; ++slot)
@@ -303,6 +295,10 @@ void DesignerWindow::connectDocument() {
         if (!m_showing)
             m_document->setOffset(offsetEdit->text());
     });
+
+    // Made last, so that it measures a change after the surface shows it.
+    m_preview = new DesignPreview(m_context, m_surface, m_document, this);
+    connect(previewRecordSpin, &QSpinBox::valueChanged, m_preview, &DesignPreview::showRecord);
 }
 
 void DesignerWindow::takeBoxGeometry(int slot, const QString& text, int mergeKey) {
