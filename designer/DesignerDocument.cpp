@@ -74,8 +74,7 @@ bool DesignerDocument::push(const QString& text, const DesignerState& after, int
     return true;
 }
 
-void DesignerDocument::changeBoxes(const QString& text, const DesignerState& after,
-                                   int mergeKey) {
+void DesignerDocument::changeBoxes(const QString& text, const DesignerState& after, int mergeKey) {
     const TemplateDesign before = m_state.design;
     if (!push(text, after, mergeKey))
         return;

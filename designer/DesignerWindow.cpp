@@ -103,8 +103,7 @@ DesignerWindow::DesignerWindow(const AppContext& context, QWidget* parent)
     initial.pictureWidthTwips = InitialPictureTwips.width();
     initial.pictureHeightTwips = InitialPictureTwips.height();
     initial.windowWidthTwips = InitialClientTwips.width() + DesignerWindowSizer::FrameWidthTwips;
-    initial.windowHeightTwips =
-        InitialClientTwips.height() + DesignerWindowSizer::FrameHeightTwips;
+    initial.windowHeightTwips = InitialClientTwips.height() + DesignerWindowSizer::FrameHeightTwips;
     m_document = new DesignerDocument(m_context.appFolder, initial, this);
     m_document->setPictureReader(
         [this](const QString& path) { return m_surface->readPicture(path); });
@@ -273,8 +272,7 @@ void DesignerWindow::connectDocument() {
             FieldBox box = m_document->design().boxes[slot];
             box.text = boxes[slot]->text();
             const QScopedValueRollback gesture(m_boxGesture, true);
-            m_document->setBox(slot, box, QStringLiteral("输入文字"),
-                               m_document->typingKey(slot));
+            m_document->setBox(slot, box, QStringLiteral("输入文字"), m_document->typingKey(slot));
         });
     connect(m_surface, &DesignSurface::dragFinished, this, [this](int slot, DragMode mode) {
         takeBoxGeometry(slot, mode == DragMode::Move ? QStringLiteral("移动文本框")
@@ -343,8 +341,8 @@ void DesignerWindow::showPage() {
 bool DesignerWindow::fieldsPending() const {
     const TemplateDesign& design = m_document->design();
     return pageWidthEdit->text() != design.pageWidth ||
-           pageHeightEdit->text() != design.pageHeight ||
-           boxCountEdit->text() != design.boxCount || offsetEdit->text() != design.offset;
+           pageHeightEdit->text() != design.pageHeight || boxCountEdit->text() != design.boxCount ||
+           offsetEdit->text() != design.offset;
 }
 
 void DesignerWindow::showMessages(const DesignerDocument::LoadReport& report) {
@@ -557,8 +555,8 @@ bool DesignerWindow::saveChecked(const std::function<std::optional<SettingsFileE
     if (!DesignFieldsPass())
         return false;
     // Text typed into a field that was not left is saved as typed.
-    m_document->takeFieldTexts(pageWidthEdit->text(), pageHeightEdit->text(),
-                               boxCountEdit->text(), offsetEdit->text());
+    m_document->takeFieldTexts(pageWidthEdit->text(), pageHeightEdit->text(), boxCountEdit->text(),
+                               offsetEdit->text());
     if (const auto failure = write()) {
         m_context.dialogs.message(failure->text());
         return false;

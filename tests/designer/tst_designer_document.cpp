@@ -62,12 +62,12 @@ void DesignerDocumentTest::init() {
     m_store = std::make_unique<QTemporaryDir>();
     m_elsewhere = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store->path());
-    QVERIFY(writeSettingsFile(appFile("options.txt"),
-                              {SettingsFile::Marker, "NULL|200|150|2|0|0,0",
-                               settingsBoxLine(2040, 120, "甲"), settingsBoxLine(2040, 720, "乙")}));
-    QVERIFY(writeSettingsFile(m_elsewhere->filePath("other.txt"),
-                              {SettingsFile::Marker, "NULL|120|100|1|1|3,-4",
-                               settingsBoxLine(3000, 300, "丙")}));
+    QVERIFY(writeSettingsFile(appFile("options.txt"), {SettingsFile::Marker, "NULL|200|150|2|0|0,0",
+                                                       settingsBoxLine(2040, 120, "甲"),
+                                                       settingsBoxLine(2040, 720, "乙")}));
+    QVERIFY(writeSettingsFile(
+        m_elsewhere->filePath("other.txt"),
+        {SettingsFile::Marker, "NULL|120|100|1|1|3,-4", settingsBoxLine(3000, 300, "丙")}));
 }
 
 std::unique_ptr<DesignerDocument> DesignerDocumentTest::openEdited() {
@@ -83,25 +83,37 @@ std::unique_ptr<DesignerDocument> DesignerDocumentTest::openEdited() {
 
 void DesignerDocumentTest::fileCommands_data() {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("file");       // the settings file the document is bound to after
-    QTest::addColumn<QString>("pageWidth");  // the design's page width after
-    QTest::addColumn<QString>("firstText");  // box 1's text after
-    QTest::addColumn<int>("commands");       // on the undo stack after
-    QTest::addColumn<QString>("written");    // the file that holds "|改|" after; empty: none
+    QTest::addColumn<QString>("file");      // the settings file the document is bound to after
+    QTest::addColumn<QString>("pageWidth"); // the design's page width after
+    QTest::addColumn<QString>("firstText"); // box 1's text after
+    QTest::addColumn<int>("commands");      // on the undo stack after
+    QTest::addColumn<QString>("written");   // the file that holds "|改|" after; empty: none
     QTest::addColumn<bool>("imported");
     QTest::addColumn<QStringList>("messages"); // what the load has the window say
 
     const QStringList none;
-    QTest::newRow("save") << "save" << "options.txt" << "200" << "改" << 1 << "options.txt"
-                          << false << none;
-    QTest::newRow("save as") << "saveAs" << "new.txt" << "200" << "改" << 1 << "new.txt" << false
-                             << none;
-    QTest::newRow("load") << "load" << "other.txt" << "120" << "丙" << 0 << "" << false << none;
+    QTest::newRow("save") << "save"
+                          << "options.txt"
+                          << "200"
+                          << "改" << 1 << "options.txt" << false << none;
+    QTest::newRow("save as") << "saveAs"
+                             << "new.txt"
+                             << "200"
+                             << "改" << 1 << "new.txt" << false << none;
+    QTest::newRow("load") << "load"
+                          << "other.txt"
+                          << "120"
+                          << "丙" << 0 << "" << false << none;
     // An imported design that names no picture may belong to another form.
-    QTest::newRow("import") << "import" << "other.txt" << "120" << "丙" << 2 << "" << true
+    QTest::newRow("import") << "import"
+                            << "other.txt"
+                            << "120"
+                            << "丙" << 2 << "" << true
                             << QStringList{QStringLiteral("可能需要更换背景图片！")};
-    QTest::newRow("reset") << "reset" << "options.txt" << "200" << "甲" << 2 << "" << false
-                           << none;
+    QTest::newRow("reset") << "reset"
+                           << "options.txt"
+                           << "200"
+                           << "甲" << 2 << "" << false << none;
 }
 
 void DesignerDocumentTest::fileCommands() {
@@ -218,10 +230,9 @@ void DesignerDocumentTest::resetWithoutTheDefaultFile() {
     QVERIFY(document->load(m_elsewhere->filePath("other.txt")).messages.isEmpty());
     QVERIFY(QFile::remove(appFile("options.txt")));
     const DesignerDocument::LoadReport report = document->reset();
-    QCOMPARE(report.messages,
-             QStringList{QStringLiteral("默认配置文件：“") +
-                         QDir::toNativeSeparators(appFile("options.txt")) +
-                         QStringLiteral("”丢失！")});
+    QCOMPARE(report.messages, QStringList{QStringLiteral("默认配置文件：“") +
+                                          QDir::toNativeSeparators(appFile("options.txt")) +
+                                          QStringLiteral("”丢失！")});
     // Bound to the default file, the design as it was.
     QCOMPARE(document->settings(), SettingsLocation::defaultIn(m_appFolder->path()));
     QCOMPARE(document->design().boxes[0].text, QStringLiteral("丙"));
