@@ -43,6 +43,8 @@ private slots:
     void init();
     void fileCommands_data();
     void fileCommands();
+    void importReports_data();
+    void importReports();
     void typingMergesUntilAnotherChange();
     void failedSaveAsKeepsTheFile();
     void resetWithoutTheDefaultFile();
@@ -187,6 +189,68 @@ void DesignerDocumentTest::fileCommands() {
         document->undoStack()->redo();
     QVERIFY(!document->isModified());
     QVERIFY(document->design() == after);
+}
+
+void DesignerDocumentTest::importReports_data() {
+    QTest::addColumn<QStringList>("lines"); // of the file imported from elsewhere
+    QTest::addColumn<bool>("writeScan");    // a picture 底图.bmp beside it
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QString>("pictureName");
+
+    const QString scan = QStringLiteral("底图.bmp");
+    const QString box = settingsBoxLine(3000, 300, QStringLiteral("丙"));
+    QTest::newRow("with its picture")
+        << QStringList{SettingsFile::Marker, "底图.bmp|120|100|1|0|0,0", box} << true
+        << QStringList() << false << scan;
+    QTest::newRow("picture missing")
+        << QStringList{SettingsFile::Marker, "底图.bmp|120|100|1|0|0,0", box} << false
+        << QStringList{QStringLiteral("未找到母版图片：%1")} << false << scan;
+    QTest::newRow("fails in a box line")
+        << QStringList{SettingsFile::Marker, "NULL|120|100|1|0|0,0", "3000|abc|1095|405|2"} << false
+        << QStringList{QStringLiteral("可能需要更换背景图片！"), QStringLiteral("13-类型不匹配")}
+        << true << "NULL";
+}
+
+void DesignerDocumentTest::importReports() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, writeScan);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, failed);
+    QFETCH(QString, pictureName);
+
+    const QString path = m_elsewhere->filePath("imported.txt");
+    const QString scanPath = m_elsewhere->filePath("底图.bmp");
+    QVERIFY(writeSettingsFile(path, lines));
+    if (writeScan) {
+        QImage scan(QSize(40, 30), QImage::Format_RGB32);
+        scan.fill(Qt::darkCyan);
+        QVERIFY(scan.save(scanPath, "BMP"));
+    }
+    auto document = openEdited();
+    const QImage before = document->state().picture;
+    const DesignerDocument::LoadReport report = document->importFrom(path);
+
+    QStringList expected;
+    for (const QString& message : messages)
+        expected.append(message.contains(QLatin1String("%1"))
+                            ? message.arg(QDir::toNativeSeparators(scanPath))
+                            : message);
+    QCOMPARE(report.messages, expected);
+    QCOMPARE(report.failed, failed);
+    // A file that fails halfway leaves the design unsaved, with what was read up to there.
+    QCOMPARE(document->isModified(), failed);
+    QCOMPARE(document->undoStack()->count(), 2);
+    QCOMPARE(document->design().pictureName, pictureName);
+    QCOMPARE(document->design().pageWidth, QStringLiteral("120"));
+    // The picture shows only when it loaded; otherwise the one before stays.
+    if (writeScan) {
+        QCOMPARE(document->state().picturePath, scanPath);
+        QCOMPARE(document->state().picture.size(), QSize(40, 30));
+    } else {
+        QVERIFY(document->state().picturePath.isEmpty());
+        QCOMPARE(document->state().picture.cacheKey(), before.cacheKey());
+    }
 }
 
 void DesignerDocumentTest::typingMergesUntilAnotherChange() {
