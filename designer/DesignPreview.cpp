@@ -6,6 +6,7 @@
 #include "base/PendingFailure.h"
 #include "designer/BoxEdit.h"
 #include "designer/DesignSurface.h"
+#include "designer/DesignerDocument.h"
 #include "generate/RecordPreview.h"
 #include "office/OfficeHost.h"
 
@@ -15,8 +16,14 @@
 #include <algorithm>
 
 DesignPreview::DesignPreview(const AppContext& context, DesignSurface* surface,
-                             std::function<TemplateDesign()> design, QObject* parent)
-    : QObject(parent), m_context(context), m_surface(surface), m_design(std::move(design)) {}
+                             const DesignerDocument* document, QObject* parent)
+    : QObject(parent), m_context(context), m_surface(surface), m_document(document) {
+    // A preview that shows follows every change of the design.
+    connect(document, &DesignerDocument::changed, this, [this] {
+        if (isActive())
+            refresh();
+    });
+}
 
 DesignPreview::~DesignPreview() {
     stop();
@@ -96,7 +103,9 @@ void DesignPreview::showRecord(int record) {
     if (!m_preview || !m_overlay)
         return;
     m_record = std::clamp(record, 1, m_preview->recordCount());
-    const TemplateDesign design = m_design();
+    if (!m_document)
+        return;
+    const TemplateDesign design = m_document->design();
     QList<PreviewBox> boxes;
     QList<int> inUse; // the slots of the boxes in use
     for (int slot = 0; slot < MaxBoxes; ++slot) {

@@ -7,10 +7,10 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 class DesignSurface;
+class DesignerDocument;
 class RecordPreview;
 namespace office {
 class WordProcessorApp;
@@ -18,14 +18,15 @@ class WordProcessorApp;
 
 // The designer's preview of a record: reads the print sheet of the data workbook in the program
 // folder through a word processor of its own (kept while the preview shows, so that another
-// record is measured at once), and shows one record over the design surface. Showing and
-// leaving it change nothing of the design.
+// record is measured at once), and shows one record of the document's design over the design
+// surface, again after every change of the design. Showing and leaving it change nothing of the
+// design.
 class DesignPreview : public QObject {
     Q_OBJECT
 
 public:
     DesignPreview(const AppContext& context, DesignSurface* surface,
-                  std::function<TemplateDesign()> design, QObject* parent = nullptr);
+                  const DesignerDocument* document, QObject* parent = nullptr);
     ~DesignPreview() override;
 
     // Reads the print sheet and shows record 1. False, after a message, when the workbook or its
@@ -50,7 +51,7 @@ private:
     AppContext m_context;
     // Either may be gone first when the window closes.
     QPointer<DesignSurface> m_surface;
-    std::function<TemplateDesign()> m_design;
+    QPointer<const DesignerDocument> m_document;
     QPointer<PreviewOverlay> m_overlay;
     std::unique_ptr<office::WordProcessorApp> m_word;
     std::unique_ptr<RecordPreview> m_preview;

@@ -50,6 +50,9 @@ public:
     // changes size. False when the file does not read as a picture; the picture shown then stays.
     bool loadPicture(const QString& path);
     const QImage& picture() const { return m_picture; }
+    // Reads a picture file as loadPicture does, without showing it; a null image when the file
+    // does not read as a picture.
+    QImage readPicture(const QString& path) const;
     // Reads a scan again when the device pixels it is shown in have changed (the window went to
     // a screen of another scale).
     void refreshPicture();
@@ -102,7 +105,6 @@ private:
     int slotOf(QObject* watched) const;
     // A moved box keeps a handle's width over the picture.
     BoxGeometry keepReachable(const BoxGeometry& box) const;
-    QImage readPicture(const QString& path) const;
     // Places the picture area and sizes the surface for the zoom and the page.
     void layoutPicture();
     // The picture's size in device pixels as it is shown.

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QString>
 
-// Everything a design change can touch in the designer window: the design in the controls, the
-// picture shown (and the file it was read from) and the sizes the page size gave the window.
-// Undo and redo put a whole state back.
+// Everything a design change can touch in the designer's document: the design, the picture
+// (and the file it was read from) and the sizes the page size gives the window. Undo and redo
+// put a whole state back.
 struct DesignerState {
     TemplateDesign design;
     QImage picture;

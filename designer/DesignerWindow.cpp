@@ -17,10 +17,10 @@
 #include "design/SurfaceZoom.h"
 #include "designer/BoxEdit.h"
 #include "designer/CanvasBlankForm.h"
-#include "designer/DesignCommand.h"
 #include "designer/DesignPreview.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignView.h"
+#include "designer/DesignerDocument.h"
 #include "designer/DesignerPanel.h"
 #include "designer/DesignerWindowSizer.h"
 #include "fonts/FontStandIns.h"
@@ -35,7 +35,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,20 +95,23 @@ DesignerWindow::DesignerWindow(const AppContext& context, QWidget* parent)
     buildPanel();
     buildSurface();
 
-    const TemplateDesign initial = TemplateDesign::initial();
-    for (int slot = 0; slot < MaxBoxes; ++slot)
-        showBox(slot, initial.boxes[slot]);
-    showPicture(CanvasBlankForm::picture());
+    DesignerState initial;
+    initial.design = TemplateDesign::initial();
+    initial.picture = CanvasBlankForm::picture();
     // The sizes the window is drawn with; page sizes only take effect when a field is left or a
     // file is loaded.
-    setPictureTwips(InitialPictureTwips.width(), InitialPictureTwips.height());
-    m_sizer->setWindowTwips(InitialClientTwips.width() + DesignerWindowSizer::FrameWidthTwips,
-                            InitialClientTwips.height() + DesignerWindowSizer::FrameHeightTwips);
+    initial.pictureWidthTwips = InitialPictureTwips.width();
+    initial.pictureHeightTwips = InitialPictureTwips.height();
+    initial.windowWidthTwips = InitialClientTwips.width() + DesignerWindowSizer::FrameWidthTwips;
+    initial.windowHeightTwips = InitialClientTwips.height() + DesignerWindowSizer::FrameHeightTwips;
+    m_document = new DesignerDocument(m_context.appFolder, initial, this);
+    m_document->setPictureReader(
+        [this](const QString& path) { return m_surface->readPicture(path); });
+    showState();
 
-    buildUndo();
+    connectDocument();
     loadOnOpening();
-    m_recorded = captureState();
-    m_quiet = false;
+    m_showing = false;
 }
 
 DesignerWindow::~DesignerWindow() {
@@ -117,9 +119,9 @@ DesignerWindow::~DesignerWindow() {
     // and empties the undo stack, which says so: neither is a change of the design nor anything
     // for a window that is going to show.
     m_closing = true;
-    m_quiet = true;
-    if (m_undo)
-        disconnect(m_undo, nullptr, this, nullptr);
+    m_showing = true;
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
 }
 
 void DesignerWindow::buildPanel() {
@@ -231,114 +233,137 @@ void DesignerWindow::buildSurface() {
     m_view->addToBar(lineUp);
     connect(lineUp, &QPushButton::clicked, this, [this] {
         LineUpDialog dialog(m_context.dialogs, m_context.office,
-                            PrintDesign{designFromControls(), picture()}, QString(), this);
+                            PrintDesign{m_document->design(), picture()}, QString(), this);
         dialog.exec();
         showPrinterOffsets();
     });
     pictureArea = m_surface->pictureArea();
     boxes = m_surface->boxes();
-    m_preview = new DesignPreview(
-        m_context, m_surface, [this] { return designFromControls(); }, this);
-    connect(previewRecordSpin, &QSpinBox::valueChanged, m_preview, &DesignPreview::showRecord);
 }
 
-void DesignerWindow::buildUndo() {
-    m_undo = new QUndoStack(this);
-    m_undo->setUndoLimit(UndoLimit);
-    QAction* undo = m_undo->createUndoAction(this, QStringLiteral("撤销"));
+void DesignerWindow::connectDocument() {
+    QUndoStack* stack = m_document->undoStack();
+    QAction* undo = stack->createUndoAction(this, QStringLiteral("撤销"));
     undo->setShortcuts(QKeySequence::Undo);
-    QAction* redo = m_undo->createRedoAction(this, QStringLiteral("重做"));
+    QAction* redo = stack->createRedoAction(this, QStringLiteral("重做"));
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(undo);
     addAction(redo);
-    connect(m_undo, &QUndoStack::cleanChanged, this, &DesignerWindow::showCaption);
 
+    // What the document says, shown.
+    connect(m_document, &DesignerDocument::modifiedChanged, this, &DesignerWindow::showCaption);
+    connect(m_document, &DesignerDocument::settingsChanged, this, &DesignerWindow::showCaption);
+    connect(m_document, &DesignerDocument::stateReplaced, this, &DesignerWindow::showState);
+    connect(m_document, &DesignerDocument::boxChanged, this, [this](int slot) {
+        // A box the user is typing in or dragging shows the change already.
+        if (m_boxGesture)
+            return;
+        const QScopedValueRollback showing(m_showing, true);
+        m_surface->showBox(slot, m_document->design().boxes[slot]);
+    });
+    connect(m_document, &DesignerDocument::changed, this, &DesignerWindow::showPage);
+
+    // What the user does, as edits of the document.
     for (int slot = 0; slot < MaxBoxes; ++slot)
-        connect(boxes[slot], &QTextEdit::textChanged, this,
-                [this, slot] { recordChange(QStringLiteral("输入文字"), typingKey(slot)); });
-    connect(m_surface, &DesignSurface::dragFinished, this, [this](int, DragMode mode) {
-        recordChange(mode == DragMode::Move ? QStringLiteral("移动文本框")
-                                            : QStringLiteral("调整文本框大小"));
+        connect(boxes[slot], &QTextEdit::textChanged, this, [this, slot] {
+            if (m_showing)
+                return;
+            FieldBox box = m_document->design().boxes[slot];
+            box.text = boxes[slot]->text();
+            const QScopedValueRollback gesture(m_boxGesture, true);
+            m_document->setBox(slot, box, QStringLiteral("输入文字"), m_document->typingKey(slot));
+        });
+    connect(m_surface, &DesignSurface::dragFinished, this, [this](int slot, DragMode mode) {
+        takeBoxGeometry(slot, mode == DragMode::Move ? QStringLiteral("移动文本框")
+                                                     : QStringLiteral("调整文本框大小"));
     });
     // A run of arrow keys on one box is one step.
-    connect(m_surface, &DesignSurface::boxNudged, this,
-            [this](int slot) { recordChange(QStringLiteral("移动文本框"), nudgeKey(slot)); });
-    connect(m_surface, &DesignSurface::selectionChanged, this, [this] { ++m_typingSession; });
-    // A preview that shows follows every change of the design.
-    connect(m_undo, &QUndoStack::indexChanged, m_preview, [this] {
-        if (m_preview->isActive())
-            m_preview->refresh();
+    connect(m_surface, &DesignSurface::boxNudged, this, [this](int slot) {
+        takeBoxGeometry(slot, QStringLiteral("移动文本框"), m_document->nudgeKey(slot));
     });
+    connect(m_surface, &DesignSurface::selectionChanged, m_document,
+            &DesignerDocument::endTypingSession);
     connect(verticalCheck, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
-    connect(verticalCheck, &QCheckBox::toggled, this,
-            [this] { recordChange(QStringLiteral("竖排")); });
-    connect(offsetEdit, &QLineEdit::editingFinished, this,
-            [this] { recordChange(QStringLiteral("偏移")); });
+    connect(verticalCheck, &QCheckBox::toggled, this, [this](bool vertical) {
+        if (!m_showing)
+            m_document->setVertical(vertical);
+    });
+    connect(offsetEdit, &QLineEdit::editingFinished, this, [this] {
+        if (!m_showing)
+            m_document->setOffset(offsetEdit->text());
+    });
+
+    // Made last, so that it measures a change after the surface shows it.
+    m_preview = new DesignPreview(m_context, m_surface, m_document, this);
+    connect(previewRecordSpin, &QSpinBox::valueChanged, m_preview, &DesignPreview::showRecord);
 }
 
-DesignerState DesignerWindow::captureState() const {
-    DesignerState state;
-    state.design = designFromControls();
-    state.picture = m_surface->picture();
-    state.picturePath = m_surface->picturePath();
-    state.windowWidthTwips = windowWidthTwips();
-    state.windowHeightTwips = windowHeightTwips();
-    state.pictureWidthTwips = pictureWidthTwips();
-    state.pictureHeightTwips = pictureHeightTwips();
-    return state;
+void DesignerWindow::takeBoxGeometry(int slot, const QString& text, int mergeKey) {
+    if (m_showing)
+        return;
+    FieldBox box = m_document->design().boxes[slot];
+    const BoxEdit* shown = boxes[slot];
+    box.left = shown->leftTwips();
+    box.top = shown->topTwips();
+    box.width = shown->widthTwips();
+    box.height = shown->heightTwips();
+    const QScopedValueRollback gesture(m_boxGesture, true);
+    m_document->setBox(slot, box, text, mergeKey);
 }
 
-void DesignerWindow::restoreState(const DesignerState& state) {
-    const QScopedValueRollback quiet(m_quiet, true);
-    const TemplateDesign& design = state.design;
-    m_sizer->setWindowTwips(state.windowWidthTwips, state.windowHeightTwips);
-    setPictureTwips(state.pictureWidthTwips, state.pictureHeightTwips);
-    m_pictureName = design.pictureName;
-    m_surface->restorePicture(state.picture, state.picturePath);
+void DesignerWindow::showState() {
+    const QScopedValueRollback showing(m_showing, true);
+    const TemplateDesign& design = m_document->design();
+    showPage();
     pageWidthEdit->setText(design.pageWidth);
     pageHeightEdit->setText(design.pageHeight);
     boxCountEdit->setText(design.boxCount);
     verticalCheck->setChecked(design.vertical != 0);
     offsetEdit->setText(design.offset);
     for (int slot = 0; slot < MaxBoxes; ++slot)
-        showBox(slot, design.boxes[slot]);
-    m_recorded = captureState();
+        m_surface->showBox(slot, design.boxes[slot]);
 }
 
-void DesignerWindow::recordChange(const QString& text, int mergeKey) {
-    if (m_quiet || !m_undo)
-        return;
-    DesignerState now = captureState();
-    if (now.sameAs(m_recorded))
-        return;
-    if (mergeKey < 0)
-        ++m_typingSession;
-    m_undo->push(new DesignCommand(
-        text, m_recorded, now, [this](const DesignerState& state) { restoreState(state); },
-        mergeKey));
-    m_recorded = std::move(now);
+void DesignerWindow::showPage() {
+    const DesignerState& state = m_document->state();
+    // A scan is read again at every zoom, so the surface's copy is the one to keep while the
+    // file is the same; a picture drawn in code is compared as itself.
+    const bool samePicture =
+        state.picturePath == m_surface->picturePath() &&
+        (!state.picturePath.isEmpty() || state.picture.cacheKey() == picture().cacheKey());
+    if (!samePicture)
+        m_surface->restorePicture(state.picture, state.picturePath);
+    m_sizer->setWindowTwips(state.windowWidthTwips, state.windowHeightTwips);
+    setPictureTwips(state.pictureWidthTwips, state.pictureHeightTwips);
 }
 
-bool DesignerWindow::hasUnsavedChanges() const {
-    return !m_undo->isClean();
+bool DesignerWindow::fieldsPending() const {
+    const TemplateDesign& design = m_document->design();
+    return pageWidthEdit->text() != design.pageWidth ||
+           pageHeightEdit->text() != design.pageHeight || boxCountEdit->text() != design.boxCount ||
+           offsetEdit->text() != design.offset;
+}
+
+void DesignerWindow::showMessages(const DesignerDocument::LoadReport& report) {
+    for (const QString& message : report.messages)
+        m_context.dialogs.message(message);
 }
 
 QString DesignerWindow::unsavedChangesQuestion() const {
-    return QStringLiteral("是否保存对“%1”的修改？").arg(m_settings.name);
+    return m_document->unsavedChangesQuestion();
 }
 
 void DesignerWindow::closeEvent(QCloseEvent* event) {
     // A field still being edited counts as changed.
-    recordChange(QStringLiteral("修改"));
-    if (!hasUnsavedChanges()) {
+    if (!hasUnsavedChanges() && !fieldsPending()) {
         QDialog::closeEvent(event);
         return;
     }
     const int answer = m_context.dialogs.askChoice(
         unsavedChangesQuestion(),
         {QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")});
-    if (answer == 0 && (!InputCheckPass() || !userSave(m_settings.filePath()))) {
+    if (answer == 0 && (!InputCheckPass() || !saveChecked([this] { return m_document->save(); }))) {
         event->ignore(); // the save refused or failed and said so: stay
         return;
     }
@@ -366,13 +391,7 @@ void DesignerWindow::loadOnOpening() {
                               list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     }
 
-    m_imported = false;
-    m_settings = m_store->resolveOnOpening(m_context.appFolder);
-    showCaption();
-    if (QFileInfo(m_settings.filePath()).isFile())
-        界面初始化(m_settings.filePath());
-    else
-        m_pictureName = QStringLiteral("NULL");
+    showMessages(m_document->open());
 }
 
 void DesignerWindow::showEvent(QShowEvent* event) {
@@ -399,16 +418,6 @@ void DesignerWindow::setPictureTwips(int width, int height) {
     m_sizer->fitWindowToPage();
 }
 
-void DesignerWindow::sizeWidthFrom(double pageWidthMillimetres) {
-    m_sizer->setWindowTwips(::windowWidthTwips(pageWidthMillimetres), windowHeightTwips());
-    setPictureTwips(pictureExtentTwips(pageWidthMillimetres), pictureHeightTwips());
-}
-
-void DesignerWindow::sizeHeightFrom(double pageHeightMillimetres) {
-    setPictureTwips(pictureWidthTwips(), pictureExtentTwips(pageHeightMillimetres));
-    m_sizer->setWindowTwips(windowWidthTwips(), ::windowHeightTwips(pageHeightMillimetres));
-}
-
 void DesignerWindow::checkPageWidth() {
     const QString refusal =
         pageSizeRefusal(m_context.regex, pageWidthEdit->text(), PageSide::Width);
@@ -416,8 +425,7 @@ void DesignerWindow::checkPageWidth() {
         m_context.dialogs.message(refusal);
         return;
     }
-    sizeWidthFrom(pageWidthEdit->text().toDouble());
-    recordChange(QStringLiteral("页面宽度"));
+    m_document->setPageWidth(pageWidthEdit->text());
 }
 
 void DesignerWindow::checkPageHeight() {
@@ -427,8 +435,7 @@ void DesignerWindow::checkPageHeight() {
         m_context.dialogs.message(refusal);
         return;
     }
-    sizeHeightFrom(pageHeightEdit->text().toDouble());
-    recordChange(QStringLiteral("页面高度"));
+    m_document->setPageHeight(pageHeightEdit->text());
 }
 
 void DesignerWindow::checkBoxCount() {
@@ -437,37 +444,23 @@ void DesignerWindow::checkBoxCount() {
         m_context.dialogs.message(refusal);
         return;
     }
-    const int count = boxCountEdit->text().toInt();
-    for (int slot = 0; slot < count; ++slot)
-        boxes[slot]->setVisible(true);
-    for (int slot = count; slot < MaxBoxes; ++slot)
-        boxes[slot]->setVisible(false);
-    recordChange(QStringLiteral("文本框数目"));
+    m_document->setBoxCount(boxCountEdit->text());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Picture
-
-void DesignerWindow::showPicture(const QImage& image) {
-    m_surface->showPicture(image);
-}
-
-void DesignerWindow::loadPictureFile(const QString& path) {
-    if (!m_surface->loadPicture(path))
-        m_context.dialogs.message(pictureLoadRefusal(path));
-}
 
 void DesignerWindow::openPicture() {
     const QString path = chooseFile(FileDialog::Open, QStringLiteral("打开"), PictureFilter);
     if (path.isEmpty())
         return;
     // The design names the picture only once it has loaded.
-    if (!m_surface->loadPicture(path)) {
+    const QImage image = m_surface->readPicture(path);
+    if (image.isNull()) {
         m_context.dialogs.message(pictureLoadRefusal(path));
         return;
     }
-    m_pictureName = SettingsLocation::fromFilePath(path).name;
-    recordChange(QStringLiteral("打开图片"));
+    m_document->setPicture(image, path);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,11 +472,11 @@ void DesignerWindow::chooseSettingOption(int index) {
 }
 
 QList<int> DesignerWindow::NoScope(const QString& rangeText) {
-    return ::NoScope(m_context.regex, rangeText, boxCountEdit->text());
+    return ::NoScope(m_context.regex, rangeText, m_document->design().boxCount);
 }
 
 void DesignerWindow::runBatchEdit(BatchCommand command) {
-    TemplateDesign design = designFromControls();
+    TemplateDesign design = m_document->design();
     SettingInput setting;
     setting.option = SettingOption(std::max(0, m_optionGroup->checkedId()));
     setting.fontBoxText = fontNameCombo->currentText();
@@ -494,12 +487,7 @@ void DesignerWindow::runBatchEdit(BatchCommand command) {
         m_context.dialogs.message(outcome.message);
         return;
     }
-    {
-        const QScopedValueRollback quiet(m_quiet, true);
-        for (int slot : outcome.changed)
-            showBox(slot, design.boxes[slot]);
-    }
-    recordChange(QStringLiteral("批量修改"));
+    m_document->setBoxes(design, QStringLiteral("批量修改"));
 }
 
 void DesignerWindow::applySetting() {
@@ -536,32 +524,12 @@ void DesignerWindow::switchPreview(bool on) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Design in the controls
-
-TemplateDesign DesignerWindow::designFromControls() const {
-    TemplateDesign design;
-    design.pictureName = m_pictureName;
-    design.pageWidth = pageWidthEdit->text();
-    design.pageHeight = pageHeightEdit->text();
-    design.boxCount = boxCountEdit->text();
-    design.vertical = verticalCheck->isChecked() ? 1 : 0;
-    design.offset = offsetEdit->text();
-    for (int slot = 0; slot < MaxBoxes; ++slot)
-        design.boxes[slot] = m_surface->boxAt(slot);
-    return design;
-}
-
-void DesignerWindow::showBox(int slot, const FieldBox& box) {
-    m_surface->showBox(slot, box);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Settings files
 
 bool DesignerWindow::InputCheckPass() {
     const OffsetCheck check = checkOffset(m_context.regex, offsetEdit->text());
     offsetEdit->setText(check.normalised);
-    recordChange(QStringLiteral("偏移"));
+    m_document->setOffset(check.normalised);
     if (check.valid)
         return true;
     m_context.dialogs.message(OffsetRefusedMessage);
@@ -580,72 +548,27 @@ bool DesignerWindow::DesignFieldsPass() {
 }
 
 bool DesignerWindow::userSave(const QString& path) {
+    return saveChecked([this, &path] { return m_document->saveTo(path); });
+}
+
+bool DesignerWindow::saveChecked(const std::function<std::optional<SettingsFileError>()>& write) {
     if (!DesignFieldsPass())
         return false;
-    const TemplateDesign design = designFromControls();
-    m_snapshot.take(design);
-    if (const auto failure = SettingsFile::write(path, m_snapshot)) {
+    // Text typed into a field that was not left is saved as typed.
+    m_document->takeFieldTexts(pageWidthEdit->text(), pageHeightEdit->text(), boxCountEdit->text(),
+                               offsetEdit->text());
+    if (const auto failure = write()) {
         m_context.dialogs.message(failure->text());
         return false;
     }
-    m_savedDesign = design;
-    // Saved to the current file (a Save As moves the window to its file right after).
-    m_undo->setClean();
     return true;
-}
-
-void DesignerWindow::界面初始化(const QString& path) {
-    const QScopedValueRollback quiet(m_quiet, true);
-    TemplateDesign design = designFromControls();
-    const SettingsLoad load = SettingsFile::read(path, design);
-    using Step = SettingsLoad::Step;
-
-    if (load.reachedStep(Step::PictureName)) {
-        m_pictureName = design.pictureName;
-        if (m_pictureName != QLatin1String("NULL")) {
-            const QString picturePath = QDir(m_settings.folder).filePath(m_pictureName);
-            if (QFileInfo(picturePath).isFile())
-                loadPictureFile(picturePath);
-            else
-                m_context.dialogs.message(QStringLiteral("未找到母版图片：") +
-                                          QDir::toNativeSeparators(picturePath));
-        } else if (m_imported) {
-            m_context.dialogs.message(QStringLiteral("可能需要更换背景图片！"));
-        }
-    }
-    if (load.reachedStep(Step::PageWidth)) {
-        sizeWidthFrom(readNumber(design.pageWidth).value_or(0));
-        pageWidthEdit->setText(design.pageWidth);
-    }
-    if (load.reachedStep(Step::PageHeight)) {
-        sizeHeightFrom(readNumber(design.pageHeight).value_or(0));
-        pageHeightEdit->setText(design.pageHeight);
-    }
-    if (load.reachedStep(Step::BoxCount))
-        boxCountEdit->setText(design.boxCount);
-    if (load.reachedStep(Step::Vertical))
-        verticalCheck->setChecked(design.vertical != 0);
-    if (load.reachedStep(Step::Offset))
-        offsetEdit->setText(design.offset);
-    // The reader changed only the boxes it reached; the others are shown as they were.
-    for (int slot = 0; slot < MaxBoxes; ++slot)
-        showBox(slot, design.boxes[slot]);
-
-    m_loadFailed = load.failure.has_value();
-    if (load.failure)
-        m_context.dialogs.message(load.failure->text());
-}
-
-void DesignerWindow::switchSettingsFile(const SettingsLocation& location) {
-    m_settings = location;
-    m_store->setCurrent(location);
-    showCaption();
 }
 
 void DesignerWindow::showCaption() {
     // A star after the file's name while the design holds changes not saved to it.
-    const bool modified = m_undo && !m_undo->isClean();
-    setWindowTitle(QStringLiteral("模板设计 - ") + m_settings.name +
+    const bool modified = m_document && m_document->isModified();
+    const QString name = m_document ? m_document->settings().name : QString();
+    setWindowTitle(QStringLiteral("模板设计 - ") + name +
                    (modified ? QStringLiteral("*") : QString()));
 }
 
@@ -654,8 +577,9 @@ QString DesignerWindow::dialogFolder(const QString& firstFolder) const {
         return m_lastDialogFolder;
     if (!firstFolder.isEmpty())
         return firstFolder;
-    if (!m_settings.folder.isEmpty() && QFileInfo(m_settings.folder).isDir())
-        return m_settings.folder;
+    const QString& settingsFolder = m_document->settings().folder;
+    if (!settingsFolder.isEmpty() && QFileInfo(settingsFolder).isDir())
+        return settingsFolder;
     return m_context.appFolder;
 }
 
@@ -671,36 +595,20 @@ QString DesignerWindow::chooseFile(FileDialog kind, const QString& title, const 
 }
 
 void DesignerWindow::resetSettings() {
-    switchSettingsFile(SettingsLocation::defaultIn(m_context.appFolder));
-    if (!QFileInfo(m_settings.filePath()).isFile()) {
-        m_context.dialogs.message(QStringLiteral("默认配置文件：“") + m_settings.displayPath() +
-                                  QStringLiteral("”丢失！"));
-        return;
-    }
-    loadAsChange(m_settings.filePath(), QStringLiteral("重置"));
-}
-
-void DesignerWindow::loadAsChange(const QString& path, const QString& text) {
-    界面初始化(path);
-    recordChange(text);
-    // The design is now the file's, unless the file failed halfway.
-    if (!m_loadFailed)
-        m_undo->setClean();
+    showMessages(m_document->reset());
 }
 
 void DesignerWindow::importSettings() {
     const QString path = chooseFile(FileDialog::Open, QStringLiteral("导入"), SettingsFilter);
     if (path.isEmpty())
         return;
-    switchSettingsFile(SettingsLocation::fromFilePath(path));
-    m_imported = true;
-    loadAsChange(path, QStringLiteral("导入"));
+    showMessages(m_document->importFrom(path));
 }
 
 void DesignerWindow::saveSettings() {
     if (!InputCheckPass())
         return;
-    userSave(m_settings.filePath());
+    saveChecked([this] { return m_document->save(); });
 }
 
 void DesignerWindow::saveSettingsAs() {
@@ -714,8 +622,7 @@ void DesignerWindow::saveSettingsAs() {
         path += QStringLiteral(".txt");
     // The window moves to the new file only once it is written; a failed Save As leaves it bound
     // to the file it had.
-    if (userSave(path))
-        switchSettingsFile(SettingsLocation::fromFilePath(path));
+    saveChecked([this, &path] { return m_document->saveAs(path); });
 }
 
 void DesignerWindow::applyToTemplate() {
@@ -725,7 +632,7 @@ void DesignerWindow::applyToTemplate() {
 void DesignerWindow::apply() {
     TemplateBuilder builder(m_context.dialogs, m_context.office, m_context.appFolder);
     builder.apply({[this] { return InputCheckPass() && DesignFieldsPass(); },
-                   [this] { return userSave(m_settings.filePath()); },
+                   [this] { return saveChecked([this] { return m_document->save(); }); },
                    [this] { return savedDesign(); },
                    // The existing templates lie with 套打模板.doc in the program folder.
                    [this](const QString& title, const QString& filter) {

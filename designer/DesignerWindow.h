@@ -4,16 +4,19 @@
 #include "design/BatchEdits.h"
 #include "design/BoxDrag.h"
 #include "design/DesignSnapshot.h"
+#include "design/SettingsFileError.h"
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
-#include "designer/DesignerState.h"
+#include "designer/DesignerDocument.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QPointF>
 #include <QVector>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class BoxEdit;
 class DesignPreview;
@@ -34,14 +37,13 @@ class QUndoStack;
 
 // The designer window "模板设计": the picture of the blank form on the right with the 20 text
 // boxes over it, dragged into place with the mouse, and the control panel on the left with the
-// page size, the box count, the batch edits and the settings-file commands. The panel
-// (DesignerPanel) places its controls, the surface in its view (DesignSurface, DesignView) shows
-// the page and the boxes, and DesignerWindowSizer sizes and places the window; this class
-// connects them and runs the commands.
-//
-// The design lives in the controls while the window is open; designFromControls() reads it out
-// and every load writes a file's values back into them. Positions are twips, shown at 15 twips
-// to the pixel.
+// page size, the box count, the batch edits and the settings-file commands. The design lives in
+// a DesignerDocument; the panel (DesignerPanel) places its controls, the surface in its view
+// (DesignSurface, DesignView) shows the page and the boxes, the preview shows a record over
+// them, and DesignerWindowSizer sizes and places the window. This class connects them to the
+// document (a gesture in a control becomes one document edit, a signal of the document is
+// shown in the controls) and runs the commands that need dialogs. Positions are twips, shown at
+// 15 twips to the pixel.
 class DesignerWindow : public QDialog {
     Q_OBJECT
 
@@ -53,12 +55,13 @@ public:
     explicit DesignerWindow(const AppContext& context, QWidget* parent = nullptr);
     ~DesignerWindow() override;
 
-    // The settings file: writer and reader. userSave takes a snapshot of the design and writes
-    // it; false (after a message) when the box count is not 1 to 20 or the file could not be
-    // written, and then the file is as it was. 界面初始化 loads a file into the controls and
-    // reports its own failures.
+    // The design being edited, its settings file and its undo stack.
+    DesignerDocument& document() const { return *m_document; }
+
+    // Checks the page and box-count fields, then writes the design to `path` (the window stays
+    // bound to its file); false (after a message) when a field refuses or the file could not be
+    // written, and then the file is as it was.
     bool userSave(const QString& path);
-    void 界面初始化(const QString& path);
 
     // The slots the range names among the boxes in use, ascending; empty when malformed.
     QList<int> NoScope(const QString& rangeText);
@@ -69,26 +72,26 @@ public:
     // first field that refuses.
     bool DesignFieldsPass();
 
-    TemplateDesign designFromControls() const;
     // The snapshot the last save took, and the design it was taken from; the template builder
     // reads them right after the save Apply makes.
-    const DesignSnapshot& snapshot() const { return m_snapshot; }
-    const TemplateDesign& savedDesign() const { return m_savedDesign; }
+    const DesignSnapshot& snapshot() const { return m_document->snapshot(); }
+    const TemplateDesign& savedDesign() const { return m_document->savedDesign(); }
     const AppContext& context() const { return m_context; }
-    const SettingsLocation& currentSettings() const { return m_settings; }
-    const QString& pictureName() const { return m_pictureName; }
+    const SettingsLocation& currentSettings() const { return m_document->settings(); }
+    const QString& pictureName() const { return m_document->design().pictureName; }
+    // The picture as the surface shows it.
     const QImage& picture() const;
-    bool imported() const { return m_imported; }
+    bool imported() const { return m_document->imported(); }
     DragMode dragMode() const;
     DesignSurface* surface() const { return m_surface; }
     // The surface in its scrolling view with the zoom bar.
     DesignView* view() const { return m_view; }
 
-    // Every change to the design is one command here, one per gesture; undo and redo put the
-    // whole design back. The stack is clean when the design is as the current settings file
-    // was last loaded or saved.
-    QUndoStack* undoStack() const { return m_undo; }
-    bool hasUnsavedChanges() const;
+    // The document's undo stack: one command per gesture; undo and redo put the whole design
+    // back. It is clean when the design is as the current settings file was last loaded or
+    // saved.
+    QUndoStack* undoStack() const { return m_document->undoStack(); }
+    bool hasUnsavedChanges() const { return m_document->isModified(); }
     // "是否保存对“options.txt”的修改？", asked when the window closes with unsaved changes.
     QString unsavedChangesQuestion() const;
 
@@ -179,18 +182,23 @@ private:
 
     void buildPanel();
     void buildSurface();
-    void buildUndo();
-    // Import and Reset: load a file as one undoable change.
-    void loadAsChange(const QString& path, const QString& text);
-    static constexpr int UndoLimit = 200;
+    // The undo actions, and every gesture in a control as a document edit.
+    void connectDocument();
     void runBatchEdit(BatchCommand command);
-    void showBox(int slot, const FieldBox& box);
-    void showPicture(const QImage& image);
-    void loadPictureFile(const QString& path);
-    void sizeWidthFrom(double pageWidthMillimetres);
-    void sizeHeightFrom(double pageHeightMillimetres);
+    // Shows the whole document in the panel and on the surface.
+    void showState();
+    // Shows the picture and the sizes the page gives the window, where they differ.
+    void showPage();
     void setPictureTwips(int width, int height);
-    void switchSettingsFile(const SettingsLocation& location);
+    // A box as the surface shows it after a gesture, taken into the document.
+    void takeBoxGeometry(int slot, const QString& text, int mergeKey = -1);
+    // The page and offset fields hold text typed but not yet taken into the design (the field
+    // was not left, or refused it).
+    bool fieldsPending() const;
+    // Saves after the page and box-count checks, with the fields' texts taken into the design;
+    // false after the message of what refused or failed.
+    bool saveChecked(const std::function<std::optional<SettingsFileError>()>& write);
+    void showMessages(const DesignerDocument::LoadReport& report);
     // "模板设计 - options.txt": the caption names the current settings file, with a star after
     // it ("options.txt*") while there are unsaved changes.
     void showCaption();
@@ -201,22 +209,10 @@ private:
                        const QString& firstFolder = QString());
     QString dialogFolder(const QString& firstFolder = QString()) const;
 
-    DesignerState captureState() const;
-    void restoreState(const DesignerState& state);
-    // Pushes the change since the last recorded state as one command (nothing when the design
-    // is unchanged). Typing in a box passes a merge key, so a run of typing is one command.
-    void recordChange(const QString& text, int mergeKey = -1);
-    // Typing and arrow keys on a box merge only with themselves, within one session of the box.
-    int typingKey(int slot) const { return 2 * (slot + MaxBoxes * m_typingSession); }
-    int nudgeKey(int slot) const { return typingKey(slot) + 1; }
-
     AppContext m_context;
+    // The printers' offsets shown under the offset field.
     std::unique_ptr<SettingsStore> m_store;
-    SettingsLocation m_settings;
-    DesignSnapshot m_snapshot;
-    TemplateDesign m_savedDesign;
-    QString m_pictureName = QStringLiteral("NULL");
-    bool m_imported = false;
+    DesignerDocument* m_document = nullptr;
     QString m_lastDialogFolder;
     DesignerPanel* m_panel = nullptr;
     QButtonGroup* m_optionGroup = nullptr;
@@ -226,10 +222,9 @@ private:
     DesignPreview* m_preview = nullptr;
     DesignView* m_view = nullptr;
 
-    QUndoStack* m_undo = nullptr;
-    DesignerState m_recorded;
-    bool m_quiet = true; // the controls are being set from a file or a state, not by the user
-    bool m_loadFailed = false;
+    // The controls are showing the document, not being edited by the user.
+    bool m_showing = true;
+    // A box's own gesture (typing, a drag) is being taken into the document.
+    bool m_boxGesture = false;
     bool m_closing = false; // being destroyed
-    int m_typingSession = 0;
 };

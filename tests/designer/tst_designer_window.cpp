@@ -97,6 +97,16 @@ void dragBox(DesignerWindow& window, BoxEdit* box, QPoint pressTwips, QPoint tra
     QTest::mouseRelease(vp, Qt::LeftButton, {}, vp->mapFrom(&window, to));
 }
 
+// Places box `slot` through the design, as one change.
+void placeBox(DesignerWindow& window, int slot, float left, float top, float width, float height) {
+    FieldBox box = window.document().design().boxes[slot];
+    box.left = left;
+    box.top = top;
+    box.width = width;
+    box.height = height;
+    window.document().setBox(slot, box, QStringLiteral("调整文本框大小"));
+}
+
 // A mouse move with no button down, as the pointer passing over a box.
 void hover(QWidget* widget, QPoint position) {
     QMouseEvent move(QEvent::MouseMove, QPointF(position), widget->mapToGlobal(QPointF(position)),
@@ -566,7 +576,7 @@ void DesignerWindowTest::pressZones() {
 void DesignerWindowTest::narrowBoxFavoursTheLeftBand() {
     auto window = openDesigner();
     BoxEdit* box = window->boxes[0];
-    box->setGeometryTwips(2040, 120, 150, 405); // narrower than both bands together
+    placeBox(*window, 0, 2040, 120, 150, 405); // narrower than both bands together
     QTest::mousePress(box->viewport(), Qt::LeftButton, {}, pixels(75, 200));
     QCOMPARE(window->dragMode(), DesignerWindow::DragMode::Move);
     QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, pixels(75, 200));
@@ -638,7 +648,7 @@ void DesignerWindowTest::dragArithmetic() {
     QCOMPARE(inWindow(window->boxes[1]), pixelRect(2040, 720, 1095, 405));
     QVERIFY(m_dialogs.shown.isEmpty());
     // The design read from the window carries the new geometry.
-    QCOMPARE(window->designFromControls().boxes[0].left, float(expected.x()));
+    QCOMPARE(window->document().design().boxes[0].left, float(expected.x()));
 }
 
 void DesignerWindowTest::resizeStopsAtTheSmallestBox() {
@@ -765,8 +775,7 @@ void DesignerWindowTest::boxFontsFallBackToInstalledFonts() {
 
 void DesignerWindowTest::batchEdits() {
     auto window = openDesigner();
-    BoxEdit* box1 = window->boxes[0];
-    box1->setGeometryTwips(2040, 120, 1500, 600);
+    placeBox(*window, 0, 2040, 120, 1500, 600);
 
     window->rangeEdit->setText(QStringLiteral("3,1,2"));
     QTest::mouseClick(window->matchWidthsButton, Qt::LeftButton);
@@ -843,7 +852,7 @@ void DesignerWindowTest::sizeAndFontSetting() {
 
 void DesignerWindowTest::rangeRefusedChangesNothing() {
     auto window = openDesigner();
-    const TemplateDesign before = window->designFromControls();
+    const TemplateDesign before = window->document().design();
     for (const QString& range : {QStringLiteral("19,20"), QStringLiteral("2,,5"), QString()}) {
         window->rangeEdit->setText(range);
         for (QPushButton* b :
@@ -855,7 +864,7 @@ void DesignerWindowTest::rangeRefusedChangesNothing() {
         m_dialogs.messages(),
         QStringList(15, QStringLiteral("编号范围格式不正确！范围应为 1 到 18 "
                                        "的编号，用“,”分隔，连续的编号用“-”连接，例如 2,5,8-15。")));
-    QVERIFY(window->designFromControls() == before);
+    QVERIFY(window->document().design() == before);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -923,7 +932,7 @@ void DesignerWindowTest::saveInitialDesign() {
     QCOMPARE(window->snapshot().header().join(QLatin1Char('|')),
              QStringLiteral("NULL|235|164|18|0|0,0"));
     QCOMPARE(window->snapshot().rowsTaken(), 18);
-    QVERIFY(window->savedDesign() == window->designFromControls());
+    QVERIFY(window->savedDesign() == window->document().design());
 }
 
 void DesignerWindowTest::saveWritesOnlyBoxesInUse() {
@@ -1200,15 +1209,17 @@ void DesignerWindowTest::lineBreaksAndBarsSurviveARoundTrip() {
     auto window = openDesigner();
     window->boxes[0]->setText(QStringLiteral("第一行\n第二行"));
     window->boxes[1]->setText(QStringLiteral("甲|乙"));
-    window->boxes[2]->setFontSize(FontPoints::fromDouble(10.5));
-    window->boxes[2]->setGeometryTwips(2607.3f, 135, 1200, 300);
+    FieldBox third = window->document().design().boxes[2];
+    third.fontSize = FontPoints::fromDouble(10.5);
+    window->document().setBox(2, third, QStringLiteral("批量修改"));
+    placeBox(*window, 2, 2607.3f, 135, 1200, 300);
     QTest::mouseClick(window->saveButton, Qt::LeftButton);
     QVERIFY(m_dialogs.shown.isEmpty());
-    const TemplateDesign saved = window->designFromControls();
+    const TemplateDesign saved = window->document().design();
     window.reset();
 
     auto reopened = openDesigner();
-    QVERIFY(reopened->designFromControls() == saved);
+    QVERIFY(reopened->document().design() == saved);
     QCOMPARE(reopened->boxes[0]->text(), QStringLiteral("第一行\n第二行"));
     QCOMPARE(reopened->boxes[1]->text(), QStringLiteral("甲|乙"));
     QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(4),
@@ -1521,7 +1532,7 @@ struct DesignBytes {
 
 DesignBytes designBytes(const DesignerWindow& window, const QString& path) {
     DesignSnapshot snapshot;
-    const TemplateDesign design = window.designFromControls();
+    const TemplateDesign design = window.document().design();
     snapshot.take(design);
     DesignBytes bytes;
     if (!SettingsFile::write(path, snapshot)) {
@@ -1904,7 +1915,7 @@ QRect inkOf(BoxEdit* box) {
 void DesignerWindowTest::verticalTextPreview() {
     auto window = openDesigner();
     BoxEdit* box = window->boxes[0];
-    box->setGeometryTwips(2040, 120, 1095, 1500);
+    placeBox(*window, 0, 2040, 120, 1095, 1500);
     box->setText(QStringLiteral("一二三"));
     const QRect across = inkOf(box);
     QVERIFY(across.width() > across.height());

@@ -104,7 +104,7 @@ void RecordPreviewTest::previewShowsRecordN() {
                    {QStringLiteral("李四"), QStringLiteral("二班")},
                    {QStringLiteral("欧阳长长长长名"), QStringLiteral("三班")}});
     auto window = openDesigner();
-    const TemplateDesign before = window->designFromControls();
+    const TemplateDesign before = window->document().design();
     QVERIFY(window->undoStack()->isClean());
     QVERIFY(!window->previewRecordSpin->isEnabled());
 
@@ -164,7 +164,7 @@ void RecordPreviewTest::previewShowsRecordN() {
     QVERIFY(window->boxes[0]->isEnabled());
     QVERIFY(!window->previewRecordSpin->isEnabled());
     QVERIFY(!window->previewLegendLabel->isVisible());
-    QVERIFY(window->designFromControls() == before);
+    QVERIFY(window->document().design() == before);
     QVERIFY(window->undoStack()->isClean());
     QCOMPARE(window->undoStack()->count(), 0);
     QVERIFY(!window->hasUnsavedChanges());
