@@ -2,18 +2,13 @@
 
 #include "base/Dialogs.h"
 #include "base/DocumentPaths.h"
+#include "base/Failure.h"
 #include "base/InstanceLock.h"
-#include "base/OfficeError.h"
 #include "base/PendingFailure.h"
 #include "base/SharedRegex.h"
 #include "office/OfficeHost.h"
 
 #include <QTimer>
-
-namespace {
-// The platform's "path/file access error", for a lock file that cannot be used.
-constexpr std::int32_t PathFileAccessError = 75;
-} // namespace
 
 MainModule::MainModule(office::OfficeHost& office, Dialogs& dialogs)
     : appFolder(AppFolder()), m_office(office), m_dialogs(dialogs) {}
@@ -27,15 +22,16 @@ void MainModule::Main() {
 
     SharedRegex regex;
 
-    if (!spreadsheetStarted && failure.number() == office::FailureNumber::CannotCreateObject) {
+    if (!spreadsheetStarted && failure.number() == FailureNumber::CannotCreateObject) {
         m_dialogs.message(NoOfficeMessage);
     } else {
         InstanceLock instance(instanceLockPath.isEmpty() ? InstanceLock::defaultPath()
                                                          : instanceLockPath);
         const InstanceLock::Result check = instance.tryAcquire();
         if (check == InstanceLock::Result::Failed)
-            failure.record(PathFileAccessError,
-                           QStringLiteral("路径/文件访问错误：") + instance.errorText());
+            failure.record(FailureNumber::PathFileAccess,
+                           failureDescription(FailureNumber::PathFileAccess) +
+                               QStringLiteral("：") + instance.errorText());
 
         if (check == InstanceLock::Result::HeldByAnother) {
             m_dialogs.message(AlreadyRunningMessage);

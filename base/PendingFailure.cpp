@@ -1,7 +1,7 @@
 #include "base/PendingFailure.h"
 
 #include "base/Dialogs.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 
 void PendingFailure::record(std::int32_t number, const QString& description) {
     m_number = number;
@@ -11,13 +11,13 @@ void PendingFailure::record(std::int32_t number, const QString& description) {
 void PendingFailure::recordCurrentException() {
     try {
         throw;
-    } catch (const office::OfficeError& e) {
+    } catch (const Failure& e) {
         record(e.number(), e.description());
     } catch (const std::bad_alloc&) {
-        record(7, QStringLiteral("内存不足"));
+        record(FailureNumber::OutOfMemory, failureDescription(FailureNumber::OutOfMemory));
     } catch (const std::exception& e) {
         // Failures of our own code that are not office failures still must not end the run.
-        record(office::FailureNumber::ApplicationDefined, QString::fromUtf8(e.what()));
+        record(FailureNumber::ApplicationDefined, QString::fromUtf8(e.what()));
     }
 }
 

@@ -57,15 +57,15 @@ QString SafeFileWriter::temporaryPathBeside(const QString& targetPath) {
         target.fileName());
 }
 
-std::optional<FileFailure> SafeFileWriter::write(const QString& path, const QByteArray& bytes) {
+std::optional<Failure> SafeFileWriter::write(const QString& path, const QByteArray& bytes) {
     // Writing through a link replaces the file it points to, not the link.
     const QFileInfo given(path);
     const QString targetPath = given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath();
     const QFileInfo target(targetPath);
     if (!target.absoluteDir().exists())
-        return FileFailure::fromErrno(ENOENT);
+        return Failure::fromErrno(ENOENT);
     if (target.isDir())
-        return FileFailure::fromErrno(EISDIR);
+        return Failure::fromErrno(EISDIR);
 
     const QString temporary = temporaryPathBeside(targetPath);
     const QByteArray temporaryName = QFile::encodeName(temporary);
@@ -76,7 +76,7 @@ std::optional<FileFailure> SafeFileWriter::write(const QString& path, const QByt
         mode = existing.st_mode & 07777;
     const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
-        return FileFailure::fromErrno(errno);
+        return Failure::fromErrno(errno);
     const InterruptCleanup::RemovedFile removedOnInterrupt(temporaryName);
     if (mode != 0666)
         ::fchmod(fd, mode);
@@ -91,21 +91,21 @@ std::optional<FileFailure> SafeFileWriter::write(const QString& path, const QByt
         error = errno;
     if (error != 0) {
         ::unlink(temporaryName.constData());
-        return FileFailure::fromErrno(error);
+        return Failure::fromErrno(error);
     }
     syncFolder(target.absolutePath());
     return std::nullopt;
 }
 
-std::optional<FileFailure> SafeFileWriter::checkWritableFolder(const QString& folder) {
+std::optional<Failure> SafeFileWriter::checkWritableFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (!info.isDir())
-        return FileFailure::fromErrno(ENOENT, folder);
+        return Failure::fromErrno(ENOENT, folder);
     const QString probe = temporaryPathBeside(QDir(folder).filePath(QStringLiteral("probe")));
     const QByteArray probeName = QFile::encodeName(probe);
     const int fd = ::open(probeName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return FileFailure::fromErrno(errno, folder);
+        return Failure::fromErrno(errno, folder);
     // A few blocks, so a folder on a full disk is told apart from one that still takes files.
     const QByteArray block(64 * 1024, '\0');
     int error = 0;
@@ -115,7 +115,7 @@ std::optional<FileFailure> SafeFileWriter::checkWritableFolder(const QString& fo
         error = errno;
     ::unlink(probeName.constData());
     if (error != 0)
-        return FileFailure::fromErrno(error, folder);
+        return Failure::fromErrno(error, folder);
     return std::nullopt;
 }
 

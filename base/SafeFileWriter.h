@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/FileFailure.h"
+#include "base/Failure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,12 +17,12 @@
 class SafeFileWriter {
 public:
     // The failure names no path: the caller says which file it was.
-    static std::optional<FileFailure> write(const QString& path, const QByteArray& bytes);
+    static std::optional<Failure> write(const QString& path, const QByteArray& bytes);
 
     // Whether a file can be written in the folder: a small temporary file is created, written,
     // flushed and removed. Tells a missing, read-only or full folder at once, before long work;
     // the failure names the folder.
-    static std::optional<FileFailure> checkWritableFolder(const QString& folder);
+    static std::optional<Failure> checkWritableFolder(const QString& folder);
 
     // A new temporary name beside the target, for writers that produce the file themselves.
     static QString temporaryPathBeside(const QString& targetPath);

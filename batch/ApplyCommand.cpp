@@ -68,7 +68,7 @@ int ApplyCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
             return ExitFailureReported;
         }
     } else if (parser.isSet(QStringLiteral("settings"))) {
-        dialogs.message(SettingsFileError::fileNotFound().text());
+        dialogs.message(Failure::of(FailureNumber::NoSuchFile).text());
         return ExitFailureReported;
     }
     // Without a settings file the designer shows its initial design, and Apply saves it there.

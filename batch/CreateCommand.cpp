@@ -1,7 +1,7 @@
 #include "batch/CreateCommand.h"
 
 #include "base/DocumentPaths.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
 #include "batch/ConsoleDialogs.h"
@@ -150,7 +150,7 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
     if (isOrdinaryFile(request.templatePath) && isOrdinaryFile(request.workbookPath)) {
         try {
             spreadsheet = office->CreateSpreadsheetApp();
-        } catch (const office::OfficeError& failure) {
+        } catch (const Failure& failure) {
             RunFailure noOffice;
             noOffice.cause = RunFailureCause::OfficeCannotStart;
             noOffice.number = failure.number();

@@ -1,7 +1,7 @@
 #include "ServiceMailMerge.h"
 
 #include "MergeBenchFixture.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoStrings.h"
@@ -50,8 +50,8 @@ Times run(office::WordProcessorApp& word, const QString& templatePath, const QSt
           const QString& outputPath, const QString& workFolder) {
     const auto session = office::lo::LibreOfficeSession::current();
     if (!session)
-        throw office::OfficeError(462, QStringLiteral("no office session"));
-    return office::lo::guarded(4198, [&] {
+        throw Failure(FailureNumber::ServerUnavailable, QStringLiteral("no office session"));
+    return office::lo::guarded(FailureNumber::CommandFailed, [&] {
         return runGuarded(word, templatePath, workbookPath, outputPath, workFolder, *session);
     });
 }
@@ -111,7 +111,8 @@ Times runGuarded(office::WordProcessorApp& word, const QString& templatePath,
     times.mergeSeconds = timer.nsecsElapsed() / 1e9;
     Reference<lang::XComponent> merged(result, UNO_QUERY);
     if (!merged.is())
-        throw office::OfficeError(4198, QStringLiteral("the office's mail merge made no document"));
+        throw Failure(FailureNumber::CommandFailed,
+                      QStringLiteral("the office's mail merge made no document"));
 
     timer.restart();
     session->store(merged, outputPath, QStringLiteral("MS Word 97"));

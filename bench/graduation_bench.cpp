@@ -2,7 +2,7 @@
 // layout) on a generated roster of 2,000 graduates in 60 classes: block reads and writes
 // against the same stage going cell by cell through the same office layer.
 #include "CellByCellWorksheet.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/PendingFailure.h"
 #include "generate/FixedClassPrompt.h"
 #include "generate/GraduationPreparation.h"
@@ -129,7 +129,7 @@ int main(int argc, char* argv[]) {
         if (!blocks.failure.isEmpty() || !cells.failure.isEmpty())
             out << "  failures: " << blocks.failure << " / " << cells.failure << "\n";
         return same && blocks.failure.isEmpty() && cells.failure.isEmpty() ? 0 : 1;
-    } catch (const office::OfficeError& e) {
+    } catch (const Failure& e) {
         out << "office failure " << e.number() << ": " << e.description() << "\n";
         return 2;
     }

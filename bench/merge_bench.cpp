@@ -9,7 +9,7 @@
 // times on M records (4 x N by default); then the office's own merge runs once on N records.
 #include "MergeBenchFixture.h"
 #include "ServiceMailMerge.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QCommandLineParser>
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
         for (const Row& r : mainRows)
             out << r.after.residentMb << " MB ";
         out << Qt::endl;
-    } catch (const office::OfficeError& error) {
+    } catch (const Failure& error) {
         out << "office error " << error.number() << ": " << error.description() << Qt::endl;
         return 1;
     }

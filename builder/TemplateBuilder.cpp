@@ -1,13 +1,12 @@
 #include "builder/TemplateBuilder.h"
 
 #include "base/Dialogs.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
 #include "base/UserLog.h"
 #include "builder/TemplateGeometry.h"
 #include "design/DecimalText.h"
-#include "design/SettingsFileError.h"
 #include "design/TemplateDesign.h"
 #include "office/OfficeHost.h"
 
@@ -49,8 +48,7 @@ namespace {
 double pageSidePoints(office::WordProcessorApp& word, const QString& millimetres) {
     const std::optional<double> value = readNumber(millimetres);
     if (!value)
-        throw office::OfficeError(office::FailureNumber::TypeMismatch,
-                                  QStringLiteral("类型不匹配"));
+        throw Failure::of(FailureNumber::TypeMismatch);
     return word.CentimetersToPoints(*value / 10);
 }
 
@@ -94,14 +92,11 @@ TemplateBuilder::Outcome TemplateBuilder::apply(const ApplyHooks& hooks) {
     QList<office::TextBoxDefinition> boxes;
     const bool geometryOk = failure.step([&] {
         const std::optional<int> count = design.boxCountValue();
-        if (!count) {
-            const SettingsFileError invalid = SettingsFileError::invalidPropertyValue();
-            throw office::OfficeError(invalid.number, invalid.description);
-        }
+        if (!count)
+            throw Failure::of(FailureNumber::InvalidPropertyValue);
         const std::optional<QPoint> offset = offsetParts(design.offset);
         if (!offset)
-            throw office::OfficeError(office::FailureNumber::TypeMismatch,
-                                      QStringLiteral("类型不匹配"));
+            throw Failure::of(FailureNumber::TypeMismatch);
         const int dx = offsetTwips(offset->x());
         const int dy = offsetTwips(offset->y());
         for (int slot = 0; slot < *count; ++slot)
@@ -111,19 +106,14 @@ TemplateBuilder::Outcome TemplateBuilder::apply(const ApplyHooks& hooks) {
         for (const QString& side : {design.pageWidth, design.pageHeight}) {
             const std::optional<double> millimetres = readNumber(side);
             if (!millimetres)
-                throw office::OfficeError(office::FailureNumber::TypeMismatch,
-                                          QStringLiteral("类型不匹配"));
-            if (*millimetres <= 0) {
-                const SettingsFileError invalid = SettingsFileError::invalidPropertyValue();
-                throw office::OfficeError(invalid.number, invalid.description);
-            }
+                throw Failure::of(FailureNumber::TypeMismatch);
+            if (*millimetres <= 0)
+                throw Failure::of(FailureNumber::InvalidPropertyValue);
         }
         for (const office::TextBoxDefinition& box : boxes) {
             if (!std::isfinite(box.left) || !std::isfinite(box.top) || !std::isfinite(box.width) ||
-                !std::isfinite(box.height)) {
-                const SettingsFileError overflow = SettingsFileError::overflow();
-                throw office::OfficeError(overflow.number, overflow.description);
-            }
+                !std::isfinite(box.height))
+                throw Failure::of(FailureNumber::Overflow);
         }
     });
     if (!geometryOk) {

@@ -146,13 +146,13 @@ class FieldReader {
 public:
     explicit FieldReader(const QStringList& fields) : m_fields(fields) {}
 
-    std::optional<SettingsFileError> failure;
+    std::optional<Failure> failure;
 
     std::optional<QString> text(int index) {
         if (failure)
             return std::nullopt;
         if (index >= m_fields.size()) {
-            failure = SettingsFileError::subscriptOutOfRange();
+            failure = Failure::of(FailureNumber::SubscriptOutOfRange);
             return std::nullopt;
         }
         return m_fields.at(index);
@@ -164,12 +164,12 @@ public:
             return std::nullopt;
         const std::optional<double> value = readNumber(*field);
         if (!value) {
-            failure = SettingsFileError::typeMismatch();
+            failure = Failure::of(FailureNumber::TypeMismatch);
             return std::nullopt;
         }
         // Every number of the file is held in single precision or less.
         if (std::fabs(*value) > std::numeric_limits<float>::max()) {
-            failure = SettingsFileError::overflow();
+            failure = Failure::of(FailureNumber::Overflow);
             return std::nullopt;
         }
         return value;
@@ -179,7 +179,7 @@ public:
     std::optional<double> numberWithin(int index, double low, double high) {
         const std::optional<double> value = number(index);
         if (value && (*value < low || *value > high)) {
-            failure = SettingsFileError::invalidPropertyValue();
+            failure = Failure::of(FailureNumber::InvalidPropertyValue);
             return std::nullopt;
         }
         return value;
@@ -192,7 +192,7 @@ public:
             return std::nullopt;
         const double whole = std::nearbyint(*value);
         if (whole < low || whole > high) {
-            failure = SettingsFileError::invalidPropertyValue();
+            failure = Failure::of(FailureNumber::InvalidPropertyValue);
             return std::nullopt;
         }
         return int(whole);
@@ -202,13 +202,13 @@ private:
     const QStringList& m_fields;
 };
 
-SettingsFileError openFailure(const QString& path) {
+Failure openFailure(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
-        return SettingsFileError::fileNotFound();
+        return Failure::of(FailureNumber::NoSuchFile);
     if (!info.isReadable())
-        return SettingsFileError::permissionDenied();
-    return SettingsFileError::pathFileAccess();
+        return Failure::of(FailureNumber::PermissionDenied);
+    return Failure::of(FailureNumber::PathFileAccess);
 }
 
 } // namespace
@@ -285,17 +285,13 @@ QString SettingsFile::decode(const QByteArray& bytes) {
     return decodeFileText(bytes);
 }
 
-std::optional<SettingsFileError> SettingsFile::write(const QString& path,
-                                                     const DesignSnapshot& snapshot) {
-    if (const auto failure = SafeFileWriter::write(path, bytes(snapshot)))
-        return SettingsFileError{failure->number, failure->description};
-    return std::nullopt;
+std::optional<Failure> SettingsFile::write(const QString& path, const DesignSnapshot& snapshot) {
+    return SafeFileWriter::write(path, bytes(snapshot));
 }
 
-std::optional<SettingsFileError> SettingsFile::write(const QString& path,
-                                                     const TemplateDesign& design) {
+std::optional<Failure> SettingsFile::write(const QString& path, const TemplateDesign& design) {
     if (!design.boxCountValue())
-        return SettingsFileError::invalidPropertyValue();
+        return Failure::of(FailureNumber::InvalidPropertyValue);
     DesignSnapshot snapshot;
     snapshot.take(design);
     return write(path, snapshot);
@@ -312,7 +308,7 @@ SettingsLoad SettingsFile::read(const QString& path, TemplateDesign& design) {
         }
         content = file.readAll();
         if (file.error() != QFileDevice::NoError) {
-            load.failure = SettingsFileError::pathFileAccess();
+            load.failure = Failure::of(FailureNumber::PathFileAccess);
             return load;
         }
     } // the file is closed before anything is applied
@@ -324,7 +320,7 @@ SettingsLoad SettingsFile::parse(const QByteArray& content, TemplateDesign& desi
     const QStringList lines = splitLines(decode(content));
     // Line 1 is the marker, skipped whatever it holds.
     if (lines.size() < 2) {
-        load.failure = SettingsFileError::inputPastEndOfFile();
+        load.failure = Failure::of(FailureNumber::InputPastEndOfFile);
         return load;
     }
 
@@ -370,18 +366,18 @@ SettingsLoad SettingsFile::parse(const QByteArray& content, TemplateDesign& desi
     const double count = std::nearbyint(*countNumber);
     if (count < 0) {
         // The slots from the count on are hidden, and there is no slot below 0.
-        load.failure = SettingsFileError::noSuchControl();
+        load.failure = Failure::of(FailureNumber::NoSuchControl);
         return load;
     }
     for (int slot = 0; slot < count; ++slot) {
         if (slot >= MaxBoxes) {
-            load.failure = SettingsFileError::noSuchControl();
+            load.failure = Failure::of(FailureNumber::NoSuchControl);
             return load;
         }
         FieldBox& box = design.boxes[slot];
         box.visible = true;
         if (2 + slot >= lines.size()) {
-            load.failure = SettingsFileError::inputPastEndOfFile();
+            load.failure = Failure::of(FailureNumber::InputPastEndOfFile);
             return load;
         }
         const QStringList boxFields = splitFields(lines.at(2 + slot));
@@ -417,12 +413,12 @@ SettingsLoad SettingsFile::parse(const QByteArray& content, TemplateDesign& desi
         if (const auto v = line.number(6)) {
             // Checked before the conversion, which holds only sizes a font can have.
             if (*v < SmallestFontSize || *v > LargestFontSize) {
-                load.failure = SettingsFileError::invalidPropertyValue();
+                load.failure = Failure::of(FailureNumber::InvalidPropertyValue);
                 return load;
             }
             const FontPoints size = FontPoints::fromDouble(*v);
             if (size.toDouble() < SmallestFontSize || size.toDouble() > LargestFontSize) {
-                load.failure = SettingsFileError::invalidPropertyValue();
+                load.failure = Failure::of(FailureNumber::InvalidPropertyValue);
                 return load;
             }
             box.fontSize = size;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/SettingsFileError.h"
+#include "base/Failure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,7 +28,7 @@ struct SettingsLoad {
     // Box lines applied in full. After a failure in a box line, that box was made visible and
     // the fields of its line before the failing one were set.
     int boxesRead = 0;
-    std::optional<SettingsFileError> failure;
+    std::optional<Failure> failure;
 
     bool ok() const { return !failure.has_value(); }
     bool reachedStep(Step step) const { return int(reached) >= int(step); }
@@ -48,13 +48,11 @@ public:
     // Writes the snapshot (its header and the rows it took) to the path. The file is written
     // whole to a temporary file that then replaces the old one: after a failure the old file is
     // as it was.
-    static std::optional<SettingsFileError> write(const QString& path,
-                                                  const DesignSnapshot& snapshot);
+    static std::optional<Failure> write(const QString& path, const DesignSnapshot& snapshot);
     // Takes a snapshot of the design and writes it. boxCount must be a whole number from 1 to
     // 20 (check it with boxCountRefusal first); otherwise nothing is written and the failure is
     // "380-属性值无效".
-    static std::optional<SettingsFileError> write(const QString& path,
-                                                  const TemplateDesign& design);
+    static std::optional<Failure> write(const QString& path, const TemplateDesign& design);
 
     // Loads the file into the design, field by field in file order, and stops at the first
     // failure (see SettingsLoad). The marker line is skipped whatever it holds; header fields

@@ -2,7 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/DocumentPaths.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/PendingFailure.h"
 #include "designer/BoxEdit.h"
 #include "designer/DesignSurface.h"
@@ -61,7 +61,7 @@ bool DesignPreview::start() {
     };
     if (!read) {
         letGo();
-        if (failure.number() == office::FailureNumber::SubscriptOutOfRange)
+        if (failure.number() == FailureNumber::SubscriptOutOfRange)
             m_context.dialogs.message(QStringLiteral("“") + QFileInfo(workbook).fileName() +
                                       QStringLiteral("”中没有“打印”表，无法预览！"));
         else

@@ -268,7 +268,7 @@ DesignerDocument::LoadReport DesignerDocument::reset() {
     return loadAsChange(m_settings.filePath(), QStringLiteral("重置"));
 }
 
-std::optional<SettingsFileError> DesignerDocument::saveTo(const QString& path) {
+std::optional<Failure> DesignerDocument::saveTo(const QString& path) {
     m_snapshot.take(m_state.design);
     if (auto failure = SettingsFile::write(path, m_snapshot))
         return failure;
@@ -277,11 +277,11 @@ std::optional<SettingsFileError> DesignerDocument::saveTo(const QString& path) {
     return std::nullopt;
 }
 
-std::optional<SettingsFileError> DesignerDocument::save() {
+std::optional<Failure> DesignerDocument::save() {
     return saveTo(m_settings.filePath());
 }
 
-std::optional<SettingsFileError> DesignerDocument::saveAs(const QString& path) {
+std::optional<Failure> DesignerDocument::saveAs(const QString& path) {
     auto failure = saveTo(path);
     // A failed Save As leaves the design bound to the file it had.
     if (!failure)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/DesignSnapshot.h"
-#include "design/SettingsFileError.h"
+#include "base/Failure.h"
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
 #include "designer/DesignerState.h"
@@ -109,9 +109,9 @@ public:
     // Writes the design to the current settings file / to `path` (then bound to it) / to `path`
     // with the binding as it was; the design's box count must be 1 to 20. Returns the failure,
     // if any, and then the file is as it was. A save makes the state clean.
-    std::optional<SettingsFileError> save();
-    std::optional<SettingsFileError> saveAs(const QString& path);
-    std::optional<SettingsFileError> saveTo(const QString& path);
+    std::optional<Failure> save();
+    std::optional<Failure> saveAs(const QString& path);
+    std::optional<Failure> saveTo(const QString& path);
 
     // "是否保存对“options.txt”的修改？"
     QString unsavedChangesQuestion() const;

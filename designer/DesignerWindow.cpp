@@ -551,7 +551,7 @@ bool DesignerWindow::userSave(const QString& path) {
     return saveChecked([this, &path] { return m_document->saveTo(path); });
 }
 
-bool DesignerWindow::saveChecked(const std::function<std::optional<SettingsFileError>()>& write) {
+bool DesignerWindow::saveChecked(const std::function<std::optional<Failure>()>& write) {
     if (!DesignFieldsPass())
         return false;
     // Text typed into a field that was not left is saved as typed.

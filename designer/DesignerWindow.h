@@ -4,7 +4,7 @@
 #include "design/BatchEdits.h"
 #include "design/BoxDrag.h"
 #include "design/DesignSnapshot.h"
-#include "design/SettingsFileError.h"
+#include "base/Failure.h"
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
 #include "designer/DesignerDocument.h"
@@ -197,7 +197,7 @@ private:
     bool fieldsPending() const;
     // Saves after the page and box-count checks, with the fields' texts taken into the design;
     // false after the message of what refused or failed.
-    bool saveChecked(const std::function<std::optional<SettingsFileError>()>& write);
+    bool saveChecked(const std::function<std::optional<Failure>()>& write);
     void showMessages(const DesignerDocument::LoadReport& report);
     // "模板设计 - options.txt": the caption names the current settings file, with a star after
     // it ("options.txt*") while there are unsaved changes.

@@ -1,6 +1,6 @@
 #include "generate/AttachmentPreparation.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/PendingFailure.h"
 #include "generate/CellValues.h"
 #include "generate/GraduateDetails.h"
@@ -13,17 +13,15 @@ namespace {
 using office::CellBlock;
 using office::CellRange;
 using office::CellValue;
-using office::OfficeError;
-namespace FailureNumber = office::FailureNumber;
 
 // The derived columns must leave columns A to E (class, name, identity number, sort key) alone.
 constexpr int SmallestHeader = RosterColumn::SecondSortKey + RosterColumn::Derived;
 
-OfficeError layoutError(int lastCol) {
-    return OfficeError(FailureNumber::ApplicationDefined,
-                       QStringLiteral("附件(毕业证专用)的表头只有%1列：A至E列的记录之后还须有性别、"
-                                      "出生年、月、日和年龄5列")
-                           .arg(lastCol));
+Failure layoutError(int lastCol) {
+    return Failure(FailureNumber::ApplicationDefined,
+                   QStringLiteral("附件(毕业证专用)的表头只有%1列：A至E列的记录之后还须有性别、"
+                                  "出生年、月、日和年龄5列")
+                       .arg(lastCol));
 }
 
 // Writes the rows of one column from the first to the last changed value, in one call.
@@ -74,10 +72,10 @@ int makeClassesNumeric(office::Worksheet& sheet, int lastRow, int lastCol,
         if (const std::optional<double> number = classNumber(value))
             numeric[i] = {*number};
         else
-            failure.record(FailureNumber::TypeMismatch,
-                           QStringLiteral("类型不匹配：第%1行的班级“%2”不是数字")
-                               .arg(2 + i)
-                               .arg(cellText(value)));
+            failure.record(
+                FailureNumber::TypeMismatch,
+                failureDescription(FailureNumber::TypeMismatch) +
+                    QStringLiteral("：第%1行的班级“%2”不是数字").arg(2 + i).arg(cellText(value)));
     }
     failure.step([&] { writeChangedRows(sheet, 2, RosterColumn::Class, classes, numeric); });
     if (!classless.isEmpty())
@@ -144,11 +142,13 @@ void 中文小写数字(office::Worksheet& sheet, int lastRow, const NumeralTabl
             sheet.SetValues(2, base + 1, derived);
         if (details.outcome == GraduateDetails::Outcome::AgeOutOfRange) {
             sheet.SetValues(row, base + 1, {dateTexts});
-            throw OfficeError(FailureNumber::SubscriptOutOfRange,
-                              QStringLiteral("下标越界：第%1行").arg(row) + details.fault);
+            throw Failure(FailureNumber::SubscriptOutOfRange,
+                          failureDescription(FailureNumber::SubscriptOutOfRange) +
+                              QStringLiteral("：第%1行").arg(row) + details.fault);
         }
-        throw OfficeError(FailureNumber::TypeMismatch,
-                          QStringLiteral("类型不匹配：第%1行").arg(row) + details.fault);
+        throw Failure(FailureNumber::TypeMismatch, failureDescription(FailureNumber::TypeMismatch) +
+                                                       QStringLiteral("：第%1行").arg(row) +
+                                                       details.fault);
     }
     sheet.SetValues(2, base + 1, derived);
 }

@@ -30,7 +30,7 @@ void AttachmentPreparation(office::Worksheet& sheet, int lastRow, int lastCol,
 
 // Writes sex, birth year, month, day and age, derived from the identity number in column D, into
 // the last five header columns of rows 2..lastRow. Stops at the first row that cannot be
-// derived by throwing office::OfficeError: a malformed identity number or birth date before
+// derived by throwing Failure: a malformed identity number or birth date before
 // anything of that row is written, an age without a numeral after the sex and the three date
 // texts. Rows above stay written, rows below are not touched.
 void 中文小写数字(office::Worksheet& sheet, int lastRow, const NumeralTable& numerals,

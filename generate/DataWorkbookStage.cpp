@@ -1,12 +1,12 @@
 #include "generate/DataWorkbookStage.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/PendingFailure.h"
 #include "generate/ClassPrompt.h"
 #include "office/Spreadsheet.h"
 
 void throwObjectRequired() {
-    throw office::OfficeError(office::FailureNumber::ObjectRequired, QStringLiteral("缺少对象"));
+    throw Failure::of(FailureNumber::ObjectRequired);
 }
 
 namespace {

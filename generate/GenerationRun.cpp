@@ -1,8 +1,8 @@
 #include "generate/GenerationRun.h"
 
 #include "base/Dialogs.h"
+#include "base/Failure.h"
 #include "base/FolderRunLock.h"
-#include "base/OfficeError.h"
 #include "base/SafeFileWriter.h"
 #include "generate/ClassPrompt.h"
 #include "generate/InputFileCheck.h"
@@ -20,14 +20,15 @@ namespace {
 
 // The failures of a file that could not be written: the disk, the permissions, the path.
 bool isFileWriteFailure(std::int32_t number) {
-    return number == 61 || number == 70 || number == 75 || number == 76 ||
-           number == office::FailureNumber::CannotSave;
+    return number == FailureNumber::DiskFull || number == FailureNumber::PermissionDenied ||
+           number == FailureNumber::PathFileAccess || number == FailureNumber::PathNotFound ||
+           number == FailureNumber::CannotSave;
 }
 
 RunFailureCause outputCause(std::int32_t number, const QString& folder) {
-    if (number == 61)
+    if (number == FailureNumber::DiskFull)
         return RunFailureCause::OutputDiskFull;
-    if (number == 70)
+    if (number == FailureNumber::PermissionDenied)
         return RunFailureCause::OutputNotWritable;
     // The office says only that it could not save: a disk with no room left tells why.
     const QStorageInfo disk(folder);
@@ -115,7 +116,7 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     say(QStringLiteral("检查输出文件夹 ") + request.outputFolder);
     bool ready = m_failure.step([&] {
         if (const auto failure = SafeFileWriter::checkWritableFolder(request.outputFolder))
-            throw office::OfficeError(failure->number, failure->description);
+            throw *failure;
     });
     if (!ready)
         setCause(outputCause(m_failure.number(), request.outputFolder), request.outputFolder);
@@ -126,8 +127,9 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
         if (!ready)
             break;
         if (const QString lockFile = InputFileCheck::lockFileOf(input); !lockFile.isEmpty()) {
-            m_failure.record(RunFailureNumber::Locked, QStringLiteral("文件正被另一个程序打开（") +
-                                                           lockFile + QStringLiteral("）"));
+            m_failure.record(FailureNumber::PermissionDenied,
+                             QStringLiteral("文件正被另一个程序打开（") + lockFile +
+                                 QStringLiteral("）"));
             setCause(RunFailureCause::Locked, input);
             m_cause->lockFile = lockFile;
             ready = false;
@@ -241,7 +243,7 @@ bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
     } else if (m_handover.saveFailed) {
         setCause(RunFailureCause::WorkbookNotSaved, request.workbookPath);
     } else if (m_failure.isEmpty() && !m_refusal && m_handover.lastRow <= 1) {
-        m_failure.record(RunFailureNumber::NoRecords, QStringLiteral("“打印”工作表没有记录"));
+        m_failure.record(FailureNumber::NoCurrentRecord, QStringLiteral("“打印”工作表没有记录"));
         setCause(RunFailureCause::NoRecords, request.workbookPath);
     }
 
@@ -258,7 +260,7 @@ bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
             if (isFileWriteFailure(merge.number()))
                 setCause(outputCause(merge.number(), request.outputFolder), request.outputFolder);
             // The first look at the template reads only its first bytes; the merge opens it.
-            else if (merge.number() == office::FailureNumber::FileNotFound &&
+            else if (merge.number() == FailureNumber::FileNotFound &&
                      (InputFileCheck::isPasswordProtected(request.templatePath) ||
                       InputFileCheck::isOldOfficeFormat(request.templatePath)))
                 setInputCause(request.templatePath, true);

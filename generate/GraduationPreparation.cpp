@@ -1,6 +1,6 @@
 #include "generate/GraduationPreparation.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/PendingFailure.h"
 #include "generate/AttachmentPreparation.h"
 #include "generate/CellValues.h"
@@ -12,8 +12,7 @@ namespace graduation {
 namespace {
 office::Worksheet& sheet(office::Worksheet* worksheet) {
     if (!worksheet)
-        throw office::OfficeError(office::FailureNumber::ObjectRequired,
-                                  QStringLiteral("缺少对象"));
+        throw Failure::of(FailureNumber::ObjectRequired);
     return *worksheet;
 }
 

@@ -1,6 +1,6 @@
 #include "generate/NumeralTable.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 
 namespace graduation {
 
@@ -18,8 +18,9 @@ NumeralTable::NumeralTable() {
 
 const QString& NumeralTable::at(int number) const {
     if (!contains(number))
-        throw office::OfficeError(office::FailureNumber::SubscriptOutOfRange,
-                                  QStringLiteral("下标越界：没有数字 %1 的中文写法").arg(number));
+        throw Failure(FailureNumber::SubscriptOutOfRange,
+                      failureDescription(FailureNumber::SubscriptOutOfRange) +
+                          QStringLiteral("：没有数字 %1 的中文写法").arg(number));
     return m_numerals[number - 1];
 }
 

@@ -13,7 +13,7 @@ public:
     NumeralTable();
 
     bool contains(int number) const { return number >= 1 && number <= Size; }
-    // number 1..31; throws office::OfficeError 9 (subscript out of range) otherwise.
+    // number 1..31; throws Failure 9 (subscript out of range) otherwise.
     const QString& at(int number) const;
 
 private:

@@ -1,6 +1,6 @@
 #include "generate/PrintSheetLayout.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "generate/CellValues.h"
 #include "generate/PageSplitPlan.h"
 
@@ -20,7 +20,7 @@ void Page_Setup(office::Worksheet& sheet) {
     sheet.ApplyPageSetup(setup);
     try {
         sheet.SetPaperSizeA4();
-    } catch (const office::OfficeError&) {
+    } catch (const Failure&) {
         // A printer without A4 keeps its paper; the layout still holds.
     }
 }

@@ -28,11 +28,11 @@ struct PreviewValue {
 
 // A record of the print sheet on a design, as the merge would print it: the sheet read once as
 // the merge reads its data source, and each box's value measured with the merge's fit check.
-// Works through a word processor the caller started; every office failure is thrown as the
-// office's OfficeError.
+// Works through a word processor the caller started; every office failure is thrown as a
+// Failure.
 class RecordPreview {
 public:
-    // Reads the print sheet "打印" of the workbook. Throws OfficeError FileNotFound when the
+    // Reads the print sheet "打印" of the workbook. Throws Failure FileNotFound when the
     // workbook cannot be opened and SubscriptOutOfRange when it has no print sheet.
     RecordPreview(office::WordProcessorApp& word, const QString& workbookPath);
 

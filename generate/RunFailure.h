@@ -40,9 +40,3 @@ struct RunFailure {
     // the program keeps the run-time error report with a description cleared of office internals.
     QString text() const;
 };
-
-// The numbers of the failures the office never reports, because the run finds them itself.
-namespace RunFailureNumber {
-constexpr std::int32_t NoRecords = 3021; // no current record
-constexpr std::int32_t Locked = 70;      // permission denied: another program holds the file
-} // namespace RunFailureNumber

@@ -8,7 +8,7 @@
 namespace office {
 
 // Creates the office applications ("Excel.Application", "Word.Application"). An office that is
-// not installed or cannot start throws OfficeError 429.
+// not installed or cannot start throws Failure 429.
 class OfficeHost {
 public:
     virtual ~OfficeHost() = default;

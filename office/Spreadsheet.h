@@ -8,7 +8,7 @@
 
 // The spreadsheet half of the office host: the members of "Excel.Application" that Stencilry
 // uses, typed. Rows and columns count from 1, as the spreadsheet counts them. Every member may
-// throw office::OfficeError.
+// throw Failure.
 namespace office {
 
 // A cell value: invalid QVariant for an empty cell, double for a number, QString for text.

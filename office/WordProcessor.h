@@ -9,7 +9,7 @@
 #include <memory>
 
 // The word-processor half of the office host: the members of "Word.Application" that Stencilry
-// uses, typed. Lengths are in points. Every member may throw office::OfficeError.
+// uses, typed. Lengths are in points. Every member may throw Failure.
 namespace office {
 
 enum class TextOrientation { Horizontal = 1, Vertical = 5 }; // msoTextOrientation*

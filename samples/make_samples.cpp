@@ -5,7 +5,7 @@
 //
 //   stencilry_make_samples [OUTPUT_FOLDER]      (default: the samples folder of the sources)
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/ScriptedDialogs.h"
 #include "builder/TemplateBuilder.h"
 #include "design/SettingsFile.h"
@@ -272,7 +272,7 @@ int main(int argc, char* argv[]) {
         checkWorkbook(*spreadsheet, workbookPath, int(roster.size()));
         buildTemplate(*office, folder, design);
         spreadsheet->Quit();
-    } catch (const office::OfficeError& e) {
+    } catch (const Failure& e) {
         out << "office failure " << e.number() << '-' << e.description() << Qt::endl;
         return 1;
     } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 #include "office/libreoffice/ImportFilter.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "office/libreoffice/WordFileHeader.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ struct Expected {
 };
 
 [[noreturn]] void refuse(std::int32_t number, const QString& text) {
-    throw OfficeError(number, text);
+    throw Failure(number, text);
 }
 
 QString choose(const QString& path, const Expected* expected, std::int32_t number,

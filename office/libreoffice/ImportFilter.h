@@ -6,7 +6,7 @@ namespace office::lo {
 
 // The filter a file is opened with, chosen by its name and confirmed by its first bytes, so the
 // office never falls back to reading a file as text and we never save something back over a
-// file it was not. A file whose bytes do not fit its name is refused with OfficeError:
+// file it was not. A file whose bytes do not fit its name is refused with Failure:
 // 1004 for workbooks, 5174 for word-processor documents (5408 for a password-protected .doc),
 // with a description that says why.
 class ImportFilter {

@@ -1,6 +1,6 @@
 #include "office/libreoffice/LibreOfficeDocument.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeMailMerge.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/OfficeTextMeasure.h"
@@ -102,7 +102,7 @@ QString LibreOfficeDocument::filterForPath(const QString& path) {
 
 Reference<lang::XComponent> LibreOfficeDocument::live() const {
     if (!m_component.is())
-        throw OfficeError(FailureNumber::CommandFailed, QStringLiteral("文档已关闭"));
+        throw Failure(FailureNumber::CommandFailed, QStringLiteral("文档已关闭"));
     return m_component;
 }
 
@@ -142,8 +142,8 @@ void LibreOfficeDocument::Close(bool saveChanges) {
         });
         if (modified) {
             if (m_path.isEmpty())
-                throw OfficeError(FailureNumber::CannotSave,
-                                  QStringLiteral("新文档尚未指定文件名，无法保存。"));
+                throw Failure(FailureNumber::CannotSave,
+                              QStringLiteral("新文档尚未指定文件名，无法保存。"));
             storeTo(m_path, m_filter);
         }
     }
@@ -257,8 +257,7 @@ MailMerge& LibreOfficeDocument::Merge() {
             return createLibreOfficeMailMerge(m_session, live());
         });
         if (!merge)
-            throw OfficeError(FailureNumber::CommandFailed,
-                              failureDescription(FailureNumber::CommandFailed));
+            throw Failure::of(FailureNumber::CommandFailed);
         m_merge = std::make_unique<ReportingMailMerge>(std::move(merge), m_newDocumentSink);
     }
     return *m_merge;

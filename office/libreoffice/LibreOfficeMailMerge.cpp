@@ -1,6 +1,6 @@
 #include "office/libreoffice/LibreOfficeMailMerge.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/OfficeUnits.h"
 #include "base/PrivateTempFolder.h"
 #include "base/SafeFileWriter.h"
@@ -99,12 +99,12 @@ public:
         m_records.reset();
         const QString sheet = sheetOfQuery(sqlStatement);
         if (sheet.isEmpty())
-            throw OfficeError(
+            throw Failure(
                 FailureNumber::CommandFailed,
                 QStringLiteral("the data source query is not understood: %1").arg(sqlStatement));
         if (!QFileInfo(workbookPath).isFile())
-            throw OfficeError(FailureNumber::FileNotFound,
-                              QStringLiteral("the data source %1 was not found").arg(workbookPath));
+            throw Failure(FailureNumber::FileNotFound,
+                          QStringLiteral("the data source %1 was not found").arg(workbookPath));
         // The fields converted from now on name this source (see WriterTextFrames.h).
         guarded(FailureNumber::CommandFailed, [&] {
             Reference<lang::XMultiServiceFactory> factory(m_mainDocument, UNO_QUERY_THROW);
@@ -123,15 +123,15 @@ public:
 
     std::shared_ptr<Document> Execute(int firstRecord, int lastRecord) override {
         if (!m_records)
-            throw OfficeError(FailureNumber::CommandFailed,
-                              QStringLiteral("the main document has no data source"));
+            throw Failure(FailureNumber::CommandFailed,
+                          QStringLiteral("the main document has no data source"));
         const int first = std::max(1, firstRecord);
         const int last = std::min(lastRecord, m_records->count());
         if (first > last)
-            throw OfficeError(FailureNumber::CommandFailed,
-                              QStringLiteral("records %1 to %2 do not exist in the data source")
-                                  .arg(firstRecord)
-                                  .arg(lastRecord));
+            throw Failure(FailureNumber::CommandFailed,
+                          QStringLiteral("records %1 to %2 do not exist in the data source")
+                              .arg(firstRecord)
+                              .arg(lastRecord));
         QElapsedTimer timer;
         timer.start();
         OfficeTextMeasure measure(m_session);
@@ -170,8 +170,8 @@ public:
         // gone once the office has read it.
         const QString folder = PrivateTempFolder::path();
         if (folder.isEmpty())
-            throw OfficeError(FailureNumber::CannotSave,
-                              QStringLiteral("无法建立临时文件夹（%1）").arg(QDir::tempPath()));
+            throw Failure(FailureNumber::CannotSave,
+                          QStringLiteral("无法建立临时文件夹（%1）").arg(QDir::tempPath()));
         const QString path =
             QDir(folder).filePath(QStringLiteral("merge-%1.fodt").arg(++m_written));
         const struct RemoveWhenDone {
@@ -179,8 +179,8 @@ public:
             ~RemoveWhenDone() { QFile::remove(path); }
         } removeWhenDone{path};
         if (const auto failure = SafeFileWriter::write(path, document))
-            throw OfficeError(failure->number, failure->description + QStringLiteral("（") + path +
-                                                   QStringLiteral("）"));
+            throw Failure(failure->number(), failure->description() + QStringLiteral("（") + path +
+                                                 QStringLiteral("）"));
         trace("write", timer);
         // STENCILRY_MERGE_KEEP=<path> keeps a copy of the written document for inspection.
         if (const QString keep = qEnvironmentVariable("STENCILRY_MERGE_KEEP"); !keep.isEmpty()) {
@@ -217,8 +217,8 @@ public:
             return Reference<lang::XComponent>(model, UNO_QUERY_THROW);
         });
         if (!result.is())
-            throw OfficeError(FailureNumber::CommandFailed,
-                              QStringLiteral("the merged document could not be opened"));
+            throw Failure(FailureNumber::CommandFailed,
+                          QStringLiteral("the merged document could not be opened"));
         trace("load", timer);
         if (floating)
             return std::make_shared<LibreOfficeDocument>(m_session, result);

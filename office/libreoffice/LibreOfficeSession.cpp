@@ -1,6 +1,6 @@
 #include "office/libreoffice/LibreOfficeSession.h"
 
-#include "base/FileFailure.h"
+#include "base/Failure.h"
 #include "base/InterruptCleanup.h"
 #include "base/SafeFileWriter.h"
 #include "office/libreoffice/OfficeCallWatchdog.h"
@@ -122,9 +122,7 @@ void LibreOfficeSession::connect() {
     try {
         m_localContext = cppu::defaultBootstrap_InitialComponentContext();
     } catch (const uno::Exception& e) {
-        throw OfficeError(FailureNumber::CannotCreateObject,
-                          failureDescription(FailureNumber::CannotCreateObject) +
-                              QStringLiteral("（") + toQString(e.Message) + QStringLiteral("）"));
+        throw Failure::of(FailureNumber::CannotCreateObject, toQString(e.Message));
     }
 
     const auto limit = startLimit();
@@ -150,30 +148,26 @@ void LibreOfficeSession::connect() {
                     m_process->spawn();
                     continue;
                 }
-                throw OfficeError(FailureNumber::CannotCreateObject,
-                                  failureDescription(FailureNumber::CannotCreateObject) +
-                                      QStringLiteral("（LibreOffice 启动失败，退出码 %1）")
-                                          .arg(m_process->exitCode()));
+                throw Failure::of(
+                    FailureNumber::CannotCreateObject,
+                    QStringLiteral("LibreOffice 启动失败，退出码 %1").arg(m_process->exitCode()));
             }
             if (timer.elapsed() > limit.count()) {
                 m_process->kill();
-                throw OfficeError(FailureNumber::CannotCreateObject,
-                                  failureDescription(FailureNumber::CannotCreateObject) +
-                                      QStringLiteral("（LibreOffice 未在 %1 秒内响应）")
-                                          .arg(limit.count() / 1000));
+                throw Failure::of(
+                    FailureNumber::CannotCreateObject,
+                    QStringLiteral("LibreOffice 未在 %1 秒内响应").arg(limit.count() / 1000));
             }
             QThread::msleep(50);
         }
         OfficeCallScope call(limit);
         m_remoteContext.set(remote, uno::UNO_QUERY_THROW);
         m_desktop = frame::Desktop::create(m_remoteContext);
-    } catch (const OfficeError&) {
+    } catch (const Failure&) {
         throw;
     } catch (const uno::Exception& e) {
         m_process->kill();
-        throw OfficeError(FailureNumber::CannotCreateObject,
-                          failureDescription(FailureNumber::CannotCreateObject) +
-                              QStringLiteral("（") + toQString(e.Message) + QStringLiteral("）"));
+        throw Failure::of(FailureNumber::CannotCreateObject, toQString(e.Message));
     }
 }
 
@@ -244,10 +238,9 @@ uno::Reference<lang::XComponent> LibreOfficeSession::load(const QString& pathOrP
                                                           const QString& filterName) {
     const bool local = !isUrl(pathOrPrivateUrl);
     if (local && !QFileInfo(pathOrPrivateUrl).isFile())
-        throw OfficeError(
-            FailureNumber::FileNotFound,
-            QStringLiteral("找不到文件“%1”。请检查文件名的拼写，并检查文件位置是否正确。")
-                .arg(QDir::toNativeSeparators(pathOrPrivateUrl)));
+        throw Failure(FailureNumber::FileNotFound,
+                      QStringLiteral("找不到文件“%1”。请检查文件名的拼写，并检查文件位置是否正确。")
+                          .arg(QDir::toNativeSeparators(pathOrPrivateUrl)));
     return guarded(FailureNumber::FileNotFound, [&] {
         uno::Sequence<beans::PropertyValue> props(filterName.isEmpty() ? 2 : 3);
         props[0] = property("Hidden", uno::Any(true));
@@ -258,9 +251,9 @@ uno::Reference<lang::XComponent> LibreOfficeSession::load(const QString& pathOrP
         auto component =
             loader->loadComponentFromURL(fileUrl(pathOrPrivateUrl), "_blank", 0, props);
         if (!component.is())
-            throw OfficeError(FailureNumber::FileNotFound,
-                              QStringLiteral("无法打开文件“%1”。")
-                                  .arg(QDir::toNativeSeparators(pathOrPrivateUrl)));
+            throw Failure(FailureNumber::FileNotFound,
+                          QStringLiteral("无法打开文件“%1”。")
+                              .arg(QDir::toNativeSeparators(pathOrPrivateUrl)));
         return component;
     });
 }
@@ -272,11 +265,11 @@ void LibreOfficeSession::store(const uno::Reference<lang::XComponent>& document,
     const QFileInfo target(given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath());
     const QString nativePath = QDir::toNativeSeparators(target.absoluteFilePath());
     if (target.fileName().isEmpty() || !target.absoluteDir().exists())
-        throw OfficeError(FailureNumber::CannotSave,
-                          QStringLiteral("无法保存“%1”：文件名或文件夹无效。").arg(nativePath));
+        throw Failure(FailureNumber::CannotSave,
+                      QStringLiteral("无法保存“%1”：文件名或文件夹无效。").arg(nativePath));
     if (target.isDir())
-        throw OfficeError(FailureNumber::CannotSave,
-                          QStringLiteral("无法保存“%1”：同名文件夹已存在。").arg(nativePath));
+        throw Failure(FailureNumber::CannotSave,
+                      QStringLiteral("无法保存“%1”：同名文件夹已存在。").arg(nativePath));
     // Written beside the target and renamed over it, so the target is never half-written.
     const QString temporary = SafeFileWriter::temporaryPathBeside(target.absoluteFilePath());
     const QByteArray temporaryName = QFile::encodeName(temporary);
@@ -287,8 +280,7 @@ void LibreOfficeSession::store(const uno::Reference<lang::XComponent>& document,
         fd >= 0) {
         ::close(fd);
     } else {
-        const FileFailure failure = FileFailure::fromErrno(errno, target.absoluteFilePath());
-        throw OfficeError(failure.number, failure.description);
+        throw Failure::fromErrno(errno, target.absoluteFilePath());
     }
     const InterruptCleanup::RemovedFile removedOnInterrupt(temporaryName);
     try {
@@ -311,19 +303,18 @@ void LibreOfficeSession::store(const uno::Reference<lang::XComponent>& document,
             error = errno;
         }
         if (error != 0) {
-            const FileFailure failure = FileFailure::fromErrno(error, target.absoluteFilePath());
-            throw OfficeError(failure.number, failure.description);
+            throw Failure::fromErrno(error, target.absoluteFilePath());
         }
         if (written.st_size == 0)
-            throw OfficeError(FailureNumber::CannotSave,
-                              QStringLiteral("无法保存“%1”：写出的文件是空的。").arg(nativePath));
+            throw Failure(FailureNumber::CannotSave,
+                          QStringLiteral("无法保存“%1”：写出的文件是空的。").arg(nativePath));
         if (target.exists()) // the new file keeps the permissions of the one it replaces
             QFile::setPermissions(temporary, QFile::permissions(target.absoluteFilePath()));
         if (::rename(temporaryName.constData(),
                      QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-            throw OfficeError(FailureNumber::CannotSave,
-                              QStringLiteral("无法保存“%1”：%2")
-                                  .arg(nativePath, QString::fromLocal8Bit(strerror(errno))));
+            throw Failure(FailureNumber::CannotSave,
+                          QStringLiteral("无法保存“%1”：%2")
+                              .arg(nativePath, QString::fromLocal8Bit(strerror(errno))));
     } catch (...) {
         QFile::remove(temporary);
         throw;

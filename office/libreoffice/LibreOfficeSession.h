@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/OfficeError.h"
-#include "office/libreoffice/OfficeFailureText.h"
+#include "base/Failure.h"
+#include "base/FailureNumbers.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ class OfficeCallWatchdog;
 
 // One private headless soffice.bin shared by every application object of this process.
 // Started on first acquire(), ended when the last holder releases it, killed with our process
-// (the child gets PR_SET_PDEATHSIG). Throws OfficeError 429 when it cannot start.
+// (the child gets PR_SET_PDEATHSIG). Throws Failure 429 when it cannot start.
 //
 // The office binary is /usr/lib/libreoffice/program/soffice.bin unless STENCILRY_SOFFICE names
 // another. A call made through guarded() that takes longer than the call limit (see
@@ -44,14 +44,14 @@ public:
     css::uno::Reference<css::lang::XMultiComponentFactory> serviceManager() const;
     css::uno::Reference<css::frame::XDesktop2> desktop() const;
 
-    // Hidden load of a document; throws OfficeError(FileNotFound) when the file does not exist
+    // Hidden load of a document; throws Failure(FileNotFound) when the file does not exist
     // or the office returns an empty reference. filterName empty = let the office detect.
     css::uno::Reference<css::lang::XComponent> load(const QString& pathOrPrivateUrl,
                                                     const QString& filterName = {});
     // Stores a copy of the document (storeToURL) with a filter: "MS Word 97", "MS Excel 97",
     // "writer_pdf_Export"... The copy is written beside the target and renamed over it, so
     // the target is never left half-written. The document keeps its own location.
-    // Throws OfficeError(CannotSave) when the office refuses or the folder cannot be written.
+    // Throws Failure(CannotSave) when the office refuses or the folder cannot be written.
     void store(const css::uno::Reference<css::lang::XComponent>& document, const QString& path,
                const QString& filterName);
 
@@ -97,19 +97,19 @@ public:
     OfficeCallScope& operator=(const OfficeCallScope&) = delete;
 };
 
-// Converts the exception in flight into OfficeError (used in catch(...) blocks; the translation
-// lives in UnoExceptionTranslation.cpp, the failure texts in OfficeFailureText.cpp);
+// Converts the exception in flight into Failure (used in catch(...) blocks; the translation
+// lives in UnoExceptionTranslation.cpp, the standard texts in base/FailureNumbers.cpp);
 // fallbackNumber is used for generic UNO exceptions; DisposedException / dead bridge -> 462.
-// An OfficeError in flight passes unchanged.
-[[noreturn]] void rethrowAsOfficeError(std::int32_t fallbackNumber);
+// A Failure in flight passes unchanged.
+[[noreturn]] void rethrowAsFailure(std::int32_t fallbackNumber);
 
-// Wraps a body: try { return body(); } catch (...) { rethrowAsOfficeError(n); }
+// Wraps a body: try { return body(); } catch (...) { rethrowAsFailure(n); }
 template <class F> auto guarded(std::int32_t fallbackNumber, F&& body) -> decltype(body()) {
     OfficeCallScope call;
     try {
         return body();
     } catch (...) {
-        rethrowAsOfficeError(fallbackNumber);
+        rethrowAsFailure(fallbackNumber);
     }
 }
 

@@ -22,8 +22,7 @@ LibreOfficeSpreadsheetApp::~LibreOfficeSpreadsheetApp() {
 
 LibreOfficeSession& LibreOfficeSpreadsheetApp::session() {
     if (!m_session)
-        throw OfficeError(FailureNumber::ServerUnavailable,
-                          failureDescription(FailureNumber::ServerUnavailable));
+        throw Failure::of(FailureNumber::ServerUnavailable);
     return *m_session;
 }
 
@@ -57,12 +56,12 @@ std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::adopt(const QString& url, c
     uno::Reference<lang::XComponent> component;
     try {
         component = office.load(url, filter);
-    } catch (const OfficeError& failure) {
+    } catch (const Failure& failure) {
         // A file that the filter its name calls for does not read is refused as what it is.
         if (filter.isEmpty() || failure.number() == FailureNumber::ServerUnavailable)
             throw;
-        throw OfficeError(FailureNumber::ApplicationDefined,
-                          ImportFilter::unreadableWorkbookText(path));
+        throw Failure(FailureNumber::ApplicationDefined,
+                      ImportFilter::unreadableWorkbookText(path));
     }
     auto document = std::make_shared<OpenCalcDocument>();
     document->session = m_session;
@@ -71,9 +70,8 @@ std::unique_ptr<Workbook> LibreOfficeSpreadsheetApp::adopt(const QString& url, c
     if (!document->document.is()) {
         document->document.clear();
         guarded(FailureNumber::ApplicationDefined, [&] { component->dispose(); });
-        throw OfficeError(
-            FailureNumber::ApplicationDefined,
-            QStringLiteral("“%1”不是电子表格文件。").arg(QDir::toNativeSeparators(path)));
+        throw Failure(FailureNumber::ApplicationDefined,
+                      QStringLiteral("“%1”不是电子表格文件。").arg(QDir::toNativeSeparators(path)));
     }
     std::erase_if(m_documents, [](const auto& d) { return d->closed; });
     m_documents.push_back(document);

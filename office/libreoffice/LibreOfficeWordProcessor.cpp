@@ -1,6 +1,6 @@
 #include "office/libreoffice/LibreOfficeWordProcessor.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
@@ -55,7 +55,7 @@ public:
         if (templatePath.isEmpty())
             return track(office.load(QStringLiteral("private:factory/swriter")));
         if (!QFileInfo(templatePath).isFile())
-            throw OfficeError(
+            throw Failure(
                 FailureNumber::FileNotFound,
                 QStringLiteral("找不到文件“%1”。").arg(QDir::toNativeSeparators(templatePath)));
         const QString filter = ImportFilter::forDocument(templatePath);
@@ -74,9 +74,9 @@ public:
                 uno::Reference<lang::XComponent> component =
                     loader->loadComponentFromURL(fileUrl(templatePath), "_blank", 0, arguments);
                 if (!component.is())
-                    throw OfficeError(FailureNumber::FileNotFound,
-                                      QStringLiteral("无法打开文件“%1”。")
-                                          .arg(QDir::toNativeSeparators(templatePath)));
+                    throw Failure(FailureNumber::FileNotFound,
+                                  QStringLiteral("无法打开文件“%1”。")
+                                      .arg(QDir::toNativeSeparators(templatePath)));
                 return component;
             });
         }));
@@ -118,7 +118,7 @@ public:
     SheetRecords ReadMergeRecords(const QString& workbookPath, const QString& sheetName) override {
         session();
         if (!QFileInfo(workbookPath).isFile())
-            throw OfficeError(
+            throw Failure(
                 FailureNumber::FileNotFound,
                 QStringLiteral("找不到文件“%1”。").arg(QDir::toNativeSeparators(workbookPath)));
         const merge::MergeRecords read = guarded(FailureNumber::ApplicationDefined, [&] {
@@ -168,19 +168,17 @@ private:
         uno::Reference<lang::XComponent> component;
         try {
             component = load();
-        } catch (const OfficeError& failure) {
+        } catch (const Failure& failure) {
             if (filter.isEmpty() || failure.number() == FailureNumber::ServerUnavailable)
                 throw;
-            throw OfficeError(FailureNumber::FileNotFound,
-                              ImportFilter::unreadableDocumentText(path));
+            throw Failure(FailureNumber::FileNotFound, ImportFilter::unreadableDocumentText(path));
         }
         return component;
     }
 
     LibreOfficeSession& session() {
         if (!m_session)
-            throw OfficeError(FailureNumber::ServerUnavailable,
-                              failureDescription(FailureNumber::ServerUnavailable));
+            throw Failure::of(FailureNumber::ServerUnavailable);
         return *m_session;
     }
 

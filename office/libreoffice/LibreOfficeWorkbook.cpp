@@ -27,7 +27,7 @@ QString disconnectedDescription() {
 
 void OpenCalcDocument::ensureOpen() const {
     if (closed || !document.is())
-        throw OfficeError(FailureNumber::ServerUnavailable, disconnectedDescription());
+        throw Failure(FailureNumber::ServerUnavailable, disconnectedDescription());
 }
 
 void OpenCalcDocument::discard() {
@@ -74,8 +74,7 @@ std::shared_ptr<Worksheet> LibreOfficeWorkbook::Worksheets(const QString& name) 
             return {};
         });
     if (!sheet.is())
-        throw OfficeError(FailureNumber::SubscriptOutOfRange,
-                          failureDescription(FailureNumber::SubscriptOutOfRange));
+        throw Failure::of(FailureNumber::SubscriptOutOfRange);
     return std::make_shared<LibreOfficeWorksheet>(m_document, sheet);
 }
 
@@ -95,8 +94,8 @@ QStringList LibreOfficeWorkbook::WorksheetNames() {
 
 std::shared_ptr<Worksheet> LibreOfficeWorkbook::AddWorksheet(const QString& name) {
     if (WorksheetNames().contains(name, Qt::CaseInsensitive))
-        throw OfficeError(FailureNumber::ApplicationDefined,
-                          QStringLiteral("工作表名称“%1”已被占用。请输入其他名称。").arg(name));
+        throw Failure(FailureNumber::ApplicationDefined,
+                      QStringLiteral("工作表名称“%1”已被占用。请输入其他名称。").arg(name));
     guarded(FailureNumber::ApplicationDefined, [&] {
         const auto sheets = m_document->document->getSheets();
         uno::Reference<container::XIndexAccess> indexed(sheets, uno::UNO_QUERY_THROW);
@@ -118,8 +117,7 @@ void LibreOfficeWorkbook::save(const QString& path) {
     m_document->ensureOpen();
     const auto session = m_document->session.lock();
     if (!session)
-        throw OfficeError(FailureNumber::ServerUnavailable,
-                          failureDescription(FailureNumber::ServerUnavailable));
+        throw Failure::of(FailureNumber::ServerUnavailable);
     session->store(uno::Reference<lang::XComponent>(m_document->document, uno::UNO_QUERY), path,
                    filterForPath(path));
 }
@@ -135,8 +133,8 @@ void LibreOfficeWorkbook::Close(bool saveChanges) {
         return;
     if (saveChanges) {
         if (m_document->path.isEmpty())
-            throw OfficeError(FailureNumber::ApplicationDefined,
-                              QStringLiteral("工作簿从未保存过，没有可保存的文件名。"));
+            throw Failure(FailureNumber::ApplicationDefined,
+                          QStringLiteral("工作簿从未保存过，没有可保存的文件名。"));
         // A failed save leaves the workbook open, as it was.
         save(m_document->path);
     }

@@ -99,21 +99,21 @@ void LibreOfficeWorksheet::ensureOpen() const {
 
 void LibreOfficeWorksheet::ensureWritable() {
     if (ProtectContents())
-        throw OfficeError(kRefused,
-                          QStringLiteral("不能更改受保护的工作表中的单元格。请先撤销工作表保护。"));
+        throw Failure(kRefused,
+                      QStringLiteral("不能更改受保护的工作表中的单元格。请先撤销工作表保护。"));
 }
 
 void LibreOfficeWorksheet::checkCell(int row, int column) const {
     ensureOpen();
     if (row < 1 || row > m_rowCount || column < 1 || column > m_columnCount)
-        throw OfficeError(kRefused, failureDescription(kRefused));
+        throw Failure::of(kRefused);
 }
 
 void LibreOfficeWorksheet::checkRange(const CellRange& range) const {
     checkCell(range.firstRow, range.firstColumn);
     checkCell(range.lastRow, range.lastColumn);
     if (range.lastRow < range.firstRow || range.lastColumn < range.firstColumn)
-        throw OfficeError(kRefused, failureDescription(kRefused));
+        throw Failure::of(kRefused);
 }
 
 uno::Reference<table::XCell> LibreOfficeWorksheet::cell(int row, int column) const {
@@ -309,7 +309,7 @@ void LibreOfficeWorksheet::Sort(const CellRange& range, const QList<SortKey>& ke
                                 bool hasHeader) {
     for (const SortKey& key : keys) {
         if (key.column < range.firstColumn || key.column > range.lastColumn)
-            throw OfficeError(kRefused, QStringLiteral("排序关键字不在排序区域内。"));
+            throw Failure(kRefused, QStringLiteral("排序关键字不在排序区域内。"));
     }
     guarded(kRefused, [&] {
         const auto target = cells(range);
@@ -362,7 +362,7 @@ bool LibreOfficeWorksheet::ProtectContents() {
 void LibreOfficeWorksheet::setRowsHeight(const uno::Reference<table::XCellRange>& range,
                                          double points) {
     if (!(points >= 0 && points <= kMaxRowHeight))
-        throw OfficeError(
+        throw Failure(
             kRefused,
             QStringLiteral("不能设置 Range 类的 RowHeight 属性（行高须在 0 到 409 磅之间）。"));
     ensureWritable();

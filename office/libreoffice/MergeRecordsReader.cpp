@@ -1,6 +1,6 @@
 #include "office/libreoffice/MergeRecordsReader.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/PrivateTempFolder.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
@@ -46,8 +46,8 @@ merge::MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSe
     // The sheet's values are personal data: only in our private folder.
     QTemporaryDir folder(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
     if (PrivateTempFolder::path().isEmpty() || !folder.isValid())
-        throw OfficeError(FailureNumber::CannotSave,
-                          QStringLiteral("cannot create a temporary folder"));
+        throw Failure(FailureNumber::CannotSave,
+                      QStringLiteral("cannot create a temporary folder"));
     const QString csvPath = folder.filePath(QStringLiteral("sheet.csv"));
 
     const Reference<lang::XComponent> workbook =
@@ -63,8 +63,8 @@ merge::MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSe
                     sheetNumber = int(i) + 1;
             }
             if (sheetNumber == 0)
-                throw OfficeError(FailureNumber::SubscriptOutOfRange,
-                                  QStringLiteral("no worksheet named %1").arg(sheetName));
+                throw Failure(FailureNumber::SubscriptOutOfRange,
+                              QStringLiteral("no worksheet named %1").arg(sheetName));
             // Comma, double quote, UTF-8, from line 1, quote all text cells, keep the
             // contents as shown, only sheet `sheetNumber`.
             const QString options =
@@ -87,12 +87,12 @@ merge::MergeRecords MergeRecordsReader::read(const std::shared_ptr<LibreOfficeSe
         // With a sheet number the office may add the sheet's name to the file name.
         const QStringList written = QDir(folder.path()).entryList(QDir::Files);
         if (written.isEmpty())
-            throw OfficeError(FailureNumber::ApplicationDefined,
-                              QStringLiteral("the worksheet %1 could not be read").arg(sheetName));
+            throw Failure(FailureNumber::ApplicationDefined,
+                          QStringLiteral("the worksheet %1 could not be read").arg(sheetName));
         csv.setFileName(folder.filePath(written.first()));
         if (!csv.open(QIODevice::ReadOnly))
-            throw OfficeError(FailureNumber::ApplicationDefined,
-                              QStringLiteral("the worksheet %1 could not be read").arg(sheetName));
+            throw Failure(FailureNumber::ApplicationDefined,
+                          QStringLiteral("the worksheet %1 could not be read").arg(sheetName));
     }
     return merge::MergeRecords::fromCsv(csv.readAll());
 }

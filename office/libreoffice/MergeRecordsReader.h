@@ -15,7 +15,7 @@ class LibreOfficeSession;
 // number stays 18 digits where the sheet shows it so), and the workbook closed unchanged.
 class MergeRecordsReader {
 public:
-    // Throws OfficeError FileNotFound when the workbook cannot be opened and
+    // Throws Failure FileNotFound when the workbook cannot be opened and
     // SubscriptOutOfRange when it has no sheet of that name.
     static merge::MergeRecords read(const std::shared_ptr<LibreOfficeSession>& session,
                                     const QString& workbookPath, const QString& sheetName);

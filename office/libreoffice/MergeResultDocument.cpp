@@ -1,6 +1,6 @@
 #include "office/libreoffice/MergeResultDocument.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -34,8 +34,8 @@ LibreOfficeDocument& MergeResultDocument::viewed() {
             Reference<frame::XComponentLoader> loader(m_session->desktop(), UNO_QUERY_THROW);
             loader->loadComponentFromURL("private:object", "_blank", 0, args);
             if (!model->getCurrentController().is())
-                throw OfficeError(FailureNumber::CommandFailed,
-                                  QStringLiteral("the merged document could not be shown"));
+                throw Failure(FailureNumber::CommandFailed,
+                              QStringLiteral("the merged document could not be shown"));
         }
     });
     m_hasView = true;

@@ -1,7 +1,7 @@
 #include "office/libreoffice/OfficeProcess.h"
 
+#include "base/Failure.h"
 #include "base/InterruptCleanup.h"
-#include "base/OfficeError.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -89,9 +89,8 @@ void OfficeProcess::spawn() {
     const QString binary = binaryPath();
     const QByteArray binaryName = QFile::encodeName(binary);
     if (::access(binaryName.constData(), X_OK) != 0)
-        throw OfficeError(
-            FailureNumber::CannotCreateObject,
-            QStringLiteral("ActiveX 部件不能创建对象（找不到 LibreOffice：%1）").arg(binary));
+        throw Failure::of(FailureNumber::CannotCreateObject,
+                          QStringLiteral("找不到 LibreOffice：%1").arg(binary));
 
     removePipeFile();
     m_pipeName = uniquePipeName();
@@ -158,8 +157,8 @@ void OfficeProcess::spawn() {
     if (nullFd >= 0)
         ::close(nullFd);
     if (pid < 0)
-        throw OfficeError(FailureNumber::CannotCreateObject,
-                          QStringLiteral("ActiveX 部件不能创建对象（无法启动 LibreOffice：%1）")
+        throw Failure::of(FailureNumber::CannotCreateObject,
+                          QStringLiteral("无法启动 LibreOffice：%1")
                               .arg(QString::fromLocal8Bit(strerror(forkError))));
     m_pid = pid;
     m_running = true;

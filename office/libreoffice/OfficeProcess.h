@@ -15,7 +15,7 @@ namespace office::lo {
 // lock, so a kill never reaches a recycled process id.
 class OfficeProcess {
 public:
-    // Starts the office; throws OfficeError 429 when the binary is missing or cannot be run.
+    // Starts the office; throws Failure 429 when the binary is missing or cannot be run.
     OfficeProcess();
     ~OfficeProcess(); // kills the office if it still runs, reaps it, removes its pipe file
     OfficeProcess(const OfficeProcess&) = delete;

@@ -10,24 +10,21 @@ namespace office::lo {
 
 using namespace css;
 
-void rethrowAsOfficeError(std::int32_t fallbackNumber) {
+void rethrowAsFailure(std::int32_t fallbackNumber) {
     const auto withDetail = [&](const QString& detail) {
         const std::shared_ptr<LibreOfficeSession> office = LibreOfficeSession::current();
         if (!office || !office->isAlive())
-            return OfficeError(FailureNumber::ServerUnavailable,
-                               failureDescription(FailureNumber::ServerUnavailable));
-        QString text = failureDescription(fallbackNumber);
-        if (!detail.trimmed().isEmpty())
-            text += QStringLiteral("（") + detail.trimmed() + QStringLiteral("）");
-        return OfficeError(fallbackNumber, text);
+            return Failure::of(FailureNumber::ServerUnavailable);
+        if (detail.trimmed().isEmpty())
+            return Failure::of(fallbackNumber);
+        return Failure::of(fallbackNumber, detail.trimmed());
     };
     try {
         throw;
-    } catch (const OfficeError&) {
+    } catch (const Failure&) {
         throw;
     } catch (const lang::DisposedException&) {
-        throw OfficeError(FailureNumber::ServerUnavailable,
-                          failureDescription(FailureNumber::ServerUnavailable));
+        throw Failure::of(FailureNumber::ServerUnavailable);
     } catch (const uno::Exception& e) {
         throw withDetail(toQString(e.Message));
     } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 #include "office/libreoffice/WriterTextFrames.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/OfficeUnits.h"
 #include "merge/PageCut.h"
 #include "office/libreoffice/LibreOfficeSession.h"
@@ -91,8 +91,7 @@ Reference<text::XText> boxText(const Reference<beans::XPropertySet>& box) {
 Reference<beans::XPropertySet> boxAt(const Reference<lang::XComponent>& document, int index) {
     const auto boxes = textBoxObjects(document);
     if (index < 0 || size_t(index) >= boxes.size())
-        throw OfficeError(FailureNumber::SubscriptOutOfRange,
-                          failureDescription(FailureNumber::SubscriptOutOfRange));
+        throw Failure::of(FailureNumber::SubscriptOutOfRange);
     return boxes[size_t(index)];
 }
 

@@ -1,6 +1,6 @@
 #include "PdfMeasure.h"
 #include "TestFiles.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/ScriptedDialogs.h"
 #include "builder/TemplateBuilder.h"
 #include "builder/TemplateGeometry.h"

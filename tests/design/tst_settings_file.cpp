@@ -367,7 +367,7 @@ void SettingsFileTest::specialCharactersRoundTrip() {
     TemplateDesign loaded = earlierDesign();
     loaded.pageWidth = QStringLiteral("235");
     const SettingsLoad load = SettingsFile::read(path("special.txt"), loaded);
-    QCOMPARE(load.failure->number, 13); // the page width does not read as a number
+    QCOMPARE(load.failure->number(), 13); // the page width does not read as a number
     QCOMPARE(loaded.pageWidth, QStringLiteral("235"));
 
     design.pageWidth = QStringLiteral("200");
@@ -382,10 +382,10 @@ void SettingsFileTest::failedWriteKeepsOldFile() {
     const QString name = QString(250, QLatin1Char('a')) + QStringLiteral(".txt");
     const QByteArray old = fileOf({"old.jpg|200|150|1|0|0,0", "1|2|3|4|old|黑体|12|0"});
     writeBytes(path(name), old);
-    const std::optional<SettingsFileError> failure =
+    const std::optional<Failure> failure =
         SettingsFile::write(path(name), TemplateDesign::initial());
     QVERIFY(failure);
-    QCOMPARE(failure->number, 75);
+    QCOMPARE(failure->number(), 75);
     QCOMPARE(readBytes(path(name)), old);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 1); // no temporary file left
 }
@@ -414,7 +414,7 @@ void SettingsFileTest::diskFaultsKeepOldFile() {
 
     TemplateDesign design = TemplateDesign::initial();
     design.boxCount = QStringLiteral("20");
-    const std::optional<SettingsFileError> written = SettingsFile::write(file, design);
+    const std::optional<Failure> written = SettingsFile::write(file, design);
     QVERIFY(written);
     QCOMPARE(written->text(), failure);
     QCOMPARE(readBytes(file), old);
@@ -427,8 +427,7 @@ void SettingsFileTest::writeRefusesInvalidCount() {
     TemplateDesign design = TemplateDesign::initial();
     for (const QString count : {"0", "21", "abc", "5.0", ""}) {
         design.boxCount = count;
-        const std::optional<SettingsFileError> failure =
-            SettingsFile::write(path("kept.txt"), design);
+        const std::optional<Failure> failure = SettingsFile::write(path("kept.txt"), design);
         QVERIFY(failure);
         QCOMPARE(failure->text(), QStringLiteral("380-属性值无效"));
     }
@@ -436,7 +435,7 @@ void SettingsFileTest::writeRefusesInvalidCount() {
 }
 
 void SettingsFileTest::writeIntoMissingFolder() {
-    const std::optional<SettingsFileError> failure =
+    const std::optional<Failure> failure =
         SettingsFile::write(path("missing/options.txt"), TemplateDesign::initial());
     QVERIFY(failure);
     QCOMPARE(failure->text(), QStringLiteral("76-路径未找到"));

@@ -135,7 +135,7 @@ void DesignerDocumentTest::fileCommands() {
     QSignalSpy modified(document.get(), &DesignerDocument::modifiedChanged);
 
     DesignerDocument::LoadReport report;
-    std::optional<SettingsFileError> failure;
+    std::optional<Failure> failure;
     const QString other = m_elsewhere->filePath("other.txt");
     if (command == QLatin1String("save"))
         failure = document->save();

@@ -4,7 +4,7 @@
 #include "SettingsFixtures.h"
 #include "TestFiles.h"
 #include "base/AppContext.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
 #include "design/SettingsFile.h"
@@ -201,12 +201,10 @@ void RecordPreviewTest::refusals() {
 void RecordPreviewTest::officeThatWillNotStart() {
     struct NoOffice : office::OfficeHost {
         std::unique_ptr<office::SpreadsheetApp> CreateSpreadsheetApp() override {
-            throw office::OfficeError(office::FailureNumber::CannotCreateObject,
-                                      QStringLiteral("无法启动办公软件"));
+            throw Failure(FailureNumber::CannotCreateObject, QStringLiteral("无法启动办公软件"));
         }
         std::unique_ptr<office::WordProcessorApp> CreateWordProcessorApp() override {
-            throw office::OfficeError(office::FailureNumber::CannotCreateObject,
-                                      QStringLiteral("无法启动办公软件"));
+            throw Failure(FailureNumber::CannotCreateObject, QStringLiteral("无法启动办公软件"));
         }
     } noOffice;
     writeWorkbook(QStringLiteral("打印"), {{QStringLiteral("姓名")}, {QStringLiteral("张三")}});

@@ -1,4 +1,4 @@
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/ScriptedDialogs.h"
 #include "generate/GenerationRun.h"
 #include "generate/MergeReport.h"
@@ -29,8 +29,8 @@ class NoWordProcessor : public office::OfficeHost {
 public:
     std::unique_ptr<office::SpreadsheetApp> CreateSpreadsheetApp() override { return nullptr; }
     std::unique_ptr<office::WordProcessorApp> CreateWordProcessorApp() override {
-        throw office::OfficeError(office::FailureNumber::CannotCreateObject,
-                                  QStringLiteral("ActiveX 部件不能创建对象（exit code 1）"));
+        throw Failure(FailureNumber::CannotCreateObject,
+                      QStringLiteral("ActiveX 部件不能创建对象（exit code 1）"));
     }
 };
 

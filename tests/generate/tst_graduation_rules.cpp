@@ -1,6 +1,6 @@
 // The rules of graduation-certificate mode that need no office: numerals, identity numbers,
 // name spacing, class selection, class batches and the print-sheet page split.
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/ScriptedDialogs.h"
 #include "generate/CellValues.h"
 #include "generate/ClassBatchPlan.h"
@@ -55,8 +55,8 @@ private slots:
         for (int k = 1; k <= NumeralTable::Size; ++k)
             actual << numerals.at(k);
         QCOMPARE(actual, expected);
-        QVERIFY_THROWS_EXCEPTION(office::OfficeError, numerals.at(0));
-        QVERIFY_THROWS_EXCEPTION(office::OfficeError, numerals.at(32));
+        QVERIFY_THROWS_EXCEPTION(Failure, numerals.at(0));
+        QVERIFY_THROWS_EXCEPTION(Failure, numerals.at(32));
     }
 
     void graduateDetails_data() {

@@ -1,6 +1,6 @@
 // Graduation-certificate mode on real worksheets: the roster preparation, its failures, and the
 // whole preparation of the print and statistics sheets, run twice.
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "base/PendingFailure.h"
 #include "base/ScriptedDialogs.h"
 #include "generate/AttachmentPreparation.h"
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(texts(rows[3].mid(7)), (QStringList{"女", "一九九九", "十二", "卅一", "廿五"}));
         QCOMPARE(texts(rows[0].mid(7)), (QStringList{"女", "二○○一", "六", "十五", "廿三"}));
         // The class that is not a number is the step that failed; the sheet is protected again.
-        QCOMPARE(failure.number(), office::FailureNumber::TypeMismatch);
+        QCOMPARE(failure.number(), FailureNumber::TypeMismatch);
         QVERIFY(m_roster->ProtectContents());
     }
 
@@ -146,13 +146,13 @@ private slots:
         QTest::addColumn<QStringList>("badRow"); // derived texts of the failing row
         QTest::addColumn<int>("failureNumber");
         QTest::newRow("month 13") << identity("20051312", 3) << QStringList{"", "", "", "", ""}
-                                  << int(office::FailureNumber::TypeMismatch);
+                                  << int(FailureNumber::TypeMismatch);
         QTest::newRow("not 18 characters")
             << QStringLiteral("110101050312123") << QStringList{"", "", "", "", ""}
-            << int(office::FailureNumber::TypeMismatch);
+            << int(FailureNumber::TypeMismatch);
         QTest::newRow("born this year")
             << identity("20240101", 3) << QStringList{"男", "二○二四", "一", "一", ""}
-            << int(office::FailureNumber::SubscriptOutOfRange);
+            << int(FailureNumber::SubscriptOutOfRange);
     }
 
     void failingRowStopsTheDerivedColumns() {

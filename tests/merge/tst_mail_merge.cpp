@@ -1,6 +1,6 @@
 #include "PdfMeasure.h"
 #include "TestFiles.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "design/Fonts.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -646,23 +646,23 @@ private slots:
         auto failure = [](auto&& call) {
             try {
                 call();
-            } catch (const office::OfficeError& error) {
+            } catch (const Failure& error) {
                 return error.number();
             }
             return 0;
         };
-        QCOMPARE(failure([&] { merge.Execute(1, 1); }), office::FailureNumber::CommandFailed);
+        QCOMPARE(failure([&] { merge.Execute(1, 1); }), FailureNumber::CommandFailed);
         QCOMPARE(failure([&] {
                      merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `无此表$`"));
                  }),
-                 office::FailureNumber::SubscriptOutOfRange);
+                 FailureNumber::SubscriptOutOfRange);
         QCOMPARE(failure([&] {
                      merge.OpenDataSource(path(QStringLiteral("无此文件.xls")),
                                           QStringLiteral("SELECT * FROM `打印$`"));
                  }),
-                 office::FailureNumber::FileNotFound);
+                 FailureNumber::FileNotFound);
         merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
-        QCOMPARE(failure([&] { merge.Execute(4, 9); }), office::FailureNumber::CommandFailed);
+        QCOMPARE(failure([&] { merge.Execute(4, 9); }), FailureNumber::CommandFailed);
         mainDocument->Close(false);
     }
 };

@@ -1,7 +1,7 @@
 #include "PdfMeasure.h"
 #include "TestFiles.h"
 #include "WordSixDocument.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -263,7 +263,7 @@ private slots:
             auto merged = m_word->DocumentsOpen(output);
             merged->ExportPdf(output + QStringLiteral(".pdf"));
             merged->Close(false);
-        } catch (const office::OfficeError& error) {
+        } catch (const Failure& error) {
             QFAIL(qPrintable(QStringLiteral("%1-%2").arg(error.number()).arg(error.description())));
         }
         const PdfText pages = PdfText::read(templatePath + QStringLiteral(".merged.doc.pdf"));
@@ -347,8 +347,8 @@ private slots:
                 else
                     m_word->DocumentsOpen(locked);
                 QFAIL("a password-protected document was opened");
-            } catch (const office::OfficeError& error) {
-                QCOMPARE(error.number(), office::FailureNumber::PasswordProtected);
+            } catch (const Failure& error) {
+                QCOMPARE(error.number(), FailureNumber::PasswordProtected);
                 QVERIFY2(error.description().contains(QStringLiteral("密码")),
                          qPrintable(error.description()));
             }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 
-// Runs body and returns the number of the OfficeError it throws (0 when it throws none).
+// Runs body and returns the number of the Failure it throws (0 when it throws none).
 template <class F> int failureOf(F&& body) {
     try {
         body();
-    } catch (const office::OfficeError& e) {
+    } catch (const Failure& e) {
         return e.number();
     }
     return 0;

@@ -1,7 +1,7 @@
 // The office session against the real LibreOffice: where it runs, who shares it, and what
 // becomes of a call when the office dies or hangs.
 #include "FailureOf.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QDir>
@@ -14,8 +14,6 @@
 #include <csignal>
 #include <thread>
 #include <unistd.h>
-
-using office::OfficeError;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The spreadsheet application over Calc, against the real LibreOffice: one office for all.
 #include "FailureOf.h"
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QDir>
@@ -9,7 +9,6 @@
 
 using office::CellBlock;
 using office::CellRange;
-using office::OfficeError;
 using office::Workbook;
 using office::Worksheet;
 

@@ -1,12 +1,12 @@
 #include "UnusedOffice.h"
 
-#include "base/OfficeError.h"
+#include "base/Failure.h"
 
 namespace {
 
-office::OfficeError unused(const char* application) {
-    return office::OfficeError(
-        office::FailureNumber::ApplicationDefined,
+Failure unused(const char* application) {
+    return Failure(
+        FailureNumber::ApplicationDefined,
         QStringLiteral("a %1 was started where none may be").arg(QLatin1String(application)));
 }
 
