@@ -1,7 +1,7 @@
 #pragma once
 
-#include "design/DesignSnapshot.h"
 #include "base/Failure.h"
+#include "design/DesignSnapshot.h"
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
 #include "designer/DesignerState.h"

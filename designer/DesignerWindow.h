@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/AppContext.h"
+#include "base/Failure.h"
 #include "design/BatchEdits.h"
 #include "design/BoxDrag.h"
 #include "design/DesignSnapshot.h"
-#include "base/Failure.h"
 #include "design/SettingsLocation.h"
 #include "design/TemplateDesign.h"
 #include "designer/DesignerDocument.h"
