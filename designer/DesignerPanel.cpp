@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 
 #include <cstring>
 #include <type_traits>
@@ -131,4 +132,26 @@ DesignerPanel::DesignerPanel(QWidget* parent) : QWidget(parent) {
         b->setAutoDefault(false);
     for (QLineEdit* f : {pageWidthEdit, pageHeightEdit, boxCountEdit, offsetEdit})
         f->setAlignment(Qt::AlignCenter);
+}
+
+void DesignerPanel::showPrinterOffsets(const QMap<QString, QString>& printers) {
+    // Each offset with the printer it belongs to: the line names them all, the tool tip spells
+    // out the directions.
+    QStringList shown;
+    QStringList spelled;
+    for (auto it = printers.cbegin(); it != printers.cend(); ++it) {
+        shown.append(QStringLiteral("%1 %2").arg(it.key(), it.value()));
+        const QStringList xy = it.value().split(QLatin1Char(','));
+        spelled.append(xy.size() == 2 ? QStringLiteral("打印机“%1”：向右 %2 毫米，向下 %3 毫米")
+                                            .arg(it.key(), xy.at(0), xy.at(1))
+                                      : QStringLiteral("打印机“%1”：%2").arg(it.key(), it.value()));
+    }
+    printerOffsetsLabel->setText(shown.isEmpty() ? QString()
+                                                 : QStringLiteral("打印机偏移：") +
+                                                       shown.join(QStringLiteral("；")));
+    printerOffsetsLabel->setToolTip(shown.isEmpty()
+                                        ? QString()
+                                        : QStringLiteral("打印时在上面的偏移之外另加：\n") +
+                                              spelled.join(QLatin1Char('\n')));
+    printerOffsetsLabel->setVisible(!shown.isEmpty());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMap>
 #include <QRect>
+#include <QString>
 #include <QVector>
 #include <QWidget>
 
@@ -31,6 +33,10 @@ public:
         QRect twips;
     };
     static const QVector<Place>& places();
+
+    // The printers' offsets (printer name to "x,y" in millimetres) in the small line under the
+    // design's offset, each direction spelled out in its tool tip; hidden when there are none.
+    void showPrinterOffsets(const QMap<QString, QString>& printers);
 
     QPushButton* openPictureButton;
     QPushButton* resetButton;

@@ -127,34 +127,7 @@ DesignerWindow::~DesignerWindow() {
 void DesignerWindow::buildPanel() {
     m_panel = new DesignerPanel(this);
     m_panel->resize(DesignerWindowSizer::panelWidthPixels(), m_panel->childrenRect().bottom() + 1);
-    openPictureButton = m_panel->openPictureButton;
-    resetButton = m_panel->resetButton;
-    pageSizeLabel = m_panel->pageSizeLabel;
-    pageWidthEdit = m_panel->pageWidthEdit;
-    pageTimesLabel = m_panel->pageTimesLabel;
-    pageHeightEdit = m_panel->pageHeightEdit;
-    boxCountLabel = m_panel->boxCountLabel;
-    boxCountEdit = m_panel->boxCountEdit;
-    verticalCheck = m_panel->verticalCheck;
-    matchWidthsButton = m_panel->matchWidthsButton;
-    matchHeightsButton = m_panel->matchHeightsButton;
-    rangeLabel = m_panel->rangeLabel;
-    rangeEdit = m_panel->rangeEdit;
-    settingButton = m_panel->settingButton;
-    settingOptions = m_panel->settingOptions;
     m_optionGroup = m_panel->settingOptionGroup;
-    fontNameCombo = m_panel->fontNameCombo;
-    fontSizeCombo = m_panel->fontSizeCombo;
-    insertMarksButton = m_panel->insertMarksButton;
-    deleteMarksButton = m_panel->deleteMarksButton;
-    offsetLabel = m_panel->offsetLabel;
-    printerOffsetsLabel = m_panel->printerOffsetsLabel;
-    offsetEdit = m_panel->offsetEdit;
-    importButton = m_panel->importButton;
-    saveButton = m_panel->saveButton;
-    saveAsButton = m_panel->saveAsButton;
-    applyButton = m_panel->applyButton;
-    closeButton = m_panel->closeButton;
     showPrinterOffsets();
 
     // Record N of the print sheet shown on the form: in the bar under the page.
@@ -174,46 +147,27 @@ void DesignerWindow::buildPanel() {
     previewLegendLabel->setToolTip(QStringLiteral("指向红框可看到超出多少或缺少哪一列"));
     previewLegendLabel->setVisible(false);
 
-    for (QLineEdit* f : {pageWidthEdit, pageHeightEdit, boxCountEdit})
+    for (QLineEdit* f : {m_panel->pageWidthEdit, m_panel->pageHeightEdit, m_panel->boxCountEdit})
         f->installEventFilter(this);
 
-    connect(openPictureButton, &QPushButton::clicked, this, &DesignerWindow::openPicture);
-    connect(resetButton, &QPushButton::clicked, this, &DesignerWindow::resetSettings);
-    connect(importButton, &QPushButton::clicked, this, &DesignerWindow::importSettings);
-    connect(saveButton, &QPushButton::clicked, this, &DesignerWindow::saveSettings);
-    connect(saveAsButton, &QPushButton::clicked, this, &DesignerWindow::saveSettingsAs);
-    connect(applyButton, &QPushButton::clicked, this, &DesignerWindow::applyToTemplate);
-    connect(closeButton, &QPushButton::clicked, this, &DesignerWindow::closeDesigner);
-    connect(settingButton, &QPushButton::clicked, this, &DesignerWindow::applySetting);
-    connect(matchWidthsButton, &QPushButton::clicked, this, &DesignerWindow::matchWidths);
-    connect(matchHeightsButton, &QPushButton::clicked, this, &DesignerWindow::matchHeights);
-    connect(insertMarksButton, &QPushButton::clicked, this, &DesignerWindow::insertMarks);
-    connect(deleteMarksButton, &QPushButton::clicked, this, &DesignerWindow::deleteMarks);
+    connect(m_panel->openPictureButton, &QPushButton::clicked, this, &DesignerWindow::openPicture);
+    connect(m_panel->resetButton, &QPushButton::clicked, this, &DesignerWindow::resetSettings);
+    connect(m_panel->importButton, &QPushButton::clicked, this, &DesignerWindow::importSettings);
+    connect(m_panel->saveButton, &QPushButton::clicked, this, &DesignerWindow::saveSettings);
+    connect(m_panel->saveAsButton, &QPushButton::clicked, this, &DesignerWindow::saveSettingsAs);
+    connect(m_panel->applyButton, &QPushButton::clicked, this, &DesignerWindow::applyToTemplate);
+    connect(m_panel->closeButton, &QPushButton::clicked, this, &DesignerWindow::closeDesigner);
+    connect(m_panel->settingButton, &QPushButton::clicked, this, &DesignerWindow::applySetting);
+    connect(m_panel->matchWidthsButton, &QPushButton::clicked, this, &DesignerWindow::matchWidths);
+    connect(m_panel->matchHeightsButton, &QPushButton::clicked, this, &DesignerWindow::matchHeights);
+    connect(m_panel->insertMarksButton, &QPushButton::clicked, this, &DesignerWindow::insertMarks);
+    connect(m_panel->deleteMarksButton, &QPushButton::clicked, this, &DesignerWindow::deleteMarks);
     connect(m_optionGroup, &QButtonGroup::idClicked, this, &DesignerWindow::chooseSettingOption);
     connect(previewCheck, &QCheckBox::clicked, this, &DesignerWindow::switchPreview);
 }
 
 void DesignerWindow::showPrinterOffsets() {
-    // Each offset with the printer it belongs to: the line names them all, the tool tip spells
-    // out the directions.
-    const QMap<QString, QString> printers = m_store->printerOffsets();
-    QStringList shown;
-    QStringList spelled;
-    for (auto it = printers.cbegin(); it != printers.cend(); ++it) {
-        shown.append(QStringLiteral("%1 %2").arg(it.key(), it.value()));
-        const QStringList xy = it.value().split(QLatin1Char(','));
-        spelled.append(xy.size() == 2 ? QStringLiteral("打印机“%1”：向右 %2 毫米，向下 %3 毫米")
-                                            .arg(it.key(), xy.at(0), xy.at(1))
-                                      : QStringLiteral("打印机“%1”：%2").arg(it.key(), it.value()));
-    }
-    printerOffsetsLabel->setText(shown.isEmpty() ? QString()
-                                                 : QStringLiteral("打印机偏移：") +
-                                                       shown.join(QStringLiteral("；")));
-    printerOffsetsLabel->setToolTip(shown.isEmpty()
-                                        ? QString()
-                                        : QStringLiteral("打印时在上面的偏移之外另加：\n") +
-                                              spelled.join(QLatin1Char('\n')));
-    printerOffsetsLabel->setVisible(!shown.isEmpty());
+    m_panel->showPrinterOffsets(m_store->printerOffsets());
 }
 
 void DesignerWindow::buildSurface() {
@@ -284,14 +238,14 @@ void DesignerWindow::connectDocument() {
     });
     connect(m_surface, &DesignSurface::selectionChanged, m_document,
             &DesignerDocument::endTypingSession);
-    connect(verticalCheck, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
-    connect(verticalCheck, &QCheckBox::toggled, this, [this](bool vertical) {
+    connect(m_panel->verticalCheck, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
+    connect(m_panel->verticalCheck, &QCheckBox::toggled, this, [this](bool vertical) {
         if (!m_showing)
             m_document->setVertical(vertical);
     });
-    connect(offsetEdit, &QLineEdit::editingFinished, this, [this] {
+    connect(m_panel->offsetEdit, &QLineEdit::editingFinished, this, [this] {
         if (!m_showing)
-            m_document->setOffset(offsetEdit->text());
+            m_document->setOffset(m_panel->offsetEdit->text());
     });
 
     // Made last, so that it measures a change after the surface shows it.
@@ -316,11 +270,11 @@ void DesignerWindow::showState() {
     const QScopedValueRollback showing(m_showing, true);
     const TemplateDesign& design = m_document->design();
     showPage();
-    pageWidthEdit->setText(design.pageWidth);
-    pageHeightEdit->setText(design.pageHeight);
-    boxCountEdit->setText(design.boxCount);
-    verticalCheck->setChecked(design.vertical != 0);
-    offsetEdit->setText(design.offset);
+    m_panel->pageWidthEdit->setText(design.pageWidth);
+    m_panel->pageHeightEdit->setText(design.pageHeight);
+    m_panel->boxCountEdit->setText(design.boxCount);
+    m_panel->verticalCheck->setChecked(design.vertical != 0);
+    m_panel->offsetEdit->setText(design.offset);
     for (int slot = 0; slot < MaxBoxes; ++slot)
         m_surface->showBox(slot, design.boxes[slot]);
 }
@@ -340,9 +294,9 @@ void DesignerWindow::showPage() {
 
 bool DesignerWindow::fieldsPending() const {
     const TemplateDesign& design = m_document->design();
-    return pageWidthEdit->text() != design.pageWidth ||
-           pageHeightEdit->text() != design.pageHeight || boxCountEdit->text() != design.boxCount ||
-           offsetEdit->text() != design.offset;
+    return m_panel->pageWidthEdit->text() != design.pageWidth ||
+           m_panel->pageHeightEdit->text() != design.pageHeight || m_panel->boxCountEdit->text() != design.boxCount ||
+           m_panel->offsetEdit->text() != design.offset;
 }
 
 void DesignerWindow::showMessages(const DesignerDocument::LoadReport& report) {
@@ -375,12 +329,12 @@ void DesignerWindow::closeEvent(QCloseEvent* event) {
 }
 
 void DesignerWindow::loadOnOpening() {
-    fontNameCombo->addItems(DesignFontNames());
-    fontNameCombo->setCurrentIndex(InitialFontIndex);
-    fontSizeCombo->addItems(FontSizeNameList());
-    fontSizeCombo->setCurrentIndex(InitialFontSizeIndex);
+    m_panel->fontNameCombo->addItems(DesignFontNames());
+    m_panel->fontNameCombo->setCurrentIndex(InitialFontIndex);
+    m_panel->fontSizeCombo->addItems(FontSizeNameList());
+    m_panel->fontSizeCombo->setCurrentIndex(InitialFontSizeIndex);
     // The lists open as wide as their longest entry, whatever the width of the box.
-    for (QComboBox* combo : {fontNameCombo, fontSizeCombo}) {
+    for (QComboBox* combo : {m_panel->fontNameCombo, m_panel->fontSizeCombo}) {
         QAbstractItemView* list = combo->view();
         list->setTextElideMode(Qt::ElideNone);
         const QFontMetrics metrics(list->font());
@@ -420,31 +374,31 @@ void DesignerWindow::setPictureTwips(int width, int height) {
 
 void DesignerWindow::checkPageWidth() {
     const QString refusal =
-        pageSizeRefusal(m_context.regex, pageWidthEdit->text(), PageSide::Width);
+        pageSizeRefusal(m_context.regex, m_panel->pageWidthEdit->text(), PageSide::Width);
     if (!refusal.isEmpty()) {
         m_context.dialogs.message(refusal);
         return;
     }
-    m_document->setPageWidth(pageWidthEdit->text());
+    m_document->setPageWidth(m_panel->pageWidthEdit->text());
 }
 
 void DesignerWindow::checkPageHeight() {
     const QString refusal =
-        pageSizeRefusal(m_context.regex, pageHeightEdit->text(), PageSide::Height);
+        pageSizeRefusal(m_context.regex, m_panel->pageHeightEdit->text(), PageSide::Height);
     if (!refusal.isEmpty()) {
         m_context.dialogs.message(refusal);
         return;
     }
-    m_document->setPageHeight(pageHeightEdit->text());
+    m_document->setPageHeight(m_panel->pageHeightEdit->text());
 }
 
 void DesignerWindow::checkBoxCount() {
-    const QString refusal = boxCountRefusal(m_context.regex, boxCountEdit->text());
+    const QString refusal = boxCountRefusal(m_context.regex, m_panel->boxCountEdit->text());
     if (!refusal.isEmpty()) {
         m_context.dialogs.message(refusal);
         return;
     }
-    m_document->setBoxCount(boxCountEdit->text());
+    m_document->setBoxCount(m_panel->boxCountEdit->text());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -467,8 +421,8 @@ void DesignerWindow::openPicture() {
 // Option buttons and batch edits
 
 void DesignerWindow::chooseSettingOption(int index) {
-    fontNameCombo->setEnabled(index == int(SettingOption::FontName));
-    fontSizeCombo->setEnabled(index == int(SettingOption::FontSize));
+    m_panel->fontNameCombo->setEnabled(index == int(SettingOption::FontName));
+    m_panel->fontSizeCombo->setEnabled(index == int(SettingOption::FontSize));
 }
 
 QList<int> DesignerWindow::NoScope(const QString& rangeText) {
@@ -479,10 +433,10 @@ void DesignerWindow::runBatchEdit(BatchCommand command) {
     TemplateDesign design = m_document->design();
     SettingInput setting;
     setting.option = SettingOption(std::max(0, m_optionGroup->checkedId()));
-    setting.fontBoxText = fontNameCombo->currentText();
-    setting.sizeBoxText = fontSizeCombo->currentText();
+    setting.fontBoxText = m_panel->fontNameCombo->currentText();
+    setting.sizeBoxText = m_panel->fontSizeCombo->currentText();
     const BatchOutcome outcome =
-        ::runBatchEdit(design, m_context.regex, rangeEdit->text(), command, setting);
+        ::runBatchEdit(design, m_context.regex, m_panel->rangeEdit->text(), command, setting);
     if (!outcome.message.isEmpty()) {
         m_context.dialogs.message(outcome.message);
         return;
@@ -527,20 +481,20 @@ void DesignerWindow::switchPreview(bool on) {
 // Settings files
 
 bool DesignerWindow::InputCheckPass() {
-    const OffsetCheck check = checkOffset(m_context.regex, offsetEdit->text());
-    offsetEdit->setText(check.normalised);
+    const OffsetCheck check = checkOffset(m_context.regex, m_panel->offsetEdit->text());
+    m_panel->offsetEdit->setText(check.normalised);
     m_document->setOffset(check.normalised);
     if (check.valid)
         return true;
     m_context.dialogs.message(OffsetRefusedMessage);
-    offsetEdit->setFocus(Qt::OtherFocusReason);
-    offsetEdit->setSelection(0, int(offsetEdit->text().size()));
+    m_panel->offsetEdit->setFocus(Qt::OtherFocusReason);
+    m_panel->offsetEdit->setSelection(0, int(m_panel->offsetEdit->text().size()));
     return false;
 }
 
 bool DesignerWindow::DesignFieldsPass() {
-    const QString refusal = designFieldsRefusal(m_context.regex, pageWidthEdit->text(),
-                                                pageHeightEdit->text(), boxCountEdit->text());
+    const QString refusal = designFieldsRefusal(m_context.regex, m_panel->pageWidthEdit->text(),
+                                                m_panel->pageHeightEdit->text(), m_panel->boxCountEdit->text());
     if (refusal.isEmpty())
         return true;
     m_context.dialogs.message(refusal);
@@ -555,8 +509,8 @@ bool DesignerWindow::saveChecked(const std::function<std::optional<Failure>()>& 
     if (!DesignFieldsPass())
         return false;
     // Text typed into a field that was not left is saved as typed.
-    m_document->takeFieldTexts(pageWidthEdit->text(), pageHeightEdit->text(), boxCountEdit->text(),
-                               offsetEdit->text());
+    m_document->takeFieldTexts(m_panel->pageWidthEdit->text(), m_panel->pageHeightEdit->text(), m_panel->boxCountEdit->text(),
+                               m_panel->offsetEdit->text());
     if (const auto failure = write()) {
         m_context.dialogs.message(failure->text());
         return false;
@@ -664,11 +618,11 @@ bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
-        if (watched == pageWidthEdit)
+        if (watched == m_panel->pageWidthEdit)
             checkPageWidth();
-        else if (watched == pageHeightEdit)
+        else if (watched == m_panel->pageHeightEdit)
             checkPageHeight();
-        else if (watched == boxCountEdit)
+        else if (watched == m_panel->boxCountEdit)
             checkBoxCount();
         break;
     }

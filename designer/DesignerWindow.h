@@ -102,36 +102,10 @@ public:
     int pictureWidthTwips() const;
     int pictureHeightTwips() const;
 
-    // The controls. Their objectNames stay those the window has always given them (cmdOpen,
-    // pgWidth, TextBoxSum, Text2, Option1_4, Text1_0, …), which the help and the tests name.
-    QPushButton* openPictureButton;
-    QPushButton* resetButton;
-    QLabel* pageSizeLabel;
-    QLineEdit* pageWidthEdit;
-    QLabel* pageTimesLabel;
-    QLineEdit* pageHeightEdit;
-    QLabel* boxCountLabel;
-    QLineEdit* boxCountEdit;
-    QCheckBox* verticalCheck;
-    QPushButton* matchWidthsButton;
-    QPushButton* matchHeightsButton;
-    QLabel* rangeLabel;
-    QLineEdit* rangeEdit;
-    QPushButton* settingButton;
-    QVector<QRadioButton*> settingOptions; // 0 字体, 1 字号, 2 L, 3 M, 4 R
-    QComboBox* fontNameCombo;
-    QComboBox* fontSizeCombo;
-    QPushButton* insertMarksButton;
-    QPushButton* deleteMarksButton;
-    QLabel* offsetLabel;
-    // The printers' offsets (per-user settings), shown under the design's offset.
-    QLabel* printerOffsetsLabel;
-    QLineEdit* offsetEdit;
-    QPushButton* importButton;
-    QPushButton* saveButton;
-    QPushButton* saveAsButton;
-    QPushButton* applyButton;
-    QPushButton* closeButton;
+    // The panel on the left: page size, box count, batch edits, offset and the settings-file
+    // commands. Its controls keep the objectNames the window has always given them (cmdOpen,
+    // pgWidth, TextBoxSum, Text2, Option1_4, …), which the help and the tests name.
+    DesignerPanel* panel() const { return m_panel; }
     // Record N of the print sheet shown on the form, in the row under 应用 and 关闭.
     QCheckBox* previewCheck;
     QSpinBox* previewRecordSpin;

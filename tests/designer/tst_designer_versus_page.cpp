@@ -15,6 +15,7 @@
 #include "designer/DesignPreview.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignView.h"
+#include "designer/DesignerPanel.h"
 #include "designer/DesignerWindow.h"
 #include "designer/PreviewOverlay.h"
 #include "office/OfficeHost.h"
@@ -245,7 +246,7 @@ QList<Measured> DesignerVersusPageTest::measureDesign(const TemplateDesign& desi
 
     // The template as Apply builds it: a new document, not in front of an existing one.
     m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::No);
-    QTest::mouseClick(window.applyButton, Qt::LeftButton);
+    QTest::mouseClick(window.panel()->applyButton, Qt::LeftButton);
     if (m_dialogs.messages() != QStringList{TemplateBuilder::builtMessage(m_appFolder.path())})
         return {};
     const InkImage page = mergedPage(QStringLiteral("merged-%1").arg(++m_merges));

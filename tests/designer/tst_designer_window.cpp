@@ -14,6 +14,7 @@
 #include "designer/BoxEdit.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignView.h"
+#include "designer/DesignerPanel.h"
 #include "designer/DesignerWindow.h"
 #include "office/OfficeHost.h"
 
@@ -236,7 +237,7 @@ void DesignerWindowTest::leaveField(DesignerWindow& window, QLineEdit* field, co
     field->selectAll();
     QTest::keyClicks(field, text);
     QCOMPARE(field->text(), text);
-    window.rangeEdit->setFocus(Qt::TabFocusReason);
+    window.panel()->rangeEdit->setFocus(Qt::TabFocusReason);
     QVERIFY(!field->hasFocus());
 }
 
@@ -256,15 +257,15 @@ void DesignerWindowTest::initialState() {
     QCOMPARE(window->pictureName(), QStringLiteral("NULL"));
     QVERIFY(!window->picture().isNull());
 
-    QCOMPARE(window->fontNameCombo->currentText(), QStringLiteral("楷体"));
-    QCOMPARE(window->fontNameCombo->count(), 9);
-    QCOMPARE(window->fontSizeCombo->currentText(), QStringLiteral("四号"));
-    QCOMPARE(window->fontSizeCombo->count(), 8);
-    QVERIFY(window->fontNameCombo->isEnabled());
-    QVERIFY(!window->fontSizeCombo->isEnabled());
-    QVERIFY(window->settingOptions[0]->isChecked());
-    QVERIFY(!window->verticalCheck->isChecked());
-    QCOMPARE(window->rangeEdit->text(), QString());
+    QCOMPARE(window->panel()->fontNameCombo->currentText(), QStringLiteral("楷体"));
+    QCOMPARE(window->panel()->fontNameCombo->count(), 9);
+    QCOMPARE(window->panel()->fontSizeCombo->currentText(), QStringLiteral("四号"));
+    QCOMPARE(window->panel()->fontSizeCombo->count(), 8);
+    QVERIFY(window->panel()->fontNameCombo->isEnabled());
+    QVERIFY(!window->panel()->fontSizeCombo->isEnabled());
+    QVERIFY(window->panel()->settingOptions[0]->isChecked());
+    QVERIFY(!window->panel()->verticalCheck->isChecked());
+    QCOMPARE(window->panel()->rangeEdit->text(), QString());
 
     QCOMPARE(window->boxes.size(), 20);
     for (int slot = 0; slot < 20; ++slot) {
@@ -355,26 +356,26 @@ void DesignerWindowTest::panelControls() {
 
 void DesignerWindowTest::tabOrder() {
     auto window = openDesigner();
-    const QList<QWidget*> expected = {window->openPictureButton, window->resetButton,
-                                      window->pageWidthEdit,     window->pageHeightEdit,
-                                      window->boxCountEdit,      window->verticalCheck,
-                                      window->matchWidthsButton, window->matchHeightsButton,
-                                      window->rangeEdit,         window->settingButton,
-                                      window->settingOptions[2], window->settingOptions[3],
-                                      window->settingOptions[4], window->settingOptions[0],
-                                      window->settingOptions[1], window->fontNameCombo,
-                                      window->fontSizeCombo,     window->insertMarksButton,
-                                      window->deleteMarksButton, window->offsetEdit,
-                                      window->importButton,      window->saveButton,
-                                      window->saveAsButton,      window->applyButton,
-                                      window->closeButton,       window->boxes[0]};
+    const QList<QWidget*> expected = {window->panel()->openPictureButton, window->panel()->resetButton,
+                                      window->panel()->pageWidthEdit,     window->panel()->pageHeightEdit,
+                                      window->panel()->boxCountEdit,      window->panel()->verticalCheck,
+                                      window->panel()->matchWidthsButton, window->panel()->matchHeightsButton,
+                                      window->panel()->rangeEdit,         window->panel()->settingButton,
+                                      window->panel()->settingOptions[2], window->panel()->settingOptions[3],
+                                      window->panel()->settingOptions[4], window->panel()->settingOptions[0],
+                                      window->panel()->settingOptions[1], window->panel()->fontNameCombo,
+                                      window->panel()->fontSizeCombo,     window->panel()->insertMarksButton,
+                                      window->panel()->deleteMarksButton, window->panel()->offsetEdit,
+                                      window->panel()->importButton,      window->panel()->saveButton,
+                                      window->panel()->saveAsButton,      window->panel()->applyButton,
+                                      window->panel()->closeButton,       window->boxes[0]};
     QList<QWidget*> chain;
-    QWidget* w = window->openPictureButton;
+    QWidget* w = window->panel()->openPictureButton;
     while (chain.size() < expected.size()) {
         if (expected.contains(w) && !chain.contains(w))
             chain << w;
         w = w->nextInFocusChain();
-        if (w == window->openPictureButton)
+        if (w == window->panel()->openPictureButton)
             break;
     }
     QCOMPARE(chain, expected);
@@ -418,7 +419,7 @@ void DesignerWindowTest::pageSizeFields() {
     QFETCH(QString, message);
 
     auto window = openDesigner();
-    leaveField(*window, width ? window->pageWidthEdit : window->pageHeightEdit, text);
+    leaveField(*window, width ? window->panel()->pageWidthEdit : window->panel()->pageHeightEdit, text);
 
     QCOMPARE(m_dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(width ? window->pictureWidthTwips() : window->pictureHeightTwips(), pictureTwips);
@@ -434,11 +435,11 @@ void DesignerWindowTest::pageSizeFields() {
     QCOMPARE(window->height(),
              qRound((window->windowHeightTwips() - 478) / 15.0) + DesignView::BarHeight);
     // The whole panel stays in the window, down to 应用, and so does the preview's record.
-    QVERIFY(window->rect().contains(inWindow(window->applyButton)));
+    QVERIFY(window->rect().contains(inWindow(window->panel()->applyButton)));
     QVERIFY(window->rect().contains(inWindow(window->previewRecordSpin)));
     // A refused value stays as typed, and the focus moved on.
-    QCOMPARE((width ? window->pageWidthEdit : window->pageHeightEdit)->text(), text);
-    QVERIFY(window->rangeEdit->hasFocus());
+    QCOMPARE((width ? window->panel()->pageWidthEdit : window->panel()->pageHeightEdit)->text(), text);
+    QVERIFY(window->panel()->rangeEdit->hasFocus());
 }
 
 void DesignerWindowTest::boxCountField_data() {
@@ -473,18 +474,18 @@ void DesignerWindowTest::boxCountField() {
     QFETCH(int, visible);
 
     auto window = openDesigner();
-    leaveField(*window, window->boxCountEdit, text);
+    leaveField(*window, window->panel()->boxCountEdit, text);
     QCOMPARE(m_dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     for (int slot = 0; slot < 20; ++slot)
         QCOMPARE(window->boxes[slot]->isVisible(), slot < visible);
-    QCOMPARE(window->boxCountEdit->text(), text);
+    QCOMPARE(window->panel()->boxCountEdit->text(), text);
 }
 
 void DesignerWindowTest::hiddenBoxesKeepTheirContent() {
     auto window = openDesigner();
-    leaveField(*window, window->boxCountEdit, QStringLiteral("5"));
+    leaveField(*window, window->panel()->boxCountEdit, QStringLiteral("5"));
     QVERIFY(!window->boxes[5]->isVisible());
-    leaveField(*window, window->boxCountEdit, QStringLiteral("20"));
+    leaveField(*window, window->panel()->boxCountEdit, QStringLiteral("20"));
     for (int slot = 0; slot < 20; ++slot) {
         QVERIFY(window->boxes[slot]->isVisible());
         QCOMPARE(window->boxes[slot]->text(), QString::number(slot + 1));
@@ -510,11 +511,11 @@ void DesignerWindowTest::optionButtons() {
     QFETCH(bool, sizeList);
     auto window = openDesigner();
     if (index == 0)
-        QTest::mouseClick(window->settingOptions[1], Qt::LeftButton);
-    QTest::mouseClick(window->settingOptions[index], Qt::LeftButton);
-    QVERIFY(window->settingOptions[index]->isChecked());
-    QCOMPARE(window->fontNameCombo->isEnabled(), fontList);
-    QCOMPARE(window->fontSizeCombo->isEnabled(), sizeList);
+        QTest::mouseClick(window->panel()->settingOptions[1], Qt::LeftButton);
+    QTest::mouseClick(window->panel()->settingOptions[index], Qt::LeftButton);
+    QVERIFY(window->panel()->settingOptions[index]->isChecked());
+    QCOMPARE(window->panel()->fontNameCombo->isEnabled(), fontList);
+    QCOMPARE(window->panel()->fontSizeCombo->isEnabled(), sizeList);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -740,13 +741,13 @@ void DesignerWindowTest::hoverSetsPointerAndReadout() {
     QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,居中"));
 
     // The read-out follows later changes of the box.
-    window->rangeEdit->setText(QStringLiteral("3"));
-    QTest::mouseClick(window->settingOptions[4], Qt::LeftButton);
-    QTest::mouseClick(window->settingButton, Qt::LeftButton);
+    window->panel()->rangeEdit->setText(QStringLiteral("3"));
+    QTest::mouseClick(window->panel()->settingOptions[4], Qt::LeftButton);
+    QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
     hover(vp, pixels(500, 200));
     QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,右对齐"));
-    QTest::mouseClick(window->settingOptions[2], Qt::LeftButton);
-    QTest::mouseClick(window->settingButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->settingOptions[2], Qt::LeftButton);
+    QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
     hover(vp, pixels(500, 200));
     QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,左对齐"));
 
@@ -777,44 +778,44 @@ void DesignerWindowTest::batchEdits() {
     auto window = openDesigner();
     placeBox(*window, 0, 2040, 120, 1500, 600);
 
-    window->rangeEdit->setText(QStringLiteral("3,1,2"));
-    QTest::mouseClick(window->matchWidthsButton, Qt::LeftButton);
+    window->panel()->rangeEdit->setText(QStringLiteral("3,1,2"));
+    QTest::mouseClick(window->panel()->matchWidthsButton, Qt::LeftButton);
     for (int slot : {1, 2}) {
         QCOMPARE(window->boxes[slot]->widthTwips(), 1500.0f);
         QCOMPARE(window->boxes[slot]->heightTwips(), 405.0f);
         QCOMPARE(window->boxes[slot]->width(), 100);
     }
     QCOMPARE(window->boxes[3]->widthTwips(), 1095.0f);
-    QTest::mouseClick(window->matchHeightsButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->matchHeightsButton, Qt::LeftButton);
     QCOMPARE(window->boxes[2]->heightTwips(), 600.0f);
     QCOMPARE(window->boxes[2]->leftTwips(), 2040.0f);
 
     // One box: nothing to match, no message.
-    window->rangeEdit->setText(QStringLiteral("5"));
-    QTest::mouseClick(window->matchWidthsButton, Qt::LeftButton);
-    QTest::mouseClick(window->matchHeightsButton, Qt::LeftButton);
+    window->panel()->rangeEdit->setText(QStringLiteral("5"));
+    QTest::mouseClick(window->panel()->matchWidthsButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->matchHeightsButton, Qt::LeftButton);
     QCOMPARE(window->boxes[4]->widthTwips(), 1095.0f);
 
     window->boxes[4]->setText(QStringLiteral("姓名"));
-    QTest::mouseClick(window->insertMarksButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->insertMarksButton, Qt::LeftButton);
     QCOMPARE(window->boxes[4]->text(), QStringLiteral("《姓名》"));
-    QTest::mouseClick(window->insertMarksButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->insertMarksButton, Qt::LeftButton);
     QCOMPARE(window->boxes[4]->text(), QStringLiteral("《《姓名》》"));
-    QTest::mouseClick(window->deleteMarksButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->deleteMarksButton, Qt::LeftButton);
     QCOMPARE(window->boxes[4]->text(), QStringLiteral("姓名"));
     window->boxes[4]->setText(QStringLiteral("《姓》名》"));
-    QTest::mouseClick(window->deleteMarksButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->deleteMarksButton, Qt::LeftButton);
     QCOMPARE(window->boxes[4]->text(), QStringLiteral("姓名"));
 
     // Centre 1-3 after making them left-aligned.
-    window->rangeEdit->setText(QStringLiteral("1-3"));
-    QTest::mouseClick(window->settingOptions[2], Qt::LeftButton);
-    QTest::mouseClick(window->settingButton, Qt::LeftButton);
+    window->panel()->rangeEdit->setText(QStringLiteral("1-3"));
+    QTest::mouseClick(window->panel()->settingOptions[2], Qt::LeftButton);
+    QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
     for (int slot : {0, 1, 2})
         QCOMPARE(window->boxes[slot]->alignment(), TextAlignment::Left);
     QCOMPARE(window->boxes[3]->alignment(), TextAlignment::Centre);
-    QTest::mouseClick(window->settingOptions[3], Qt::LeftButton);
-    QTest::mouseClick(window->settingButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->settingOptions[3], Qt::LeftButton);
+    QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
     for (int slot : {0, 1, 2})
         QCOMPARE(window->boxes[slot]->alignment(), TextAlignment::Centre);
     QVERIFY(m_dialogs.shown.isEmpty());
@@ -822,28 +823,28 @@ void DesignerWindowTest::batchEdits() {
 
 void DesignerWindowTest::sizeAndFontSetting() {
     auto window = openDesigner();
-    window->rangeEdit->setText(QStringLiteral("2,4"));
-    QTest::mouseClick(window->settingOptions[1], Qt::LeftButton);
+    window->panel()->rangeEdit->setText(QStringLiteral("2,4"));
+    QTest::mouseClick(window->panel()->settingOptions[1], Qt::LeftButton);
 
     const auto sizeOf = [&](int slot) { return window->boxes[slot]->fontSize().toText(); };
-    window->fontSizeCombo->setCurrentIndex(4); // 四号
-    QTest::mouseClick(window->settingButton, Qt::LeftButton);
+    window->panel()->fontSizeCombo->setCurrentIndex(4); // 四号
+    QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
     QCOMPARE(sizeOf(1), QStringLiteral("14"));
     QCOMPARE(sizeOf(3), QStringLiteral("14"));
     QCOMPARE(sizeOf(2), QStringLiteral("14.25"));
-    window->fontSizeCombo->setEditText(QStringLiteral("20"));
-    QTest::mouseClick(window->settingButton, Qt::LeftButton);
+    window->panel()->fontSizeCombo->setEditText(QStringLiteral("20"));
+    QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
     QCOMPARE(sizeOf(1), QStringLiteral("20"));
-    window->fontSizeCombo->setEditText(QStringLiteral("初号"));
-    QTest::mouseClick(window->settingButton, Qt::LeftButton);
+    window->panel()->fontSizeCombo->setEditText(QStringLiteral("初号"));
+    QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
     QCOMPARE(sizeOf(1), QStringLiteral("20"));
     QVERIFY(m_dialogs.shown.isEmpty());
     // The box shows the size it holds.
     QCOMPARE(qRound(QFontInfo(window->boxes[1]->font()).pixelSize() * 3.0 / 4.0), 20);
 
-    QTest::mouseClick(window->settingOptions[0], Qt::LeftButton);
-    window->fontNameCombo->setEditText(QStringLiteral("Arial"));
-    QTest::mouseClick(window->settingButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->settingOptions[0], Qt::LeftButton);
+    window->panel()->fontNameCombo->setEditText(QStringLiteral("Arial"));
+    QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
     QCOMPARE(window->boxes[1]->fontName(), QStringLiteral("Arial"));
     QCOMPARE(window->boxes[3]->fontName(), QStringLiteral("Arial"));
     QCOMPARE(window->boxes[0]->fontName(), QStringLiteral("楷体_GB2312"));
@@ -854,10 +855,10 @@ void DesignerWindowTest::rangeRefusedChangesNothing() {
     auto window = openDesigner();
     const TemplateDesign before = window->document().design();
     for (const QString& range : {QStringLiteral("19,20"), QStringLiteral("2,,5"), QString()}) {
-        window->rangeEdit->setText(range);
+        window->panel()->rangeEdit->setText(range);
         for (QPushButton* b :
-             {window->settingButton, window->matchWidthsButton, window->matchHeightsButton,
-              window->insertMarksButton, window->deleteMarksButton})
+             {window->panel()->settingButton, window->panel()->matchWidthsButton, window->panel()->matchHeightsButton,
+              window->panel()->insertMarksButton, window->panel()->deleteMarksButton})
             QTest::mouseClick(b, Qt::LeftButton);
     }
     QCOMPARE(
@@ -894,9 +895,9 @@ void DesignerWindowTest::offsetCheckOnSave() {
     QFETCH(bool, passes);
 
     auto window = openDesigner();
-    window->offsetEdit->setText(typed);
-    QTest::mouseClick(window->saveButton, Qt::LeftButton);
-    QCOMPARE(window->offsetEdit->text(), shown);
+    window->panel()->offsetEdit->setText(typed);
+    QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
+    QCOMPARE(window->panel()->offsetEdit->text(), shown);
     QCOMPARE(QFile::exists(appFile("options.txt")), passes);
     if (passes) {
         QVERIFY(m_dialogs.shown.isEmpty());
@@ -906,11 +907,11 @@ void DesignerWindowTest::offsetCheckOnSave() {
         QCOMPARE(m_dialogs.messages(),
                  QStringList{QStringLiteral("偏移数据格式不正确,请重新输入!偏移应写成“x,y”，x 和 y "
                                             "为 -99 到 99 的整数（毫米），例如 2,-1。")});
-        QVERIFY(window->offsetEdit->hasFocus());
-        QCOMPARE(window->offsetEdit->selectedText(), shown);
+        QVERIFY(window->panel()->offsetEdit->hasFocus());
+        QCOMPARE(window->panel()->offsetEdit->selectedText(), shown);
         // Save As and Apply stop at the same check, before any dialog.
-        QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
-        QTest::mouseClick(window->applyButton, Qt::LeftButton);
+        QTest::mouseClick(window->panel()->saveAsButton, Qt::LeftButton);
+        QTest::mouseClick(window->panel()->applyButton, Qt::LeftButton);
         QCOMPARE(m_dialogs.shown.size(), 3);
         QCOMPARE(m_dialogs.messages().size(), 3);
     }
@@ -918,7 +919,7 @@ void DesignerWindowTest::offsetCheckOnSave() {
 
 void DesignerWindowTest::saveInitialDesign() {
     auto window = openDesigner();
-    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
     QVERIFY(m_dialogs.shown.isEmpty());
 
     QStringList expected{SettingsFile::Marker, QStringLiteral("NULL|235|164|18|0|0,0")};
@@ -937,9 +938,9 @@ void DesignerWindowTest::saveInitialDesign() {
 
 void DesignerWindowTest::saveWritesOnlyBoxesInUse() {
     auto window = openDesigner();
-    window->verticalCheck->setChecked(true);
-    leaveField(*window, window->boxCountEdit, QStringLiteral("3"));
-    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    window->panel()->verticalCheck->setChecked(true);
+    leaveField(*window, window->panel()->boxCountEdit, QStringLiteral("3"));
+    QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
     const QStringList lines = readSettings(appFile("options.txt")).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 6); // five lines and the empty text after the last CR LF
     QCOMPARE(lines.at(1), QStringLiteral("NULL|235|164|3|1|0,0"));
@@ -986,14 +987,14 @@ void DesignerWindowTest::saveRefusesRefusedFields() {
     auto window = openDesigner();
     QVERIFY(m_dialogs.shown.isEmpty()); // a page size outside the limits still loads
     if (!width.isNull())
-        window->pageWidthEdit->setText(width);
+        window->panel()->pageWidthEdit->setText(width);
     if (!count.isNull())
-        window->boxCountEdit->setText(count);
+        window->panel()->boxCountEdit->setText(count);
     m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("other.txt"));
 
-    QTest::mouseClick(window->saveButton, Qt::LeftButton);
-    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
-    QTest::mouseClick(window->applyButton, Qt::LeftButton); // the office is never asked for
+    QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveAsButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->applyButton, Qt::LeftButton); // the office is never asked for
     QCOMPARE(m_dialogs.messages(), QStringList(3, message));
     QCOMPARE(m_dialogs.shown.size(), 3); // no save dialog, no question
     QFile file(appFile("options.txt"));
@@ -1006,24 +1007,24 @@ void DesignerWindowTest::saveRefusesRefusedFields() {
 
 void DesignerWindowTest::printerOffsetsUnderTheOffset() {
     auto plain = openDesigner();
-    QVERIFY(!plain->printerOffsetsLabel->isVisible());
+    QVERIFY(!plain->panel()->printerOffsetsLabel->isVisible());
     plain.reset();
     SettingsStore().setPrinterOffset(QStringLiteral("Office-HP"), QStringLiteral("1.5,-0.5"));
     SettingsStore().setPrinterOffset(QStringLiteral("Tray2"), QStringLiteral("0,2"));
     auto window = openDesigner();
-    QVERIFY(window->printerOffsetsLabel->isVisible());
-    QCOMPARE(window->printerOffsetsLabel->text(),
+    QVERIFY(window->panel()->printerOffsetsLabel->isVisible());
+    QCOMPARE(window->panel()->printerOffsetsLabel->text(),
              QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 0,2"));
-    QCOMPARE(window->printerOffsetsLabel->geometry(), pixelRect(120, 5250, 1695, 150));
+    QCOMPARE(window->panel()->printerOffsetsLabel->geometry(), pixelRect(120, 5250, 1695, 150));
     // The tool tip says which printer moves the print which way.
-    QCOMPARE(window->printerOffsetsLabel->toolTip(),
+    QCOMPARE(window->panel()->printerOffsetsLabel->toolTip(),
              QStringLiteral("打印时在上面的偏移之外另加：\n"
                             "打印机“Office-HP”：向右 1.5 毫米，向下 -0.5 毫米\n"
                             "打印机“Tray2”：向右 0 毫米，向下 2 毫米"));
     // An offset stored while the window is open shows once the line is read again.
     SettingsStore().setPrinterOffset(QStringLiteral("Tray2"), QStringLiteral("-1,0.5"));
     window->showPrinterOffsets();
-    QCOMPARE(window->printerOffsetsLabel->text(),
+    QCOMPARE(window->panel()->printerOffsetsLabel->text(),
              QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 -1,0.5"));
 }
 
@@ -1042,16 +1043,16 @@ void DesignerWindowTest::openingFallsBackToDefaultFile() {
     QCOMPARE(SettingsStore().current(), SettingsLocation::defaultIn(m_appFolder->path()));
     QCOMPARE(window->pictureName(), QStringLiteral("底图.bmp"));
     QCOMPARE(window->picture().size(), QSize(200, 140));
-    QCOMPARE(window->pageWidthEdit->text(), QStringLiteral("120.5"));
-    QCOMPARE(window->pageHeightEdit->text(), QStringLiteral("100"));
+    QCOMPARE(window->panel()->pageWidthEdit->text(), QStringLiteral("120.5"));
+    QCOMPARE(window->panel()->pageHeightEdit->text(), QStringLiteral("100"));
     QCOMPARE(window->pictureWidthTwips(), 6832);
     QCOMPARE(window->windowWidthTwips(), 9082);
     QCOMPARE(window->pictureHeightTwips(), 5670);
     QCOMPARE(window->windowHeightTwips(), 6873); // the window keeps the whole panel
     QCOMPARE(window->pictureArea->size(), QSize(455, 378));
-    QCOMPARE(window->boxCountEdit->text(), QStringLiteral("2"));
-    QVERIFY(window->verticalCheck->isChecked());
-    QCOMPARE(window->offsetEdit->text(), QStringLiteral("3,-4"));
+    QCOMPARE(window->panel()->boxCountEdit->text(), QStringLiteral("2"));
+    QVERIFY(window->panel()->verticalCheck->isChecked());
+    QCOMPARE(window->panel()->offsetEdit->text(), QStringLiteral("3,-4"));
     QCOMPARE(window->boxes[0]->text(), QStringLiteral("《姓名》"));
     QCOMPARE(window->boxes[0]->alignment(), TextAlignment::Left);
     QCOMPARE(window->boxes[1]->alignment(), TextAlignment::Right);
@@ -1059,7 +1060,7 @@ void DesignerWindowTest::openingFallsBackToDefaultFile() {
     for (int slot = 0; slot < 20; ++slot)
         QCOMPARE(window->boxes[slot]->isVisible(), slot < 2);
     // The font and size boxes keep their own state.
-    QCOMPARE(window->fontNameCombo->currentText(), QStringLiteral("楷体"));
+    QCOMPARE(window->panel()->fontNameCombo->currentText(), QStringLiteral("楷体"));
 }
 
 void DesignerWindowTest::openingLoadsRememberedFile() {
@@ -1089,7 +1090,7 @@ void DesignerWindowTest::importLoadsAndSavesBack() {
     QVERIFY(!window->imported());
 
     m_dialogs.fileAnswers.enqueue(imported);
-    QTest::mouseClick(window->importButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->importButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Kind::OpenFile);
     QCOMPARE(m_dialogs.shown.at(0).text, QStringLiteral("导入"));
     QVERIFY(window->imported());
@@ -1099,13 +1100,13 @@ void DesignerWindowTest::importLoadsAndSavesBack() {
     QCOMPARE(SettingsStore().current().filePath(), imported);
 
     window->boxes[0]->setText(QStringLiteral("乙"));
-    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
     QCOMPARE(readSettings(imported).split(QStringLiteral("\r\n")).at(2),
              settingsBoxLine(2400, 300, QStringLiteral("乙")));
     QVERIFY(!QFile::exists(appFile("options.txt")));
 
     // A cancelled import changes nothing.
-    QTest::mouseClick(window->importButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->importButton, Qt::LeftButton);
     QCOMPARE(window->currentSettings().filePath(), imported);
 }
 
@@ -1117,29 +1118,29 @@ void DesignerWindowTest::importOfFileWithoutPicture() {
     QVERIFY(m_dialogs.shown.isEmpty());
     // ...and hints at the background after one; Reset does not clear the import.
     m_dialogs.fileAnswers.enqueue(appFile("options.txt"));
-    QTest::mouseClick(window->importButton, Qt::LeftButton);
-    QTest::mouseClick(window->resetButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->importButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->resetButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(), QStringList(2, QStringLiteral("可能需要更换背景图片！")));
     QCOMPARE(window->pictureName(), QStringLiteral("NULL"));
 }
 
 void DesignerWindowTest::loadFailureKeepsWhatWasSet() {
     auto window = openDesigner();
-    leaveField(*window, window->boxCountEdit, QStringLiteral("2"));
+    leaveField(*window, window->panel()->boxCountEdit, QStringLiteral("2"));
     window->boxes[3]->setText(QStringLiteral("box four before"));
     const QString path = m_elsewhere->filePath("short.txt");
     QVERIFY(writeSettingsFile(path, {SettingsFile::Marker, QStringLiteral("NULL|150|120|4|0|1,1"),
                                      settingsBoxLine(2100, 200, QStringLiteral("一")),
                                      settingsBoxLine(2100, 800, QStringLiteral("二"))}));
     m_dialogs.fileAnswers.enqueue(path);
-    QTest::mouseClick(window->importButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->importButton, Qt::LeftButton);
 
     QCOMPARE(m_dialogs.messages(), (QStringList{QStringLiteral("可能需要更换背景图片！"),
                                                 QStringLiteral("62-输入超出文件尾")}));
-    QCOMPARE(window->pageWidthEdit->text(), QStringLiteral("150"));
+    QCOMPARE(window->panel()->pageWidthEdit->text(), QStringLiteral("150"));
     QCOMPARE(window->pictureWidthTwips(), 8505);
-    QCOMPARE(window->boxCountEdit->text(), QStringLiteral("4"));
-    QCOMPARE(window->offsetEdit->text(), QStringLiteral("1,1"));
+    QCOMPARE(window->panel()->boxCountEdit->text(), QStringLiteral("4"));
+    QCOMPARE(window->panel()->offsetEdit->text(), QStringLiteral("1,1"));
     QCOMPARE(window->boxes[0]->text(), QStringLiteral("一"));
     QCOMPARE(window->boxes[1]->text(), QStringLiteral("二"));
     // Box 3 was made visible with its earlier content; box 4 and later keep their state.
@@ -1155,35 +1156,35 @@ void DesignerWindowTest::resetWithMissingDefault() {
         other, {SettingsFile::Marker, "NULL|200|150|1|0|0,0", settingsBoxLine(2040, 120, "x")}));
     SettingsStore().setCurrent({m_elsewhere->path(), QStringLiteral("other.txt")});
     auto window = openDesigner();
-    QCOMPARE(window->boxCountEdit->text(), QStringLiteral("1"));
+    QCOMPARE(window->panel()->boxCountEdit->text(), QStringLiteral("1"));
 
-    QTest::mouseClick(window->resetButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->resetButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("默认配置文件：“") +
                                                QDir::toNativeSeparators(appFile("options.txt")) +
                                                QStringLiteral("”丢失！")});
-    QCOMPARE(window->boxCountEdit->text(), QStringLiteral("1")); // nothing else changed
+    QCOMPARE(window->panel()->boxCountEdit->text(), QStringLiteral("1")); // nothing else changed
     QCOMPARE(SettingsStore().current(), SettingsLocation::defaultIn(m_appFolder->path()));
 
-    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
     QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
              QStringLiteral("NULL|200|150|1|0|0,0"));
 
     // With the default file there, Reset loads it.
-    window->boxCountEdit->setText(QStringLiteral("7"));
-    QTest::mouseClick(window->resetButton, Qt::LeftButton);
-    QCOMPARE(window->boxCountEdit->text(), QStringLiteral("1"));
+    window->panel()->boxCountEdit->setText(QStringLiteral("7"));
+    QTest::mouseClick(window->panel()->resetButton, Qt::LeftButton);
+    QCOMPARE(window->panel()->boxCountEdit->text(), QStringLiteral("1"));
 }
 
 void DesignerWindowTest::saveAsSwitchesFile() {
     auto window = openDesigner();
     const QString target = m_elsewhere->filePath("另存.txt");
-    QTest::mouseClick(window->saveAsButton, Qt::LeftButton); // cancelled
+    QTest::mouseClick(window->panel()->saveAsButton, Qt::LeftButton); // cancelled
     QVERIFY(!QFile::exists(appFile("options.txt")));
     QCOMPARE(window->currentSettings(), SettingsLocation::defaultIn(m_appFolder->path()));
 
     window->boxes[0]->setText(QStringLiteral("另存的"));
     m_dialogs.fileAnswers.enqueue(target);
-    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveAsButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("另存为"));
     QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::SaveFile);
     QVERIFY(m_dialogs.messages().isEmpty());
@@ -1193,7 +1194,7 @@ void DesignerWindowTest::saveAsSwitchesFile() {
 
     // A file that cannot be written: its message, and the window keeps its current file.
     m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("no such folder/x.txt"));
-    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveAsButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("76-路径未找到")});
     QCOMPARE(window->currentSettings().filePath(), target);
     QCOMPARE(SettingsStore().current().filePath(), target);
@@ -1213,7 +1214,7 @@ void DesignerWindowTest::lineBreaksAndBarsSurviveARoundTrip() {
     third.fontSize = FontPoints::fromDouble(10.5);
     window->document().setBox(2, third, QStringLiteral("批量修改"));
     placeBox(*window, 2, 2607.3f, 135, 1200, 300);
-    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
     QVERIFY(m_dialogs.shown.isEmpty());
     const TemplateDesign saved = window->document().design();
     window.reset();
@@ -1240,31 +1241,31 @@ void DesignerWindowTest::openPicture() {
     }
 
     m_dialogs.fileAnswers.enqueue(bmp);
-    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.at(0).text, QStringLiteral("打开"));
     QCOMPARE(window->pictureName(), QStringLiteral("背景.bmp"));
     QCOMPARE(window->picture().size(), QSize(64, 48));
     // Stretched to the page, whatever the picture's own size; the page size stays.
     QCOMPARE(window->pictureArea->size(), QSize(888, 620));
-    QCOMPARE(window->pageWidthEdit->text(), QStringLiteral("235"));
+    QCOMPARE(window->panel()->pageWidthEdit->text(), QStringLiteral("235"));
 
     m_dialogs.fileAnswers.enqueue(broken);
-    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.messages(),
              QStringList{QStringLiteral("无法打开图片：") + QDir::toNativeSeparators(broken)});
     QCOMPARE(window->pictureName(), QStringLiteral("背景.bmp"));
     QCOMPARE(window->picture().size(), QSize(64, 48));
 
     m_dialogs.fileAnswers.enqueue(dib);
-    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton);
     QCOMPARE(window->pictureName(), QStringLiteral("scan.dib"));
 
     // Cancelled: nothing changes.
-    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton);
     QCOMPARE(window->pictureName(), QStringLiteral("scan.dib"));
 
     // The design names the picture; the next load finds it only beside the settings file.
-    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
     QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
              QStringLiteral("scan.dib|235|164|18|0|0,0"));
     window.reset();
@@ -1278,10 +1279,10 @@ void DesignerWindowTest::closeWritesNothing() {
     auto window = openDesigner();
     window->boxes[0]->setText(QStringLiteral("changed"));
     // Escape does not close the designer; Close does, and "不保存" writes nothing.
-    QTest::keyClick(window->rangeEdit, Qt::Key_Escape);
+    QTest::keyClick(window->panel()->rangeEdit, Qt::Key_Escape);
     QVERIFY(window->isVisible());
     m_dialogs.choiceAnswers.enqueue(1);
-    QTest::mouseClick(window->closeButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->closeButton, Qt::LeftButton);
     QVERIFY(!window->isVisible());
     QVERIFY(!QFile::exists(appFile("options.txt")));
     QCOMPARE(m_dialogs.shown.size(), 1);
@@ -1291,7 +1292,7 @@ void DesignerWindowTest::captionAndDialogFolders() {
     auto window = openDesigner();
     // The first dialog opens in the current settings file's folder, later ones where the last
     // file was chosen.
-    QTest::mouseClick(window->importButton, Qt::LeftButton); // cancelled
+    QTest::mouseClick(window->panel()->importButton, Qt::LeftButton); // cancelled
     QCOMPARE(m_dialogs.shown.last().folder, m_appFolder->path());
 
     const QString imported = m_elsewhere->filePath("证书.txt");
@@ -1299,14 +1300,14 @@ void DesignerWindowTest::captionAndDialogFolders() {
         writeSettingsFile(imported, {SettingsFile::Marker, QStringLiteral("NULL|200|150|1|0|0,0"),
                                      settingsBoxLine(2400, 300, QStringLiteral("甲"))}));
     m_dialogs.fileAnswers.enqueue(imported);
-    QTest::mouseClick(window->importButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->importButton, Qt::LeftButton);
     QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - 证书.txt"));
-    QTest::mouseClick(window->openPictureButton, Qt::LeftButton); // cancelled
+    QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton); // cancelled
     QCOMPARE(m_dialogs.shown.last().folder, m_elsewhere->path());
 
-    QTest::mouseClick(window->resetButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->resetButton, Qt::LeftButton);
     QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - options.txt"));
-    QTest::mouseClick(window->saveAsButton, Qt::LeftButton); // cancelled
+    QTest::mouseClick(window->panel()->saveAsButton, Qt::LeftButton); // cancelled
     QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::SaveFile);
     QCOMPARE(m_dialogs.shown.last().folder, m_elsewhere->path());
 }
@@ -1314,14 +1315,14 @@ void DesignerWindowTest::captionAndDialogFolders() {
 void DesignerWindowTest::saveAsAddsTheSuffix() {
     auto window = openDesigner();
     m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("cert"));
-    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveAsButton, Qt::LeftButton);
     QVERIFY(QFile::exists(m_elsewhere->filePath("cert.txt")));
     QVERIFY(!QFile::exists(m_elsewhere->filePath("cert")));
     QCOMPARE(window->currentSettings().name, QStringLiteral("cert.txt"));
     QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - cert.txt"));
     // A suffix typed stays as typed.
     m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("cert.cfg"));
-    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveAsButton, Qt::LeftButton);
     QVERIFY(QFile::exists(m_elsewhere->filePath("cert.cfg")));
 }
 
@@ -1335,13 +1336,13 @@ void DesignerWindowTest::scansLoadAtTheSizeShown() {
     }
     auto window = openDesigner();
     m_dialogs.fileAnswers.enqueue(scan);
-    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton);
     QVERIFY(m_dialogs.messages().isEmpty());
     QCOMPARE(window->pictureName(), QStringLiteral("scan.jpg"));
     QCOMPARE(window->picture().size(), devicePixels(window->pictureArea));
 
     // A new page size reads the scan again at the new size.
-    leaveField(*window, window->pageWidthEdit, QStringLiteral("120"));
+    leaveField(*window, window->panel()->pageWidthEdit, QStringLiteral("120"));
     QCOMPARE(window->pictureArea->width(), 454);
     QCOMPARE(window->picture().size(), devicePixels(window->pictureArea));
     // So does a zoom, once the zooming has come to rest; zooming is not a change to the design.
@@ -1349,7 +1350,7 @@ void DesignerWindowTest::scansLoadAtTheSizeShown() {
     window->view()->setZoom(2.0);
     QCOMPARE(window->pictureArea->width(), 907);
     QTRY_COMPARE(window->picture().size(), devicePixels(window->pictureArea));
-    window->rangeEdit->setFocus(Qt::TabFocusReason);
+    window->panel()->rangeEdit->setFocus(Qt::TabFocusReason);
     QCOMPARE(window->undoStack()->count(), commands);
 
     if (!QImageReader::supportedImageFormats().contains("tiff"))
@@ -1357,7 +1358,7 @@ void DesignerWindowTest::scansLoadAtTheSizeShown() {
     const QString tiff = m_elsewhere->filePath("scan.tif");
     savePicture(tiff, {2000, 1400});
     m_dialogs.fileAnswers.enqueue(tiff);
-    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton);
     QVERIFY(m_dialogs.messages().isEmpty());
     QCOMPARE(window->pictureName(), QStringLiteral("scan.tif"));
     // Never read larger than the scan itself.
@@ -1429,14 +1430,14 @@ void DesignerWindowTest::zoomControls() {
     DesignSurface* surface = window->surface();
 
     // The keys work wherever the focus is.
-    window->rangeEdit->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(window->rangeEdit, Qt::Key_Equal, Qt::ControlModifier);
+    window->panel()->rangeEdit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->panel()->rangeEdit, Qt::Key_Equal, Qt::ControlModifier);
     QCOMPARE(view->zoom(), 1.1);
-    QTest::keyClick(window->rangeEdit, Qt::Key_Minus, Qt::ControlModifier);
-    QTest::keyClick(window->rangeEdit, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(window->panel()->rangeEdit, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(window->panel()->rangeEdit, Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(view->zoom(), 0.9);
     QCOMPARE(view->zoomBox()->currentText(), QStringLiteral("90%"));
-    QTest::keyClick(window->rangeEdit, Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(window->panel()->rangeEdit, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(view->zoom(), 1.0);
 
     // Ctrl+wheel zooms around the pointer: the point of the page under it stays under it.
@@ -1486,7 +1487,7 @@ void DesignerWindowTest::zoomControls() {
     window->undoStack()->undo();
     QCOMPARE(window->boxes[0]->leftTwips(), 2040.0f);
     QCOMPARE(window->size(), QSize(700, 500));
-    leaveField(*window, window->pageHeightEdit, QStringLiteral("120"));
+    leaveField(*window, window->panel()->pageHeightEdit, QStringLiteral("120"));
     QTRY_COMPARE(window->height(),
                  qRound((window->windowHeightTwips() - 478) / 15.0) + DesignView::BarHeight);
 }
@@ -1599,21 +1600,21 @@ void DesignerWindowTest::undoRedoRestoresTheDesign() {
         QTest::keyClicks(window->boxes[1], QStringLiteral("de"));
         break;
     case Gesture::BatchEdit:
-        window->rangeEdit->setText(QStringLiteral("1-3"));
-        QTest::mouseClick(window->insertMarksButton, Qt::LeftButton);
+        window->panel()->rangeEdit->setText(QStringLiteral("1-3"));
+        QTest::mouseClick(window->panel()->insertMarksButton, Qt::LeftButton);
         break;
     case Gesture::PageWidth:
-        leaveField(*window, window->pageWidthEdit, QStringLiteral("120.5"));
+        leaveField(*window, window->panel()->pageWidthEdit, QStringLiteral("120.5"));
         break;
     case Gesture::BoxCount:
-        leaveField(*window, window->boxCountEdit, QStringLiteral("5"));
+        leaveField(*window, window->panel()->boxCountEdit, QStringLiteral("5"));
         break;
     case Gesture::Vertical:
-        QTest::mouseClick(window->verticalCheck, Qt::LeftButton);
+        QTest::mouseClick(window->panel()->verticalCheck, Qt::LeftButton);
         break;
     case Gesture::Import:
         m_dialogs.fileAnswers.enqueue(imported);
-        QTest::mouseClick(window->importButton, Qt::LeftButton);
+        QTest::mouseClick(window->panel()->importButton, Qt::LeftButton);
         break;
     case Gesture::Arrows:
         QTest::mouseClick(window->boxes[2]->viewport(), Qt::LeftButton, {}, pixels(15, 200));
@@ -1696,18 +1697,18 @@ void DesignerWindowTest::unsavedChangesQuestion() {
     // No change, or a change undone: no question.
     {
         auto window = openDesigner();
-        QTest::mouseClick(window->closeButton, Qt::LeftButton);
+        QTest::mouseClick(window->panel()->closeButton, Qt::LeftButton);
         QVERIFY(!window->isVisible());
         window = openDesigner();
         window->boxes[0]->setText(QStringLiteral("改"));
         window->undoStack()->undo();
-        QTest::mouseClick(window->closeButton, Qt::LeftButton);
+        QTest::mouseClick(window->panel()->closeButton, Qt::LeftButton);
         QVERIFY(!window->isVisible());
         // Saved: no question either.
         window = openDesigner();
         window->boxes[0]->setText(QStringLiteral("存"));
-        QTest::mouseClick(window->saveButton, Qt::LeftButton);
-        QTest::mouseClick(window->closeButton, Qt::LeftButton);
+        QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
+        QTest::mouseClick(window->panel()->closeButton, Qt::LeftButton);
         QVERIFY(!window->isVisible());
         QVERIFY(m_dialogs.shown.isEmpty());
         QVERIFY(QFile::remove(appFile("options.txt")));
@@ -1716,7 +1717,7 @@ void DesignerWindowTest::unsavedChangesQuestion() {
     auto window = openDesigner();
     dragBox(*window, window->boxes[0], {15, 200}, {300, 0});
     m_dialogs.choiceAnswers.enqueue(answer);
-    QTest::mouseClick(window->closeButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->closeButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.size(), 1);
     QCOMPARE(m_dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Kind::Choice);
     QCOMPARE(m_dialogs.shown.at(0).text, QStringLiteral("是否保存对“options.txt”的修改？"));
@@ -1729,7 +1730,7 @@ void DesignerWindowTest::unsavedChangesQuestion() {
 
 void DesignerWindowTest::listsShowWholeEntries() {
     auto window = openDesigner();
-    for (QComboBox* combo : {window->fontNameCombo, window->fontSizeCombo}) {
+    for (QComboBox* combo : {window->panel()->fontNameCombo, window->panel()->fontSizeCombo}) {
         QAbstractItemView* list = combo->view();
         QCOMPARE(list->textElideMode(), Qt::ElideNone);
         for (int i = 0; i < combo->count(); ++i)
@@ -1815,13 +1816,13 @@ void DesignerWindowTest::captionMarksUnsavedChanges() {
     QCOMPARE(window->windowTitle(), plain);
     window->undoStack()->redo();
     QCOMPARE(window->windowTitle(), plain + QStringLiteral("*"));
-    QTest::mouseClick(window->saveButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
     QCOMPARE(window->windowTitle(), plain);
-    leaveField(*window, window->boxCountEdit, QStringLiteral("5"));
+    leaveField(*window, window->panel()->boxCountEdit, QStringLiteral("5"));
     QCOMPARE(window->windowTitle(), plain + QStringLiteral("*"));
     // Saved under another name: that name, without the mark.
     m_dialogs.fileAnswers.enqueue(m_elsewhere->filePath("cert"));
-    QTest::mouseClick(window->saveAsButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->saveAsButton, Qt::LeftButton);
     QCOMPARE(window->windowTitle(), QStringLiteral("模板设计 - cert.txt"));
     QVERIFY(m_dialogs.messages().isEmpty());
 }
@@ -1889,7 +1890,7 @@ void DesignerWindowTest::pageCentredInALargerWindow() {
 // The captions of the alignment and font options show whole within their rectangles.
 void DesignerWindowTest::alignmentOptionsShowWholeCaptions() {
     auto window = openDesigner();
-    for (QRadioButton* option : window->settingOptions) {
+    for (QRadioButton* option : window->panel()->settingOptions) {
         QVERIFY2(option->sizeHint().width() <= option->width(),
                  qPrintable(QStringLiteral("%1: %2 > %3")
                                 .arg(option->text())
@@ -1920,7 +1921,7 @@ void DesignerWindowTest::verticalTextPreview() {
     const QRect across = inkOf(box);
     QVERIFY(across.width() > across.height());
 
-    QTest::mouseClick(window->verticalCheck, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->verticalCheck, Qt::LeftButton);
     QVERIFY(box->isVertical());
     const QRect down = inkOf(box);
     QVERIFY2(down.height() > 2 * down.width(),

@@ -11,6 +11,7 @@
 #include "designer/BoxEdit.h"
 #include "designer/DesignPreview.h"
 #include "designer/DesignSurface.h"
+#include "designer/DesignerPanel.h"
 #include "designer/DesignerWindow.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -221,15 +222,15 @@ void RecordPreviewTest::existingTemplateDialogFolder() {
     QTemporaryDir elsewhere;
     auto window = openDesigner();
     m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes);   // insert in front of a template
-    QTest::mouseClick(window->applyButton, Qt::LeftButton); // the file dialog is cancelled
+    QTest::mouseClick(window->panel()->applyButton, Qt::LeftButton); // the file dialog is cancelled
     QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::OpenFile);
     QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("打开已有模板"));
     QCOMPARE(m_dialogs.shown.last().folder, m_appFolder->path());
 
     m_dialogs.fileAnswers.enqueue(elsewhere.filePath("form.jpg")); // not a picture: refused
-    QTest::mouseClick(window->openPictureButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton);
     m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes);
-    QTest::mouseClick(window->applyButton, Qt::LeftButton);
+    QTest::mouseClick(window->panel()->applyButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("打开已有模板"));
     QCOMPARE(m_dialogs.shown.last().folder, elsewhere.path());
 }
