@@ -159,7 +159,8 @@ void DesignerWindow::buildPanel() {
     connect(m_panel->closeButton, &QPushButton::clicked, this, &DesignerWindow::closeDesigner);
     connect(m_panel->settingButton, &QPushButton::clicked, this, &DesignerWindow::applySetting);
     connect(m_panel->matchWidthsButton, &QPushButton::clicked, this, &DesignerWindow::matchWidths);
-    connect(m_panel->matchHeightsButton, &QPushButton::clicked, this, &DesignerWindow::matchHeights);
+    connect(m_panel->matchHeightsButton, &QPushButton::clicked, this,
+            &DesignerWindow::matchHeights);
     connect(m_panel->insertMarksButton, &QPushButton::clicked, this, &DesignerWindow::insertMarks);
     connect(m_panel->deleteMarksButton, &QPushButton::clicked, this, &DesignerWindow::deleteMarks);
     connect(m_optionGroup, &QButtonGroup::idClicked, this, &DesignerWindow::chooseSettingOption);
@@ -295,7 +296,8 @@ void DesignerWindow::showPage() {
 bool DesignerWindow::fieldsPending() const {
     const TemplateDesign& design = m_document->design();
     return m_panel->pageWidthEdit->text() != design.pageWidth ||
-           m_panel->pageHeightEdit->text() != design.pageHeight || m_panel->boxCountEdit->text() != design.boxCount ||
+           m_panel->pageHeightEdit->text() != design.pageHeight ||
+           m_panel->boxCountEdit->text() != design.boxCount ||
            m_panel->offsetEdit->text() != design.offset;
 }
 
@@ -493,8 +495,9 @@ bool DesignerWindow::InputCheckPass() {
 }
 
 bool DesignerWindow::DesignFieldsPass() {
-    const QString refusal = designFieldsRefusal(m_context.regex, m_panel->pageWidthEdit->text(),
-                                                m_panel->pageHeightEdit->text(), m_panel->boxCountEdit->text());
+    const QString refusal =
+        designFieldsRefusal(m_context.regex, m_panel->pageWidthEdit->text(),
+                            m_panel->pageHeightEdit->text(), m_panel->boxCountEdit->text());
     if (refusal.isEmpty())
         return true;
     m_context.dialogs.message(refusal);
@@ -509,8 +512,8 @@ bool DesignerWindow::saveChecked(const std::function<std::optional<Failure>()>& 
     if (!DesignFieldsPass())
         return false;
     // Text typed into a field that was not left is saved as typed.
-    m_document->takeFieldTexts(m_panel->pageWidthEdit->text(), m_panel->pageHeightEdit->text(), m_panel->boxCountEdit->text(),
-                               m_panel->offsetEdit->text());
+    m_document->takeFieldTexts(m_panel->pageWidthEdit->text(), m_panel->pageHeightEdit->text(),
+                               m_panel->boxCountEdit->text(), m_panel->offsetEdit->text());
     if (const auto failure = write()) {
         m_context.dialogs.message(failure->text());
         return false;

@@ -356,19 +356,20 @@ void DesignerWindowTest::panelControls() {
 
 void DesignerWindowTest::tabOrder() {
     auto window = openDesigner();
-    const QList<QWidget*> expected = {window->panel()->openPictureButton, window->panel()->resetButton,
-                                      window->panel()->pageWidthEdit,     window->panel()->pageHeightEdit,
-                                      window->panel()->boxCountEdit,      window->panel()->verticalCheck,
-                                      window->panel()->matchWidthsButton, window->panel()->matchHeightsButton,
-                                      window->panel()->rangeEdit,         window->panel()->settingButton,
-                                      window->panel()->settingOptions[2], window->panel()->settingOptions[3],
-                                      window->panel()->settingOptions[4], window->panel()->settingOptions[0],
-                                      window->panel()->settingOptions[1], window->panel()->fontNameCombo,
-                                      window->panel()->fontSizeCombo,     window->panel()->insertMarksButton,
-                                      window->panel()->deleteMarksButton, window->panel()->offsetEdit,
-                                      window->panel()->importButton,      window->panel()->saveButton,
-                                      window->panel()->saveAsButton,      window->panel()->applyButton,
-                                      window->panel()->closeButton,       window->boxes[0]};
+    const QList<QWidget*> expected = {
+        window->panel()->openPictureButton, window->panel()->resetButton,
+        window->panel()->pageWidthEdit,     window->panel()->pageHeightEdit,
+        window->panel()->boxCountEdit,      window->panel()->verticalCheck,
+        window->panel()->matchWidthsButton, window->panel()->matchHeightsButton,
+        window->panel()->rangeEdit,         window->panel()->settingButton,
+        window->panel()->settingOptions[2], window->panel()->settingOptions[3],
+        window->panel()->settingOptions[4], window->panel()->settingOptions[0],
+        window->panel()->settingOptions[1], window->panel()->fontNameCombo,
+        window->panel()->fontSizeCombo,     window->panel()->insertMarksButton,
+        window->panel()->deleteMarksButton, window->panel()->offsetEdit,
+        window->panel()->importButton,      window->panel()->saveButton,
+        window->panel()->saveAsButton,      window->panel()->applyButton,
+        window->panel()->closeButton,       window->boxes[0]};
     QList<QWidget*> chain;
     QWidget* w = window->panel()->openPictureButton;
     while (chain.size() < expected.size()) {
@@ -419,7 +420,8 @@ void DesignerWindowTest::pageSizeFields() {
     QFETCH(QString, message);
 
     auto window = openDesigner();
-    leaveField(*window, width ? window->panel()->pageWidthEdit : window->panel()->pageHeightEdit, text);
+    leaveField(*window, width ? window->panel()->pageWidthEdit : window->panel()->pageHeightEdit,
+               text);
 
     QCOMPARE(m_dialogs.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(width ? window->pictureWidthTwips() : window->pictureHeightTwips(), pictureTwips);
@@ -438,7 +440,8 @@ void DesignerWindowTest::pageSizeFields() {
     QVERIFY(window->rect().contains(inWindow(window->panel()->applyButton)));
     QVERIFY(window->rect().contains(inWindow(window->previewRecordSpin)));
     // A refused value stays as typed, and the focus moved on.
-    QCOMPARE((width ? window->panel()->pageWidthEdit : window->panel()->pageHeightEdit)->text(), text);
+    QCOMPARE((width ? window->panel()->pageWidthEdit : window->panel()->pageHeightEdit)->text(),
+             text);
     QVERIFY(window->panel()->rangeEdit->hasFocus());
 }
 
@@ -857,8 +860,9 @@ void DesignerWindowTest::rangeRefusedChangesNothing() {
     for (const QString& range : {QStringLiteral("19,20"), QStringLiteral("2,,5"), QString()}) {
         window->panel()->rangeEdit->setText(range);
         for (QPushButton* b :
-             {window->panel()->settingButton, window->panel()->matchWidthsButton, window->panel()->matchHeightsButton,
-              window->panel()->insertMarksButton, window->panel()->deleteMarksButton})
+             {window->panel()->settingButton, window->panel()->matchWidthsButton,
+              window->panel()->matchHeightsButton, window->panel()->insertMarksButton,
+              window->panel()->deleteMarksButton})
             QTest::mouseClick(b, Qt::LeftButton);
     }
     QCOMPARE(
@@ -994,7 +998,8 @@ void DesignerWindowTest::saveRefusesRefusedFields() {
 
     QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
     QTest::mouseClick(window->panel()->saveAsButton, Qt::LeftButton);
-    QTest::mouseClick(window->panel()->applyButton, Qt::LeftButton); // the office is never asked for
+    QTest::mouseClick(window->panel()->applyButton,
+                      Qt::LeftButton); // the office is never asked for
     QCOMPARE(m_dialogs.messages(), QStringList(3, message));
     QCOMPARE(m_dialogs.shown.size(), 3); // no save dialog, no question
     QFile file(appFile("options.txt"));

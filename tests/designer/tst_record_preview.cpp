@@ -221,7 +221,7 @@ void RecordPreviewTest::officeThatWillNotStart() {
 void RecordPreviewTest::existingTemplateDialogFolder() {
     QTemporaryDir elsewhere;
     auto window = openDesigner();
-    m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes);   // insert in front of a template
+    m_dialogs.yesNoAnswers.enqueue(Dialogs::Answer::Yes); // insert in front of a template
     QTest::mouseClick(window->panel()->applyButton, Qt::LeftButton); // the file dialog is cancelled
     QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::OpenFile);
     QCOMPARE(m_dialogs.shown.last().text, QStringLiteral("打开已有模板"));
