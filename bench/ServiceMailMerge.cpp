@@ -4,6 +4,7 @@
 #include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/UnoStrings.h"
 
 #include <QDir>

@@ -3,6 +3,7 @@
 #include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeMailMerge.h"
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/OfficeTextMeasure.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"

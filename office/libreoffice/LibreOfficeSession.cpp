@@ -1,4 +1,5 @@
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 
 #include "base/Failure.h"
 #include "base/InterruptCleanup.h"

@@ -97,20 +97,4 @@ public:
     OfficeCallScope& operator=(const OfficeCallScope&) = delete;
 };
 
-// Converts the exception in flight into Failure (used in catch(...) blocks; the translation
-// lives in UnoExceptionTranslation.cpp, the standard texts in base/FailureNumbers.cpp);
-// fallbackNumber is used for generic UNO exceptions; DisposedException / dead bridge -> 462.
-// A Failure in flight passes unchanged.
-[[noreturn]] void rethrowAsFailure(std::int32_t fallbackNumber);
-
-// Wraps a body: try { return body(); } catch (...) { rethrowAsFailure(n); }
-template <class F> auto guarded(std::int32_t fallbackNumber, F&& body) -> decltype(body()) {
-    OfficeCallScope call;
-    try {
-        return body();
-    } catch (...) {
-        rethrowAsFailure(fallbackNumber);
-    }
-}
-
 } // namespace office::lo

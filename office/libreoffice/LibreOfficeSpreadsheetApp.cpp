@@ -2,6 +2,7 @@
 
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
 
 #include <QDir>

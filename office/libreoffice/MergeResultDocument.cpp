@@ -2,6 +2,7 @@
 
 #include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>

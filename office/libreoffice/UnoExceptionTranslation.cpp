@@ -1,4 +1,5 @@
 #include "office/libreoffice/LibreOfficeSession.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/UnoStrings.h"
 
 #include <com/sun/star/lang/DisposedException.hpp>
