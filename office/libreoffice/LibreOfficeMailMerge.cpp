@@ -8,11 +8,11 @@
 #include "merge/MergeLayout.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
-#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/MergeRecordsReader.h"
 #include "office/libreoffice/MergeResultDocument.h"
 #include "office/libreoffice/MergeTemplateReader.h"
 #include "office/libreoffice/OfficeTextMeasure.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 

@@ -1,11 +1,11 @@
 #include "office/libreoffice/LibreOfficeSession.h"
-#include "office/libreoffice/UnoExceptionTranslation.h"
 
 #include "base/Failure.h"
 #include "base/InterruptCleanup.h"
 #include "base/SafeFileWriter.h"
 #include "office/libreoffice/OfficeCallWatchdog.h"
 #include "office/libreoffice/OfficeProcess.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 

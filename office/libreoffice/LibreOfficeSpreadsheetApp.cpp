@@ -2,8 +2,8 @@
 
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeSession.h"
-#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 
 #include <QDir>
 #include <QFileInfo>

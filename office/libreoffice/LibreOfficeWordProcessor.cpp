@@ -4,9 +4,9 @@
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
 #include "office/libreoffice/LibreOfficeSession.h"
-#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/MergeRecordsReader.h"
 #include "office/libreoffice/OfficeTextMeasure.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 

@@ -1,8 +1,8 @@
 #include "office/libreoffice/LibreOfficeWorkbook.h"
 
 #include "office/libreoffice/LibreOfficeSession.h"
-#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/LibreOfficeWorksheet.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/UnoStrings.h"
 
 #include <QDir>

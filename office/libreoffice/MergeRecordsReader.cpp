@@ -3,8 +3,8 @@
 #include "base/Failure.h"
 #include "base/PrivateTempFolder.h"
 #include "office/libreoffice/LibreOfficeSession.h"
-#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/LibreOfficeWorkbook.h"
+#include "office/libreoffice/UnoExceptionTranslation.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 

@@ -1,5 +1,6 @@
-#include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoExceptionTranslation.h"
+
+#include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoStrings.h"
 
 #include <com/sun/star/lang/DisposedException.hpp>
