@@ -18,6 +18,7 @@
 #include "designer/DesignerPanel.h"
 #include "designer/DesignerWindow.h"
 #include "designer/PreviewOverlay.h"
+#include "generate/MergeStage.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -196,15 +197,7 @@ void DesignerVersusPageTest::cleanupTestCase() {
 InkImage DesignerVersusPageTest::mergedPage(const QString& name) {
     const QString templatePath = templateDocumentPath(m_appFolder.path());
     auto mainDocument = m_word->DocumentsAdd(templatePath);
-    const QList<office::TextBoxInfo> boxes = mainDocument->TextBoxes();
-    for (int i = 0; i < boxes.size(); ++i) {
-        if (boxes[i].isField)
-            continue;
-        if (boxes[i].text == QStringLiteral("《姓名》"))
-            mainDocument->ConvertToMergeField(i, QStringLiteral("姓名"));
-        else if (boxes[i].text == QStringLiteral("《编号》"))
-            mainDocument->ConvertToMergeField(i, QStringLiteral("编号"));
-    }
+    ConvertPlaceholders(*mainDocument, {QStringLiteral("姓名"), QStringLiteral("编号")});
     office::MailMerge& merge = mainDocument->Merge();
     merge.OpenDataSource(m_appFolder.filePath(QStringLiteral("套打数据.xls")),
                          QStringLiteral("SELECT * FROM `打印$`"));

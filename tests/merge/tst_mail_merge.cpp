@@ -1,7 +1,9 @@
+#include "MergeFixtures.h"
 #include "PdfMeasure.h"
 #include "TestFiles.h"
 #include "base/Failure.h"
 #include "design/Fonts.h"
+#include "generate/MergeStage.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -201,13 +203,7 @@ class MailMergeTest : public QObject {
     }
 
     PdfText pdfOf(const QString& documentPath, int* pageCount = nullptr) {
-        auto document = m_word->DocumentsOpen(documentPath);
-        const QString pdf = documentPath + QStringLiteral(".pdf");
-        document->ExportPdf(pdf);
-        if (pageCount)
-            *pageCount = document->PageCount();
-        document->Close(false);
-        return PdfText::read(pdf);
+        return PdfText::read(MergeFixtures::exportedPdf(*m_word, documentPath, pageCount));
     }
 
     // Merges records first..last of the workbook into the template, saves the result as .doc
@@ -217,13 +213,7 @@ class MailMergeTest : public QObject {
                   bool shrink = false, QList<office::MergeOverflow>* overflows = nullptr,
                   bool* contentLeftOut = nullptr) {
         auto mainDocument = m_word->DocumentsAdd(templatePath);
-        for (const QString& field : FieldNames) {
-            const QString placeholder = QStringLiteral("《") + field + QStringLiteral("》");
-            const QList<office::TextBoxInfo> boxes = mainDocument->TextBoxes();
-            for (int i = 0; i < boxes.size(); ++i)
-                if (!boxes[i].isField && boxes[i].text == placeholder)
-                    mainDocument->ConvertToMergeField(i, field);
-        }
+        ConvertPlaceholders(*mainDocument, FieldNames);
         office::MailMerge& merge = mainDocument->Merge();
         merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
         merge.SetShrinkToFit(shrink);
@@ -249,11 +239,7 @@ private slots:
         office::CellBlock rows{{FieldNames[0], FieldNames[1], FieldNames[2], FieldNames[3]}};
         for (int r = 0; r < Names.size(); ++r)
             rows << QList<office::CellValue>{Names[r], Identities[r], Numbers[r], Years[r]};
-        auto workbook = m_spreadsheet->WorkbooksAdd();
-        workbook->AddWorksheet(QStringLiteral("打印"))->SetValues(1, 1, rows);
-        m_workbook = path(QStringLiteral("套打数据.xls"));
-        workbook->SaveAs(m_workbook);
-        workbook->Close(false);
+        m_workbook = MergeFixtures::printWorkbook(*m_spreadsheet, m_folder.path(), rows);
     }
 
     void cleanupTestCase() {

@@ -1,5 +1,7 @@
+#include "MergeFixtures.h"
 #include "PdfMeasure.h"
 #include "TestFiles.h"
+#include "generate/MergeStage.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -104,37 +106,15 @@ class TemplateContentTest : public QObject {
 
     QString path(const QString& name) const { return m_folder.filePath(name); }
 
-    // The flat document saved as a Word file by the office, as a clerk's template would be.
-    QString wordTemplate(const QString& name, const QByteArray& flatOdt) {
-        const QString flat = path(name + QStringLiteral(".fodt"));
-        if (!writeTestFile(flat, flatOdt))
-            return {};
-        const QString doc = path(name + QStringLiteral(".doc"));
-        auto document = m_word->DocumentsOpen(flat);
-        document->SaveAs(doc);
-        document->Close(false);
-        return doc;
-    }
-
     QString pdfOf(const QString& documentPath) {
-        auto document = m_word->DocumentsOpen(documentPath);
-        const QString pdf = documentPath + QStringLiteral(".pdf");
-        document->ExportPdf(pdf);
-        document->Close(false);
-        return pdf;
+        return MergeFixtures::exportedPdf(*m_word, documentPath);
     }
 
     // Merges every record into the template; the PDF the merged document exports, and the PDF
     // of the Word file it is saved as.
     QStringList merged(const QString& templatePath, int* pageCount) {
         auto mainDocument = m_word->DocumentsAdd(templatePath);
-        for (const QString& field : {QStringLiteral("姓名"), QStringLiteral("编号")}) {
-            const QString placeholder = QStringLiteral("《") + field + QStringLiteral("》");
-            const QList<office::TextBoxInfo> boxes = mainDocument->TextBoxes();
-            for (int i = 0; i < boxes.size(); ++i)
-                if (!boxes[i].isField && boxes[i].text == placeholder)
-                    mainDocument->ConvertToMergeField(i, field);
-        }
+        ConvertPlaceholders(*mainDocument, {QStringLiteral("姓名"), QStringLiteral("编号")});
         office::MailMerge& merge = mainDocument->Merge();
         merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
         auto result = merge.Execute(1, int(Names.size()));
@@ -157,11 +137,7 @@ private slots:
         office::CellBlock rows{{QStringLiteral("姓名"), QStringLiteral("编号")}};
         for (int r = 0; r < Names.size(); ++r)
             rows << QList<office::CellValue>{Names[r], QStringLiteral("A00%1").arg(r + 1)};
-        auto workbook = m_spreadsheet->WorkbooksAdd();
-        workbook->AddWorksheet(QStringLiteral("打印"))->SetValues(1, 1, rows);
-        m_workbook = path(QStringLiteral("套打数据.xls"));
-        workbook->SaveAs(m_workbook);
-        workbook->Close(false);
+        m_workbook = MergeFixtures::printWorkbook(*m_spreadsheet, m_folder.path(), rows);
     }
 
     void cleanupTestCase() {
@@ -203,7 +179,8 @@ private slots:
     void contentPrintsWhereTheTemplateHasIt() {
         QFETCH(QByteArray, body);
         const QString name = QStringLiteral("template%1").arg(++m_templates);
-        const QString templatePath = wordTemplate(name, templateFlatOdt(body));
+        const QString templatePath =
+            MergeFixtures::savedAsWord(*m_word, m_folder.path(), name, templateFlatOdt(body));
         QVERIFY(!templatePath.isEmpty());
         const QString templatePdf = pdfOf(templatePath);
         const PageInk templatePage = PageInk::render(templatePdf, 1);

@@ -1,7 +1,9 @@
+#include "MergeFixtures.h"
 #include "PdfMeasure.h"
 #include "TestFiles.h"
 #include "WordSixDocument.h"
 #include "base/Failure.h"
+#include "generate/MergeStage.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -101,15 +103,8 @@ class WordTemplatesTest : public QObject {
 
     // The flat document saved by the office as a Word 97-2003 file.
     QString wordTemplate(const QByteArray& flatOdt) {
-        const QString name = QStringLiteral("template%1").arg(++m_templates);
-        const QString flat = path(name + QStringLiteral(".fodt"));
-        if (!writeTestFile(flat, flatOdt))
-            return {};
-        const QString doc = path(name + QStringLiteral(".doc"));
-        auto document = m_word->DocumentsOpen(flat);
-        document->SaveAs(doc);
-        document->Close(false);
-        return doc;
+        return MergeFixtures::savedAsWord(*m_word, m_folder.path(),
+                                          QStringLiteral("template%1").arg(++m_templates), flatOdt);
     }
 
     // A genuine Word 6.0 or Word 95 template, saved as the clerk's 套打模板.doc in a folder of
@@ -126,15 +121,10 @@ class WordTemplatesTest : public QObject {
         return doc;
     }
 
-    static QByteArray readAll(const QString& file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     // A copy of an office-written Word file with its header's format number and flags changed.
     QString patchedCopy(const QString& doc, const QString& name, std::uint16_t formatNumber,
                         std::uint16_t setFlags) {
-        QByteArray bytes = readAll(doc);
+        QByteArray bytes = readTestFile(doc);
         const qsizetype at = wordHeaderOffset(bytes);
         if (at < 0)
             return {};
@@ -155,11 +145,7 @@ private slots:
         office::CellBlock rows{{QStringLiteral("姓名")}};
         for (const QString& name : Names)
             rows << QList<office::CellValue>{name};
-        auto workbook = m_spreadsheet->WorkbooksAdd();
-        workbook->AddWorksheet(QStringLiteral("打印"))->SetValues(1, 1, rows);
-        m_workbook = path(QStringLiteral("套打数据.xls"));
-        workbook->SaveAs(m_workbook);
-        workbook->Close(false);
+        m_workbook = MergeFixtures::printWorkbook(*m_spreadsheet, m_folder.path(), rows);
     }
 
     void cleanupTestCase() {
@@ -248,10 +234,7 @@ private slots:
                                           : QStringLiteral("MS Word 95"));
         try {
             auto mainDocument = m_word->DocumentsAdd(templatePath);
-            const QList<office::TextBoxInfo> boxes = mainDocument->TextBoxes();
-            for (int i = 0; i < boxes.size(); ++i)
-                if (!boxes[i].isField && boxes[i].text == QStringLiteral("《姓名》"))
-                    mainDocument->ConvertToMergeField(i, QStringLiteral("姓名"));
+            ConvertPlaceholders(*mainDocument, {QStringLiteral("姓名")});
             office::MailMerge& merge = mainDocument->Merge();
             merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
             auto result = merge.Execute(1, int(Names.size()));
@@ -260,9 +243,7 @@ private slots:
             result->SaveAs(output);
             result->Close(false);
             mainDocument->Close(false);
-            auto merged = m_word->DocumentsOpen(output);
-            merged->ExportPdf(output + QStringLiteral(".pdf"));
-            merged->Close(false);
+            MergeFixtures::exportedPdf(*m_word, output);
         } catch (const Failure& error) {
             QFAIL(qPrintable(QStringLiteral("%1-%2").arg(error.number()).arg(error.description())));
         }
@@ -339,7 +320,7 @@ private slots:
         QVERIFY(!doc.isEmpty());
         const QString locked = patchedCopy(doc, QStringLiteral("locked.doc"), 193, 0x0100);
         QVERIFY(!locked.isEmpty());
-        const QByteArray before = readAll(locked);
+        const QByteArray before = readTestFile(locked);
         for (const bool asTemplate : {true, false}) {
             try {
                 if (asTemplate)
@@ -353,7 +334,7 @@ private slots:
                          qPrintable(error.description()));
             }
         }
-        QCOMPARE(readAll(locked), before);
+        QCOMPARE(readTestFile(locked), before);
     }
 };
 
