@@ -1,5 +1,7 @@
 #include "base/OfficeInternals.h"
 
+#include "base/UserLog.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -27,4 +29,9 @@ QString withoutOfficeInternals(const QString& description) {
     if (looksInternal(text))
         return QStringLiteral("办公软件内部错误");
     return text.trimmed();
+}
+
+QString failureForClerk(const QString& logPrefix, std::int32_t number, const QString& description) {
+    UserLog::append(logPrefix + QStringLiteral("%1-%2").arg(number).arg(description));
+    return QString::number(number) + QLatin1Char('-') + withoutOfficeInternals(description);
 }

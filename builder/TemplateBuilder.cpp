@@ -4,7 +4,6 @@
 #include "base/Failure.h"
 #include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
-#include "base/UserLog.h"
 #include "builder/TemplateGeometry.h"
 #include "design/DecimalText.h"
 #include "design/TemplateDesign.h"
@@ -36,10 +35,7 @@ TemplateBuilder::TemplateBuilder(Dialogs& dialogs, office::OfficeHost& office,
     : m_dialogs(dialogs), m_office(office), m_appFolder(appFolder) {}
 
 void TemplateBuilder::reportFailure(std::int32_t number, const QString& description) {
-    // The office's own words are kept for whoever helps, never shown.
-    UserLog::append(QStringLiteral("应用失败：%1-%2").arg(number).arg(description));
-    m_dialogs.message(QString::number(number) + QLatin1Char('-') +
-                      withoutOfficeInternals(description));
+    m_dialogs.message(failureForClerk(QStringLiteral("应用失败："), number, description));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/DocumentPaths.h"
 #include "base/Failure.h"
+#include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
 #include "designer/BoxEdit.h"
 #include "designer/DesignSurface.h"
@@ -34,7 +35,7 @@ int DesignPreview::recordCount() const {
 }
 
 void DesignPreview::report(std::int32_t number, const QString& description) {
-    m_context.dialogs.message(QString::number(number) + QLatin1Char('-') + description);
+    m_context.dialogs.message(failureForClerk(QStringLiteral("预览失败："), number, description));
 }
 
 bool DesignPreview::start() {

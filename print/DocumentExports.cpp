@@ -1,5 +1,6 @@
 #include "print/DocumentExports.h"
 
+#include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
 #include "base/PrivateTempFolder.h"
 #include "office/OfficeHost.h"
@@ -39,8 +40,8 @@ DocumentExports::DocumentExports(office::OfficeHost& office, const QStringList& 
             if (exported)
                 entry.pdf = pdf;
             else
-                entry.failure =
-                    QStringLiteral("%1-%2").arg(failure.number()).arg(failure.description());
+                entry.failure = failureForClerk(QStringLiteral("导出失败："), failure.number(),
+                                                failure.description());
         }
         if (!entry.pdf.isEmpty()) {
             QString error;

@@ -63,7 +63,8 @@ bool DocumentPrinter::sendPdf(const QString& pdf, const QString& title, const QS
 bool DocumentPrinter::print(const QStringList& files, const QString& printer,
                             const PrinterOffset& offset) {
     bool allSent = true;
-    QTemporaryDir exports;
+    // The exports hold the clerk's records: they go where only this user can read them.
+    QTemporaryDir exports(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
     std::unique_ptr<office::WordProcessorApp> word;
     PendingFailure failure;
     for (const QString& file : files) {
