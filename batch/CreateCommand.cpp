@@ -7,7 +7,6 @@
 #include "batch/ConsoleDialogs.h"
 #include "batch/CreateOptions.h"
 #include "batch/HeadlessRunWindow.h"
-#include "design/SettingsStore.h"
 #include "generate/ClassSelection.h"
 #include "generate/FixedClassPrompt.h"
 #include "generate/GenerationRun.h"
@@ -212,9 +211,7 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
     if (pastFileCheck && !options->printer.isEmpty()) {
         const QStringList written =
             writtenDocuments(generation.handover(), request.outputFolder, before);
-        const PrinterOffset offset =
-            PrinterOffset::parse(SettingsStore().printerOffset(options->printer))
-                .value_or(PrinterOffset{});
+        const PrinterOffset offset = PrinterOffset::stored(options->printer);
         DocumentPrinter printer(*office,
                                 [&dialogs](const QString& line) { dialogs.message(line); });
         if (!printer.print(written, options->printer, offset))

@@ -85,8 +85,7 @@ int PrintCommand::run(const QCommandLineParser& parser, QTextStream& out, QTextS
         say(QStringLiteral("打印机“%1”的偏移已设为 %2 毫米（向右,向下）")
                 .arg(printer, newOffset->text()));
     }
-    const PrinterOffset offset =
-        PrinterOffset::parse(store.printerOffset(printer)).value_or(PrinterOffset{});
+    const PrinterOffset offset = PrinterOffset::stored(printer);
 
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
     DocumentPrinter documents(*office, say);

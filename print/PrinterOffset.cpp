@@ -1,5 +1,7 @@
 #include "print/PrinterOffset.h"
 
+#include "design/SettingsStore.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -34,4 +36,8 @@ std::optional<PrinterOffset> PrinterOffset::parse(const QString& text) {
     if (std::abs(offset.x) > 50 || std::abs(offset.y) > 50)
         return std::nullopt;
     return offset;
+}
+
+PrinterOffset PrinterOffset::stored(const QString& printer) {
+    return parse(SettingsStore().printerOffset(printer)).value_or(PrinterOffset{});
 }

@@ -19,6 +19,8 @@ struct PrinterOffset {
     // "x,y": two decimal numbers (a sign and up to two decimals each) separated by "," or
     // "，", spaces allowed around them, each from -50 to 50. nullopt otherwise.
     static std::optional<PrinterOffset> parse(const QString& text);
+    // The offset stored for `printer` in the user's settings; zero when none or unreadable.
+    static PrinterOffset stored(const QString& printer);
 
     friend bool operator==(const PrinterOffset&, const PrinterOffset&) = default;
 };

@@ -167,8 +167,7 @@ std::optional<PrinterOffset> LineUpDialog::corrected(const PrinterOffset& printe
 }
 
 PrinterOffset LineUpDialog::storedOffset() const {
-    return PrinterOffset::parse(SettingsStore().printerOffset(printerBox->currentText()))
-        .value_or(PrinterOffset{});
+    return PrinterOffset::stored(printerBox->currentText());
 }
 
 void LineUpDialog::showOffsets() {

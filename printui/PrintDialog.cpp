@@ -1,7 +1,6 @@
 #include "printui/PrintDialog.h"
 
 #include "base/Dialogs.h"
-#include "design/SettingsStore.h"
 #include "print/CupsPrinters.h"
 #include "print/DocumentPrinter.h"
 #include "print/PrinterStatus.h"
@@ -118,7 +117,6 @@ PrintDialog::PrintDialog(Dialogs& dialogs, office::OfficeHost& office,
     layout->addWidget(buttons);
 
     connect(printerBox, &QComboBox::currentIndexChanged, this, &PrintDialog::showPrinter);
-    connect(documentList, &QListWidget::currentRowChanged, this, &PrintDialog::showPreview);
     connect(lineUpButton, &QPushButton::clicked, this, &PrintDialog::lineUpPrinter);
 
     for (int row = 0; row < documentList->count(); ++row)
@@ -126,6 +124,8 @@ PrintDialog::PrintDialog(Dialogs& dialogs, office::OfficeHost& office,
             documentList->setCurrentRow(row);
             break;
         }
+    // Connected after the first row is chosen: showPrinter() draws its preview once.
+    connect(documentList, &QListWidget::currentRowChanged, this, &PrintDialog::showPreview);
     showPrinter();
 }
 
@@ -149,8 +149,7 @@ std::optional<QString> PrintDialog::pageRanges(const QString& text) {
 }
 
 PrinterOffset PrintDialog::offsetOfPrinter() const {
-    return PrinterOffset::parse(SettingsStore().printerOffset(printerBox->currentText()))
-        .value_or(PrinterOffset{});
+    return PrinterOffset::stored(printerBox->currentText());
 }
 
 void PrintDialog::showPrinter() {
