@@ -105,12 +105,6 @@ void DesignSurface::rereadPicture() {
     m_image->setPixmap(QPixmap::fromImage(image));
 }
 
-void DesignSurface::showPicture(const QImage& image) {
-    m_picture = image;
-    m_picturePath.clear();
-    m_image->setPixmap(QPixmap::fromImage(image));
-}
-
 void DesignSurface::setVertical(bool vertical) {
     for (BoxEdit* box : m_boxes)
         box->setVertical(vertical);
@@ -122,17 +116,6 @@ void DesignSurface::restorePicture(const QImage& image, const QString& path) {
     m_image->setPixmap(QPixmap::fromImage(image));
     // Taken at another zoom: read it again at the size it is shown at now.
     refreshPicture();
-}
-
-bool DesignSurface::loadPicture(const QString& path) {
-    const QImage image = readPicture(path);
-    if (image.isNull())
-        return false;
-    m_reread->stop();
-    m_picture = image;
-    m_picturePath = path;
-    m_image->setPixmap(QPixmap::fromImage(image));
-    return true;
 }
 
 QImage DesignSurface::readPicture(const QString& path) const {
@@ -162,22 +145,6 @@ void DesignSurface::showBox(int slot, const FieldBox& box) {
     edit->setFontSize(box.fontSize);
     edit->setAlignment(box.alignment);
     edit->setVisible(box.visible);
-}
-
-FieldBox DesignSurface::boxAt(int slot) const {
-    const BoxEdit* edit = m_boxes[slot];
-    FieldBox box;
-    box.number = slot + 1;
-    box.left = edit->leftTwips();
-    box.top = edit->topTwips();
-    box.width = edit->widthTwips();
-    box.height = edit->heightTwips();
-    box.text = edit->text();
-    box.fontName = edit->fontName();
-    box.fontSize = edit->fontSize();
-    box.alignment = edit->alignment();
-    box.visible = !edit->isHidden();
-    return box;
 }
 
 // ---------------------------------------------------------------------------------------------

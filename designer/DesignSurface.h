@@ -40,26 +40,20 @@ public:
     int pictureWidthTwips() const { return m_pictureWidthTwips; }
     int pictureHeightTwips() const { return m_pictureHeightTwips; }
 
-    // Shows a picture drawn in code (the built-in form).
-    void showPicture(const QImage& image);
     // Puts back a picture as it was shown, with the file it was read from.
     void restorePicture(const QImage& image, const QString& path);
     const QString& picturePath() const { return m_picturePath; }
-    // Reads a picture file by its content, at the size it is shown at in device pixels, so a
-    // scan of any size loads quickly and shows sharp; it is read again when the picture area
-    // changes size. False when the file does not read as a picture; the picture shown then stays.
-    bool loadPicture(const QString& path);
     const QImage& picture() const { return m_picture; }
-    // Reads a picture file as loadPicture does, without showing it; a null image when the file
-    // does not read as a picture.
+    // Reads a picture file by its content, at the size it is shown at in device pixels, so a
+    // scan of any size loads quickly and shows sharp (it is read again when the picture area
+    // changes size); a null image when the file does not read as a picture.
     QImage readPicture(const QString& path) const;
     // Reads a scan again when the device pixels it is shown in have changed (the window went to
     // a screen of another scale).
     void refreshPicture();
 
-    // Shows a slot's box as the design holds it, and reads it back.
+    // Shows a slot's box as the design holds it.
     void showBox(int slot, const FieldBox& box);
-    FieldBox boxAt(int slot) const;
 
     DragMode dragMode() const { return m_dragMode; }
 

@@ -13,6 +13,20 @@
 
 #include <utility>
 
+QString DesignerDocument::pictureLoadRefusal(const QString& path) {
+    return QStringLiteral("无法打开图片：") + QDir::toNativeSeparators(path);
+}
+
+void DesignerDocument::sizeWidthFrom(DesignerState& state, double millimetres) {
+    state.windowWidthTwips = ::windowWidthTwips(millimetres);
+    state.pictureWidthTwips = pictureExtentTwips(millimetres);
+}
+
+void DesignerDocument::sizeHeightFrom(DesignerState& state, double millimetres) {
+    state.pictureHeightTwips = pictureExtentTwips(millimetres);
+    state.windowHeightTwips = ::windowHeightTwips(millimetres);
+}
+
 DesignerDocument::DesignerDocument(const QString& appFolder, const DesignerState& initial,
                                    QObject* parent)
     : QObject(parent), m_appFolder(appFolder), m_store(std::make_unique<SettingsStore>()),
@@ -106,18 +120,14 @@ void DesignerDocument::setBoxes(const TemplateDesign& design, const QString& tex
 void DesignerDocument::setPageWidth(const QString& width) {
     DesignerState next = m_state;
     next.design.pageWidth = width;
-    const double millimetres = width.toDouble();
-    next.windowWidthTwips = ::windowWidthTwips(millimetres);
-    next.pictureWidthTwips = pictureExtentTwips(millimetres);
+    sizeWidthFrom(next, width.toDouble());
     change(QStringLiteral("页面宽度"), next);
 }
 
 void DesignerDocument::setPageHeight(const QString& height) {
     DesignerState next = m_state;
     next.design.pageHeight = height;
-    const double millimetres = height.toDouble();
-    next.pictureHeightTwips = pictureExtentTwips(millimetres);
-    next.windowHeightTwips = ::windowHeightTwips(millimetres);
+    sizeHeightFrom(next, height.toDouble());
     change(QStringLiteral("页面高度"), next);
 }
 
@@ -178,8 +188,7 @@ DesignerDocument::LoadReport DesignerDocument::read(const QString& path,
                 report.messages.append(QStringLiteral("未找到母版图片：") +
                                        QDir::toNativeSeparators(picturePath));
             } else if (const QImage image = readPicture(picturePath); image.isNull()) {
-                report.messages.append(QStringLiteral("无法打开图片：") +
-                                       QDir::toNativeSeparators(picturePath));
+                report.messages.append(pictureLoadRefusal(picturePath));
             } else {
                 state.picture = image;
                 state.picturePath = picturePath;
@@ -188,16 +197,10 @@ DesignerDocument::LoadReport DesignerDocument::read(const QString& path,
             report.messages.append(QStringLiteral("可能需要更换背景图片！"));
         }
     }
-    if (load.reachedStep(Step::PageWidth)) {
-        const double millimetres = readNumber(design.pageWidth).value_or(0);
-        state.windowWidthTwips = ::windowWidthTwips(millimetres);
-        state.pictureWidthTwips = pictureExtentTwips(millimetres);
-    }
-    if (load.reachedStep(Step::PageHeight)) {
-        const double millimetres = readNumber(design.pageHeight).value_or(0);
-        state.pictureHeightTwips = pictureExtentTwips(millimetres);
-        state.windowHeightTwips = ::windowHeightTwips(millimetres);
-    }
+    if (load.reachedStep(Step::PageWidth))
+        sizeWidthFrom(state, readNumber(design.pageWidth).value_or(0));
+    if (load.reachedStep(Step::PageHeight))
+        sizeHeightFrom(state, readNumber(design.pageHeight).value_or(0));
     // The reader changed only what it reached; the rest stays as it was.
     state.design = design;
 

@@ -34,6 +34,8 @@ public:
     // Reads a picture file for the design; a null image when it does not read as a picture.
     using PictureReader = std::function<QImage(const QString& path)>;
     static constexpr int UndoLimit = 200;
+    // "无法打开图片：<path>", said when a picture file does not read as a picture.
+    static QString pictureLoadRefusal(const QString& path);
 
     // What a load had to say, in the order it happened; failed when the file stopped loading
     // halfway (then the design holds what was read up to there).
@@ -129,6 +131,9 @@ signals:
     void settingsChanged();
 
 private:
+    // The window and picture sizes a page side of `millimetres` gives.
+    static void sizeWidthFrom(DesignerState& state, double millimetres);
+    static void sizeHeightFrom(DesignerState& state, double millimetres);
     // Pushes the change as a command; false when the state is as it was.
     bool push(const QString& text, const DesignerState& after, int mergeKey);
     // A change of boxes: each box that changed is announced, then the change.

@@ -64,10 +64,6 @@ void installFontSubstitutions() {
         QFont::insertSubstitution(QString::fromUtf16(entry.name), QString::fromUtf16(entry.face));
 }
 
-QString pictureLoadRefusal(const QString& path) {
-    return QStringLiteral("无法打开图片：") + QDir::toNativeSeparators(path);
-}
-
 const QString PictureFilter =
     QStringLiteral("所有图片(*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.dib)|"
                    "*.jpg;*.jpeg;*.png;*.tif;*.tiff;*.bmp;*.dib|"
@@ -413,7 +409,7 @@ void DesignerWindow::openPicture() {
     // The design names the picture only once it has loaded.
     const QImage image = m_surface->readPicture(path);
     if (image.isNull()) {
-        m_context.dialogs.message(pictureLoadRefusal(path));
+        m_context.dialogs.message(DesignerDocument::pictureLoadRefusal(path));
         return;
     }
     m_document->setPicture(image, path);
