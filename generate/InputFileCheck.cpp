@@ -96,12 +96,11 @@ bool isOldOfficeFormat(const QString& path) {
         return first == 0xa59b || first == 0xa5db || first == 0x0009 || first == 0x0209 ||
                first == 0x0409;
     }
-    // Word 6.0 and 95 (nFib 101 to 105; 97 has 193); Excel 5.0 and 95 (BIFF5 BOF, version 0x0500).
+    // Excel 5.0 and 95 (BIFF5 BOF, version 0x0500). Word 6.0 and 95 templates are not among
+    // them: the merge opens those with the office's own filters for them.
     return anyStreamStart(bytes, [&](qsizetype at) {
-        return (isWordFib(bytes, at) && word16(bytes, at + 2) >= 101 &&
-                word16(bytes, at + 2) <= 105) ||
-               (word16(bytes, at) == 0x0809 && word16(bytes, at + 2) == 8 &&
-                word16(bytes, at + 4) == 0x0500);
+        return word16(bytes, at) == 0x0809 && word16(bytes, at + 2) == 8 &&
+               word16(bytes, at + 4) == 0x0500;
     });
 }
 

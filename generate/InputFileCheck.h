@@ -14,7 +14,8 @@ QString lockFileOf(const QString& path);
 // Excel 97-2003 workbook with its password record, a Word 97-2003 document marked encrypted.
 bool isPasswordProtected(const QString& path);
 
-// A Word or Excel file of a generation before 97 (Word 6.0/95 and older, Excel 5.0/95 and older).
+// A Word or Excel file of a generation the office no longer opens for us: Word for Windows 1
+// and 2, Excel 2.1 to 4.0, Excel 5.0 and 95. (Word 6.0 and 95 templates merge.)
 bool isOldOfficeFormat(const QString& path);
 
 } // namespace InputFileCheck

@@ -1,9 +1,14 @@
 // The words of a failed run: the office's internals never reach the clerk, and a fault of the
 // program keeps the run-time error report.
+#include "ClerkMistakes.h"
+#include "TestFiles.h"
+#include "WordSixDocument.h"
 #include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
+#include "generate/InputFileCheck.h"
 #include "generate/RunFailure.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 class RunFailureTest : public QObject {
@@ -14,6 +19,8 @@ private slots:
     void programFaultKeepsTheReport();
     void everyCauseEndsWithItsNumber_data();
     void everyCauseEndsWithItsNumber();
+    void oldFormatIsWhatTheOfficeCannotOpen_data();
+    void oldFormatIsWhatTheOfficeCannotOpen();
 };
 
 void RunFailureTest::withoutOfficeInternals_data() {
@@ -51,7 +58,7 @@ void RunFailureTest::programFaultKeepsTheReport() {
     failure.number = 4198;
     failure.description =
         QStringLiteral("命令失败（at ./sw/source/core/unocore/unostyle.cxx:897）");
-    QCOMPARE(failure.text(), runTimeErrorText(4198, QStringLiteral("命令失败")));
+    QCOMPARE(failure.text(), QStringLiteral("运行时错误：4198-命令失败\r\n请联系作者！"));
 }
 
 void RunFailureTest::everyCauseEndsWithItsNumber_data() {
@@ -78,6 +85,32 @@ void RunFailureTest::everyCauseEndsWithItsNumber() {
     QVERIFY2(text.endsWith(QStringLiteral("。（错误 424）")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("请联系作者")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("docsh")), qPrintable(text));
+}
+
+// A template the merge failed on is called an old format only when the office cannot open that
+// format at all: Word 2 is, Word 6.0 and Word 95 are not (their templates merge).
+void RunFailureTest::oldFormatIsWhatTheOfficeCannotOpen_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("old");
+    const auto wordSix = [](std::uint16_t formatNumber) {
+        WordSixDocument document;
+        document.formatNumber = formatNumber;
+        document.paragraphs = {QStringLiteral("毕业证书")};
+        document.framedText = QStringLiteral("《姓名》");
+        return document.bytes();
+    };
+    QTest::newRow("Word 2") << ClerkMistakes::word2Document() << true;
+    QTest::newRow("Word 6.0") << wordSix(101) << false;
+    QTest::newRow("Word 95") << wordSix(104) << false;
+}
+
+void RunFailureTest::oldFormatIsWhatTheOfficeCannotOpen() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, old);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("套打模板.doc"));
+    QVERIFY(writeTestFile(path, bytes));
+    QCOMPARE(InputFileCheck::isOldOfficeFormat(path), old);
 }
 
 QTEST_GUILESS_MAIN(RunFailureTest)
