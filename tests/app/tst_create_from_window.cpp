@@ -309,12 +309,10 @@ void CreateFromWindowTest::failedRunShowsOneMessage() {
             QSKIP(qPrintable(readOnly->whyNot()));
         outputFolder = readOnly->path();
     }
-    auto bytesOf = [](const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    const QByteArray workbookBefore = bytesOf(workbook);
-    const QByteArray templateBefore = bytesOf(document);
+    const QByteArray workbookBefore = readTestFile(workbook);
+    const QByteArray templateBefore = readTestFile(document);
+    // The log is only ever appended to: what this run wrote starts at its present end.
+    const qsizetype logBefore = readTestFile(UserLog::path()).size();
 
     ScriptedDialogs dialogs;
     dialogs.folderAnswers.enqueue(outputFolder);
@@ -335,10 +333,12 @@ void CreateFromWindowTest::failedRunShowsOneMessage() {
     QVERIFY(!window.findChild<RunProgressDialog*>() ||
             !window.findChild<RunProgressDialog*>()->isVisible());
     QCOMPARE(QDir(outputFolder).entryList({QStringLiteral("*.doc")}, QDir::Files), QStringList());
-    QVERIFY(bytesOf(workbook) == workbookBefore);
-    QVERIFY(bytesOf(document) == templateBefore);
+    QVERIFY(readTestFile(workbook) == workbookBefore);
+    QVERIFY(readTestFile(document) == templateBefore);
     // What the office said is kept for whoever helps the clerk, in the log.
-    QVERIFY(bytesOf(UserLog::path()).contains(QStringLiteral("运行失败：").toUtf8()));
+    QVERIFY(readTestFile(UserLog::path())
+                .mid(logBefore)
+                .contains(QStringLiteral("运行失败：").toUtf8()));
 
     spreadsheet->Quit();
 }

@@ -8,7 +8,6 @@
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,18 +19,6 @@ namespace {
 
 const QString WorkbookName = QStringLiteral("套打数据.xls");
 const QString TemplateName = QStringLiteral("套打模板.doc");
-
-QByteArray digest(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -83,8 +70,8 @@ void BatchFailuresTest::initTestCase() {
                                             QStringLiteral("MS Excel 97"), profile));
     QVERIFY(ClerkMistakes::saveWithPassword(samples.filePath(TemplateName), passwordTemplate,
                                             QStringLiteral("MS Word 97"), profile));
-    m_passwordWorkbook = readAll(passwordWorkbook);
-    m_passwordTemplate = readAll(passwordTemplate);
+    m_passwordWorkbook = readTestFile(passwordWorkbook);
+    m_passwordTemplate = readTestFile(passwordTemplate);
     QVERIFY(!m_otherSheetWorkbook.isEmpty());
     QVERIFY(!m_headerOnlyWorkbook.isEmpty());
 }
@@ -207,7 +194,7 @@ void BatchFailuresTest::failedRunSaysOneMessage() {
     } else if (fixture == QLatin1String("text-workbook")) {
         QVERIFY(writeTestFile(workbook, "姓名,专业\n张三,计算机\n"));
     } else if (fixture == QLatin1String("truncated-workbook")) {
-        QVERIFY(writeTestFile(workbook, readAll(workbook).left(3000)));
+        QVERIFY(writeTestFile(workbook, readTestFile(workbook).left(3000)));
     } else if (fixture == QLatin1String("text-template")) {
         QVERIFY(writeTestFile(document, "《姓名》\n"));
     } else if (fixture == QLatin1String("word2-template")) {
@@ -235,8 +222,8 @@ void BatchFailuresTest::failedRunSaysOneMessage() {
         environment.insert(QStringLiteral("STENCILRY_SOFFICE"),
                            QStringLiteral("/nonexistent/soffice.bin"));
     }
-    const QByteArray workbookBefore = digest(workbook);
-    const QByteArray templateBefore = digest(document);
+    const QByteArray workbookBefore = readTestFile(workbook);
+    const QByteArray templateBefore = readTestFile(document);
 
     const BatchRun result = runBatch(createArguments(outputFolder, extra), environment);
 
@@ -255,14 +242,14 @@ void BatchFailuresTest::failedRunSaysOneMessage() {
     QVERIFY2(!result.errors.contains(RunCompletedMessage), qPrintable(result.errors));
     // Nothing written, nothing touched.
     QCOMPARE(QDir(outputFolder).entryList({QStringLiteral("*.doc")}, QDir::Files), QStringList());
-    QCOMPARE(digest(workbook), workbookBefore);
-    QCOMPARE(digest(document), templateBefore);
+    QCOMPARE(readTestFile(workbook), workbookBefore);
+    QCOMPARE(readTestFile(document), templateBefore);
 }
 
 // Outside graduation mode the run only reads the workbook: not even a successful run saves it.
 void BatchFailuresTest::successfulRunLeavesTheWorkbookAlone() {
     const QString workbook = m_appFolder.filePath(WorkbookName);
-    const QByteArray before = readAll(workbook);
+    const QByteArray before = readTestFile(workbook);
     const QDateTime modified = QFileInfo(workbook).lastModified();
 
     const BatchRun result = runBatch(createArguments(m_outputFolder.absolutePath()));
@@ -270,7 +257,7 @@ void BatchFailuresTest::successfulRunLeavesTheWorkbookAlone() {
     QVERIFY(result.output.contains(RunCompletedMessage));
     QCOMPARE(m_outputFolder.entryList({QStringLiteral("*.doc")}, QDir::Files),
              QStringList{QStringLiteral("套打文档(OK).doc")});
-    QVERIFY(readAll(workbook) == before);
+    QVERIFY(readTestFile(workbook) == before);
     QCOMPARE(QFileInfo(workbook).lastModified(), modified);
 }
 

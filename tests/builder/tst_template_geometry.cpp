@@ -1,6 +1,10 @@
+#include "SettingsFixtures.h"
 #include "builder/TemplateGeometry.h"
 #include "design/FieldBox.h"
+#include "design/SettingsFile.h"
+#include "design/TemplateDesign.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 class TemplateGeometryTest : public QObject {
@@ -102,10 +106,17 @@ void TemplateGeometryTest::alignment_data() {
 void TemplateGeometryTest::alignment() {
     QFETCH(int, designAlignment);
     QFETCH(TextAlignment, paragraph);
-    FieldBox box;
-    box.alignment = TextAlignment(designAlignment);
-    QCOMPARE(textBoxDefinition(box, 0, 0, office::TextOrientation::Horizontal).alignment,
-             paragraph);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("options.txt"));
+    QVERIFY(writeSettingsFile(
+        file, {SettingsFile::Marker, QStringLiteral("NULL|235|164|1|0|0,0"),
+               settingsBoxLine(2040, 120, QStringLiteral("《姓名》"), designAlignment)}));
+    TemplateDesign design;
+    const SettingsLoad load = SettingsFile::read(file, design);
+    QVERIFY2(!load.failure, load.failure ? qPrintable(load.failure->text()) : "");
+    QCOMPARE(
+        textBoxDefinition(design.boxes[0], 0, 0, office::TextOrientation::Horizontal).alignment,
+        paragraph);
 }
 
 void TemplateGeometryTest::orientation() {

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "base/Failure.h"
 #include "base/ScriptedDialogs.h"
 #include "generate/GenerationRun.h"
@@ -35,11 +36,6 @@ public:
 };
 
 using Rows = QList<QStringList>;
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 office::CellBlock toBlock(const Rows& rows) {
     office::CellBlock block;
@@ -223,7 +219,7 @@ void GenerationRunTest::headerOnlyIsReportedAsNoRecords() {
 void GenerationRunTest::missingOutputFolderIsTheOneMessage() {
     makeWorkbook({{"姓名"}, {"张三"}});
     makeTemplate({"《姓名》"});
-    const QByteArray workbook = readAll(m_dir->filePath(QStringLiteral("套打数据.xls")));
+    const QByteArray workbook = readTestFile(m_dir->filePath(QStringLiteral("套打数据.xls")));
 
     ScriptedDialogs dialogs;
     RecordingWindow window;
@@ -239,7 +235,7 @@ void GenerationRunTest::missingOutputFolderIsTheOneMessage() {
     QVERIFY2(messages[0].endsWith(QStringLiteral("（错误 76）")), qPrintable(messages[0]));
     QVERIFY(window.closed);
     // The run stopped before the office work: the workbook is as it was.
-    QCOMPARE(readAll(m_dir->filePath(QStringLiteral("套打数据.xls"))), workbook);
+    QCOMPARE(readTestFile(m_dir->filePath(QStringLiteral("套打数据.xls"))), workbook);
 }
 
 // Outside graduation mode the run does not use the graduation sheets: a workbook without them
@@ -277,7 +273,7 @@ void GenerationRunTest::missingFilesStopBeforeAnyOfficeWork() {
 void GenerationRunTest::wordProcessorThatDoesNotStartStopsTheRun() {
     makeWorkbook({{"姓名"}, {"张三"}});
     makeTemplate({"《姓名》"});
-    const QByteArray workbook = readAll(m_dir->filePath(QStringLiteral("套打数据.xls")));
+    const QByteArray workbook = readTestFile(m_dir->filePath(QStringLiteral("套打数据.xls")));
 
     ScriptedDialogs dialogs;
     RecordingWindow window;
@@ -290,7 +286,7 @@ void GenerationRunTest::wordProcessorThatDoesNotStartStopsTheRun() {
         dialogs.messages().first().startsWith(QStringLiteral("无法启动办公软件 LibreOffice。")),
         qPrintable(dialogs.messages().first()));
     QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("（错误 429）")));
-    QCOMPARE(readAll(m_dir->filePath(QStringLiteral("套打数据.xls"))), workbook);
+    QCOMPARE(readTestFile(m_dir->filePath(QStringLiteral("套打数据.xls"))), workbook);
 }
 
 QTEST_GUILESS_MAIN(GenerationRunTest)

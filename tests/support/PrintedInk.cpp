@@ -1,5 +1,7 @@
 #include "PrintedInk.h"
 
+#include "PdfMeasure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -8,7 +10,6 @@
 #include <QRegularExpression>
 #include <QSizeF>
 
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -69,19 +70,7 @@ QImage render(const QString& pdf, int page, const QString& folder) {
 }
 
 QRect inkIn(const QImage& image, const QRect& window) {
-    const QRect area = window.intersected(image.rect());
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar* line = image.constScanLine(y);
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (line[x] < 128) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return darkPixelsWithin(image, window).value_or(QRect());
 }
 
 int pageCount(const QString& pdf) {
