@@ -112,14 +112,22 @@ LibreOfficeSession::LibreOfficeSession() {
         return ::sigaction(SIGPIPE, &ignore, nullptr) == 0;
     }();
     Q_UNUSED(pipeSignalIgnored);
+    // Our own end of the bridge needs the office's type libraries. Set before any thread of ours
+    // or of the bridge starts: changing the environment while another thread reads it (the
+    // watchdog reads its limits at once) can crash in the C library. Qt's own setter takes the
+    // lock its readers take.
+    static const bool bootstrapSet = [] {
+        if (!qEnvironmentVariableIsSet("URE_BOOTSTRAP"))
+            qputenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" LO_PROGRAM_DIR "/fundamentalrc");
+        return true;
+    }();
+    Q_UNUSED(bootstrapSet);
     m_process = std::make_unique<OfficeProcess>();
     m_watchdog = std::make_unique<OfficeCallWatchdog>(*m_process);
     connect();
 }
 
 void LibreOfficeSession::connect() {
-    // Our own end of the bridge needs the office's type libraries.
-    ::setenv("URE_BOOTSTRAP", "vnd.sun.star.pathname:" LO_PROGRAM_DIR "/fundamentalrc", 0);
     try {
         m_localContext = cppu::defaultBootstrap_InitialComponentContext();
     } catch (const uno::Exception& e) {
