@@ -63,6 +63,8 @@ public:
     const SettingsLocation& settings() const { return m_settings; }
     // Binds the design to another settings file and remembers it for the next opening.
     void setSettings(const SettingsLocation& location);
+    // The per-user store that remembers the settings file (and the printers' offsets).
+    const SettingsStore& store() const { return *m_store; }
     // The design came from a file the user imported (since the window opened).
     bool imported() const { return m_imported; }
     // The snapshot the last save took, and the design it was taken from.

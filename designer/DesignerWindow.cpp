@@ -72,7 +72,7 @@ const QString SettingsFilter = QStringLiteral("文本文档(*.txt)|*.txt");
 } // namespace
 
 DesignerWindow::DesignerWindow(const AppContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_store(std::make_unique<SettingsStore>()) {
+    : QDialog(parent), m_context(context) {
     installFontSubstitutions();
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("模板设计"));
@@ -164,7 +164,7 @@ void DesignerWindow::buildPanel() {
 }
 
 void DesignerWindow::showPrinterOffsets() {
-    m_panel->showPrinterOffsets(m_store->printerOffsets());
+    m_panel->showPrinterOffsets(m_document->store().printerOffsets());
 }
 
 void DesignerWindow::buildSurface() {

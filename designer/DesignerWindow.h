@@ -32,7 +32,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class SettingsStore;
 class QUndoStack;
 
 // The designer window "模板设计": the picture of the blank form on the right with the 20 text
@@ -184,8 +183,6 @@ private:
     QString dialogFolder(const QString& firstFolder = QString()) const;
 
     AppContext m_context;
-    // The printers' offsets shown under the offset field.
-    std::unique_ptr<SettingsStore> m_store;
     DesignerDocument* m_document = nullptr;
     QString m_lastDialogFolder;
     DesignerPanel* m_panel = nullptr;

@@ -1,9 +1,8 @@
 #include "print/DocumentPrinter.h"
 
-#include "base/PendingFailure.h"
 #include "base/PrivateTempFolder.h"
-#include "office/OfficeHost.h"
 #include "print/CupsPrinters.h"
+#include "print/DocumentExports.h"
 #include "print/PdfPages.h"
 #include "print/PrinterStatus.h"
 
@@ -62,45 +61,20 @@ bool DocumentPrinter::sendPdf(const QString& pdf, const QString& title, const QS
 
 bool DocumentPrinter::print(const QStringList& files, const QString& printer,
                             const PrinterOffset& offset) {
+    QStringList paths;
+    for (const QString& file : files)
+        paths.append(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+    // A document is printed through the PDF the office makes of it, page for page.
+    const DocumentExports exports(m_office, paths);
     bool allSent = true;
-    // The exports hold the clerk's records: they go where only this user can read them.
-    QTemporaryDir exports(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
-    std::unique_ptr<office::WordProcessorApp> word;
-    PendingFailure failure;
-    for (const QString& file : files) {
-        const QFileInfo info(file);
-        const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
-        if (!info.isFile()) {
-            m_say(QStringLiteral("找不到要打印的文件：") + path);
+    for (const DocumentExports::Entry& entry : exports.entries()) {
+        if (entry.pdf.isEmpty()) {
+            m_say(QStringLiteral("未能打印“%1”：%2").arg(entry.document, entry.failure));
             allSent = false;
             continue;
         }
-        if (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
-            allSent = sendPdf(path, info.fileName(), printer, offset) && allSent;
-            continue;
-        }
-        // A document is printed through the PDF the office makes of it, page for page.
-        const QString pdf = exports.filePath(QStringLiteral("%1.pdf").arg(files.indexOf(file)));
-        std::shared_ptr<office::Document> document;
-        const bool exported = exports.isValid() && failure.step([&] {
-            if (!word)
-                word = m_office.CreateWordProcessorApp();
-            document = word->DocumentsOpen(path);
-            document->ExportPdf(pdf);
-        });
-        if (document)
-            failure.step([&] { document->Close(false); });
-        if (!exported) {
-            m_say(QStringLiteral("未能打印“%1”：%2-%3")
-                      .arg(path)
-                      .arg(failure.number())
-                      .arg(failure.description()));
-            allSent = false;
-            continue;
-        }
-        allSent = sendPdf(pdf, info.fileName(), printer, offset) && allSent;
+        allSent =
+            sendPdf(entry.pdf, QFileInfo(entry.document).fileName(), printer, offset) && allSent;
     }
-    if (word)
-        failure.step([&] { word->Quit(); });
     return allSent;
 }

@@ -24,6 +24,7 @@ private slots:
     void printerOffsetMovesEveryJob();
     void testSheetOutlinesTheBoxes();
     void missingOrRefusingPrinterIsReported();
+    void filesThatCannotPrintAreReportedAndTheRestPrint();
     void jobToAStoppedPrinterIsAWarning();
 
 private:
@@ -177,6 +178,33 @@ void PrintingTest::missingOrRefusingPrinterIsReported() {
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.out.contains(QStringLiteral("打印机“%1”未接受").arg(m_cups.queue())),
              qPrintable(refused.out));
+}
+
+// A file that is missing or that the office cannot open is named with the reason; the files
+// after it still print, and the command ends with a failure.
+void PrintingTest::filesThatCannotPrintAreReportedAndTheRestPrint() {
+    const QString good = m_out.filePath(QStringLiteral("套打文档(OK).doc"));
+    if (!QFileInfo::exists(good))
+        QSKIP("needs the document of the first run");
+    const QString missing = m_out.filePath(QStringLiteral("没有这个文件.doc"));
+    const QString broken = m_out.filePath(QStringLiteral("坏文档.doc"));
+    {
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(4096, '\x5a')) == 4096);
+    }
+    m_cups.clearPrinted();
+    const Run run = batch({QStringLiteral("print"), QStringLiteral("--printer"), m_cups.queue(),
+                           missing, broken, good});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains(QStringLiteral("未能打印“%1”：找不到文件").arg(missing)),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("未能打印“%1”：").arg(broken)), qPrintable(run.out));
+    QVERIFY2(
+        run.out.contains(QStringLiteral("已送往打印机“%1”：套打文档(OK).doc").arg(m_cups.queue())),
+        qPrintable(run.out));
+    QVERIFY(!m_cups.waitForPrinted().isEmpty());
+    QVERIFY(QFile::remove(broken));
 }
 
 // CUPS takes a job for a stopped queue and holds it: the command says so and exits 3, and the job
