@@ -103,6 +103,7 @@ DesignerWindow::DesignerWindow(const AppContext& context, QWidget* parent)
     m_document = new DesignerDocument(m_context.appFolder, initial, this);
     m_document->setPictureReader(
         [this](const QString& path) { return m_surface->readPicture(path); });
+    showPrinterOffsets();
     showState();
 
     connectDocument();
@@ -124,7 +125,6 @@ void DesignerWindow::buildPanel() {
     m_panel = new DesignerPanel(this);
     m_panel->resize(DesignerWindowSizer::panelWidthPixels(), m_panel->childrenRect().bottom() + 1);
     m_optionGroup = m_panel->settingOptionGroup;
-    showPrinterOffsets();
 
     // Record N of the print sheet shown on the form: in the bar under the page.
     previewCheck = new QCheckBox(QStringLiteral("预览"), this);
