@@ -73,7 +73,6 @@ class TemplateContentTest : public QObject {
     Q_OBJECT
 
     MergeOffice m_office;
-    int m_templates = 0;
 
     QString pdfOf(const QString& documentPath) {
         return MergeFixtures::exportedPdf(m_office.word(), documentPath);
@@ -134,9 +133,7 @@ private slots:
     // and the record's value in its box.
     void contentPrintsWhereTheTemplateHasIt() {
         QFETCH(QByteArray, body);
-        const QString name = QStringLiteral("template%1").arg(++m_templates);
-        const QString templatePath = MergeFixtures::savedAsWord(m_office.word(), m_office.folder(),
-                                                                name, templateFlatOdt(body));
+        const QString templatePath = m_office.wordTemplate(templateFlatOdt(body));
         QVERIFY(!templatePath.isEmpty());
         const QString templatePdf = pdfOf(templatePath);
         const PageInk templatePage = PageInk::render(templatePdf, 1);

@@ -68,13 +68,6 @@ class WordTemplatesTest : public QObject {
     Q_OBJECT
 
     MergeOffice m_office;
-    int m_templates = 0;
-
-    // The flat document saved by the office as a Word 97-2003 file.
-    QString wordTemplate(const QByteArray& flatOdt) {
-        return MergeFixtures::savedAsWord(m_office.word(), m_office.folder(),
-                                          QStringLiteral("template%1").arg(++m_templates), flatOdt);
-    }
 
     // A genuine Word 6.0 or Word 95 template, saved as the clerk's 套打模板.doc in a folder of
     // its own.
@@ -188,7 +181,7 @@ private slots:
         QFETCH(QString, fixedText);
         const QString templatePath = oldWordFormat
                                          ? oldWordTemplate(std::uint16_t(oldWordFormat), fixedText)
-                                         : wordTemplate(flatOdt);
+                                         : m_office.wordTemplate(flatOdt);
         QVERIFY(!templatePath.isEmpty());
         if (oldWordFormat)
             QCOMPARE(office::lo::ImportFilter::forDocument(templatePath),
@@ -226,7 +219,7 @@ private slots:
     void twoPageTemplateJustOpenedIsReadAsTwoPages() {
         QByteArray secondPage = boxParagraph("PB");
         secondPage.replace("Box1", "Box2").replace("300pt", "100pt");
-        const QString templatePath = wordTemplate(templateFlatOdt(
+        const QString templatePath = m_office.wordTemplate(templateFlatOdt(
             boxParagraph() + "<text:p text:style-name=\"P1\">第一页正文</text:p>\n" + secondPage +
                 "<text:p text:style-name=\"P1\">第二页正文</text:p>\n",
             {},
@@ -255,7 +248,7 @@ private slots:
     void wordVersionsAreToldByTheirHeader() {
         QFETCH(int, formatNumber);
         QFETCH(QString, filter);
-        const QString doc = wordTemplate(templateFlatOdt(boxParagraph()));
+        const QString doc = m_office.wordTemplate(templateFlatOdt(boxParagraph()));
         QVERIFY(!doc.isEmpty());
         const QString copy = patchedCopy(doc, QStringLiteral("version%1.doc").arg(formatNumber),
                                          std::uint16_t(formatNumber), 0);
@@ -272,7 +265,7 @@ private slots:
     // A template that opens only with its password is refused in words that say so, before the
     // office is asked to open it, and stays as it was.
     void passwordProtectedTemplateIsRefused() {
-        const QString doc = wordTemplate(templateFlatOdt(boxParagraph()));
+        const QString doc = m_office.wordTemplate(templateFlatOdt(boxParagraph()));
         QVERIFY(!doc.isEmpty());
         const QString locked = patchedCopy(doc, QStringLiteral("locked.doc"), 193, 0x0100);
         QVERIFY(!locked.isEmpty());

@@ -14,3 +14,8 @@ void MergeOffice::stop() {
     m_spreadsheet.reset();
     m_host.reset();
 }
+
+QString MergeOffice::wordTemplate(const QByteArray& flatOdt) {
+    return MergeFixtures::savedAsWord(*m_word, folder(),
+                                      QStringLiteral("template%1").arg(++m_templates), flatOdt);
+}

@@ -2,6 +2,7 @@
 
 #include "office/OfficeHost.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,10 +30,16 @@ public:
     // The path of `name` in the scratch folder.
     QString path(const QString& name) const { return m_folder.filePath(name); }
 
+    // The flat document saved by the office as the Word 97-2003 file templateN.doc in the
+    // scratch folder, N counting this object's templates from 1; its path, empty when the flat
+    // file could not be written.
+    QString wordTemplate(const QByteArray& flatOdt);
+
 private:
     QTemporaryDir m_folder;
     std::unique_ptr<office::OfficeHost> m_host;
     std::unique_ptr<office::SpreadsheetApp> m_spreadsheet;
     std::unique_ptr<office::WordProcessorApp> m_word;
     QString m_workbook;
+    int m_templates = 0;
 };
