@@ -1,9 +1,8 @@
 #include "MergeFixtures.h"
+#include "MergeOffice.h"
 #include "PdfMeasure.h"
-#include "TestFiles.h"
 #include "base/Failure.h"
 #include "design/Fonts.h"
-#include "generate/MergeStage.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -11,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -62,38 +60,19 @@ bool near(double a, double b) {
 // page, a drawn rectangle with text, and the box 《姓名》 as a page-anchored text frame. With
 // secondPage, a second page of body text follows.
 QByteArray wholeTemplateFlatOdt(bool secondPage = false) {
-    QByteArray flat = R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
-<office:styles><style:style style:name="Frame" style:family="graphic"/></office:styles>
-<office:automatic-styles>
-<style:style style:name="P1" style:family="paragraph"><style:text-properties fo:font-size="14pt"
- style:font-size-asian="14pt"/></style:style>
-<style:style style:name="fr1" style:family="graphic" style:parent-style-name="Frame">
-<style:graphic-properties fo:border="none" fo:padding="0pt" style:wrap="run-through"
- style:run-through="foreground" style:vertical-pos="from-top" style:vertical-rel="page"
- style:horizontal-pos="from-left" style:horizontal-rel="page" draw:fill="none"/></style:style>
-<style:style style:name="gr1" style:family="graphic"><style:graphic-properties
+    MergeFixtures::FlatTemplate parts;
+    parts.automaticStyles =
+        R"(<style:style style:name="gr1" style:family="graphic"><style:graphic-properties
  style:wrap="run-through" style:run-through="foreground" style:vertical-pos="from-top"
  style:vertical-rel="page" style:horizontal-pos="from-left" style:horizontal-rel="page"/>
 </style:style>
-<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="235mm"
- fo:page-height="164mm" style:print-orientation="landscape" fo:margin-top="10mm"
- fo:margin-bottom="10mm" fo:margin-left="10mm" fo:margin-right="10mm"/>
-<style:header-style><style:header-footer-properties fo:min-height="0mm"
- fo:margin-bottom="2mm"/></style:header-style></style:page-layout>
-</office:automatic-styles>
-<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1">
-<style:header><text:p text:style-name="P1">页眉文字</text:p></style:header></style:master-page>
-</office:master-styles>
-<office:body><office:text>
-<draw:frame draw:style-name="fr1" draw:name="Box1" text:anchor-type="page"
+)";
+    parts.pageLayoutStyles =
+        R"(<style:header-style><style:header-footer-properties fo:min-height="0mm"
+ fo:margin-bottom="2mm"/></style:header-style>)";
+    parts.standardPage =
+        R"(<style:header><text:p text:style-name="P1">页眉文字</text:p></style:header>)";
+    parts.body = R"(<draw:frame draw:style-name="fr1" draw:name="Box1" text:anchor-type="page"
  text:anchor-page-number="1" svg:x="300pt" svg:y="300pt" svg:width="150pt" svg:height="24pt"
  draw:z-index="0"><draw:text-box><text:p text:style-name="P1">《姓名》</text:p></draw:text-box>
 </draw:frame>
@@ -111,17 +90,14 @@ QByteArray wholeTemplateFlatOdt(bool secondPage = false) {
 <table:table-row><table:table-cell><text:p text:style-name="P1">表格甲</text:p></table:table-cell>
 <table:table-cell><text:p text:style-name="P1">表格乙</text:p></table:table-cell></table:table-row>
 </table:table>
-</office:text></office:body></office:document>
 )";
-    if (secondPage)
-        flat.replace("</table:table>\n</office:text>",
-                     "</table:table>\n<text:p text:style-name=\"PB\">第二页正文</text:p>\n"
-                     "</office:text>")
-            .replace("<office:automatic-styles>",
-                     "<office:automatic-styles>\n<style:style style:name=\"PB\" "
-                     "style:family=\"paragraph\"><style:paragraph-properties "
-                     "fo:break-before=\"page\"/></style:style>");
-    return flat;
+    if (secondPage) {
+        parts.automaticStyles += "<style:style style:name=\"PB\" style:family=\"paragraph\">"
+                                 "<style:paragraph-properties fo:break-before=\"page\"/>"
+                                 "</style:style>\n";
+        parts.body += "<text:p text:style-name=\"PB\">第二页正文</text:p>\n";
+    }
+    return MergeFixtures::flatTemplateOdt(parts);
 }
 
 // One vertical box per offered face and alignment, in a grid on one page: a Chinese name in the
@@ -159,24 +135,13 @@ QList<VerticalCase> verticalCases() {
 class MailMergeTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<office::OfficeHost> m_host;
-    std::unique_ptr<office::SpreadsheetApp> m_spreadsheet;
-    std::unique_ptr<office::WordProcessorApp> m_word;
-    QTemporaryDir m_folder;
-    QString m_workbook;
+    MergeOffice m_office;
     std::optional<PageInk> m_verticalFaces;
-
-    QString path(const QString& name) const { return m_folder.filePath(name); }
 
     // A template of 235 x 164 mm; `pages` lists each page's boxes, first page first.
     QString makeTemplate(const QString& name, const QList<QList<Box>>& pages) {
-        auto document = m_word->DocumentsAdd();
-        office::DocumentPageSetup setup;
-        setup.landscape = true;
-        setup.pageWidth = m_word->CentimetersToPoints(23.5);
-        setup.pageHeight = m_word->CentimetersToPoints(16.4);
-        setup.topMargin = setup.bottomMargin = setup.leftMargin = setup.rightMargin = 28.35;
-        document->ApplyPageSetup(setup);
+        auto document = m_office.word().DocumentsAdd();
+        document->ApplyPageSetup(MergeFixtures::certificatePage(m_office.word()));
         document->ClearHeaderFooter();
         for (qsizetype p = pages.size() - 1; p >= 0; --p) {
             if (p < pages.size() - 1)
@@ -196,14 +161,14 @@ class MailMergeTest : public QObject {
                 document->AddTextbox(box);
             }
         }
-        const QString file = path(name + QStringLiteral(".doc"));
+        const QString file = m_office.path(name + QStringLiteral(".doc"));
         document->SaveAs(file);
         document->Close(false);
         return file;
     }
 
     PdfText pdfOf(const QString& documentPath, int* pageCount = nullptr) {
-        return PdfText::read(MergeFixtures::exportedPdf(*m_word, documentPath, pageCount));
+        return PdfText::read(MergeFixtures::exportedPdf(m_office.word(), documentPath, pageCount));
     }
 
     // Merges records first..last of the workbook into the template, saves the result as .doc
@@ -212,41 +177,30 @@ class MailMergeTest : public QObject {
     PdfText merge(const QString& templatePath, int first, int last, int* pageCount,
                   bool shrink = false, QList<office::MergeOverflow>* overflows = nullptr,
                   bool* contentLeftOut = nullptr) {
-        auto mainDocument = m_word->DocumentsAdd(templatePath);
-        ConvertPlaceholders(*mainDocument, FieldNames);
-        office::MailMerge& merge = mainDocument->Merge();
-        merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
-        merge.SetShrinkToFit(shrink);
-        auto merged = merge.Execute(first, last);
+        const MergeFixtures::MergedRecords merged =
+            MergeFixtures::mergedRecords(m_office.word(), m_office.workbook(), templatePath,
+                                         {.fieldNames = FieldNames,
+                                          .firstRecord = first,
+                                          .lastRecord = last,
+                                          .shrinkToFit = shrink});
         if (overflows)
-            *overflows = merge.Overflows();
+            *overflows = merged.overflows;
         if (contentLeftOut)
-            *contentLeftOut = merge.TemplateContentLeftOut();
-        *pageCount = merged->PageCount();
-        const QString output = templatePath + QStringLiteral(".merged.doc");
-        merged->SaveAs(output);
-        merged->Close(false);
-        mainDocument->Close(false);
-        return pdfOf(output);
+            *contentLeftOut = merged.templateContentLeftOut;
+        *pageCount = merged.pageCount;
+        return PdfText::read(merged.pdf);
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_folder.isValid());
-        m_host = office::createLibreOfficeHost();
-        m_spreadsheet = m_host->CreateSpreadsheetApp();
-        m_word = m_host->CreateWordProcessorApp();
+        QVERIFY(m_office.isValid());
         office::CellBlock rows{{FieldNames[0], FieldNames[1], FieldNames[2], FieldNames[3]}};
         for (int r = 0; r < Names.size(); ++r)
             rows << QList<office::CellValue>{Names[r], Identities[r], Numbers[r], Years[r]};
-        m_workbook = MergeFixtures::printWorkbook(*m_spreadsheet, m_folder.path(), rows);
+        m_office.start(office::createLibreOfficeHost(), rows);
     }
 
-    void cleanupTestCase() {
-        m_word.reset();
-        m_spreadsheet.reset();
-        m_host.reset();
-    }
+    void cleanupTestCase() { m_office.stop(); }
 
     // Converted boxes show each record on its page at the template's places; 《学号》 (no such
     // field) and 证书编号《编号》 (not a whole placeholder) print unchanged; the identity number
@@ -536,14 +490,9 @@ private slots:
     // stands on the template: the header, body text and a table, a drawn shape with its text
     // and a picture.
     void theWholeTemplatePageIsOnEveryPage() {
-        const QString flat = path(QStringLiteral("whole.fodt"));
-        QVERIFY(writeTestFile(flat, wholeTemplateFlatOdt()));
-        const QString templatePath = path(QStringLiteral("whole.doc"));
-        {
-            auto document = m_word->DocumentsOpen(flat);
-            document->SaveAs(templatePath);
-            document->Close(false);
-        }
+        const QString templatePath = MergeFixtures::savedAsWord(
+            m_office.word(), m_office.folder(), QStringLiteral("whole"), wholeTemplateFlatOdt());
+        QVERIFY(!templatePath.isEmpty());
         const PdfText reference = pdfOf(templatePath);
         QCOMPARE(reference.pages.size(), 1);
         int pages = 0;
@@ -606,14 +555,10 @@ private slots:
 
     // A template of several pages keeps only its boxes; when it holds more, the merge says so.
     void severalPagesWithContentAreReported() {
-        const QString flat = path(QStringLiteral("whole2.fodt"));
-        QVERIFY(writeTestFile(flat, wholeTemplateFlatOdt(true)));
-        const QString templatePath = path(QStringLiteral("whole2.doc"));
-        {
-            auto document = m_word->DocumentsOpen(flat);
-            document->SaveAs(templatePath);
-            document->Close(false);
-        }
+        const QString templatePath =
+            MergeFixtures::savedAsWord(m_office.word(), m_office.folder(), QStringLiteral("whole2"),
+                                       wholeTemplateFlatOdt(true));
+        QVERIFY(!templatePath.isEmpty());
         int pages = 0;
         bool contentLeftOut = false;
         const PdfText merged = merge(templatePath, 1, 1, &pages, false, nullptr, &contentLeftOut);
@@ -627,7 +572,7 @@ private slots:
             QStringLiteral("failures"), {{
                                             {100, 80, 150, 24, A::Left, QStringLiteral("《姓名》")},
                                         }});
-        auto mainDocument = m_word->DocumentsAdd(templatePath);
+        auto mainDocument = m_office.word().DocumentsAdd(templatePath);
         office::MailMerge& merge = mainDocument->Merge();
         auto failure = [](auto&& call) {
             try {
@@ -639,15 +584,16 @@ private slots:
         };
         QCOMPARE(failure([&] { merge.Execute(1, 1); }), FailureNumber::CommandFailed);
         QCOMPARE(failure([&] {
-                     merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `无此表$`"));
+                     merge.OpenDataSource(m_office.workbook(),
+                                          QStringLiteral("SELECT * FROM `无此表$`"));
                  }),
                  FailureNumber::SubscriptOutOfRange);
         QCOMPARE(failure([&] {
-                     merge.OpenDataSource(path(QStringLiteral("无此文件.xls")),
+                     merge.OpenDataSource(m_office.path(QStringLiteral("无此文件.xls")),
                                           QStringLiteral("SELECT * FROM `打印$`"));
                  }),
                  FailureNumber::FileNotFound);
-        merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
+        merge.OpenDataSource(m_office.workbook(), QStringLiteral("SELECT * FROM `打印$`"));
         QCOMPARE(failure([&] { merge.Execute(4, 9); }), FailureNumber::CommandFailed);
         mainDocument->Close(false);
     }

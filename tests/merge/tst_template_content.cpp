@@ -1,13 +1,11 @@
 #include "MergeFixtures.h"
+#include "MergeOffice.h"
 #include "PdfMeasure.h"
-#include "TestFiles.h"
-#include "generate/MergeStage.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -50,42 +48,19 @@ QByteArray inlinePicture() {
            png.toBase64() + "</office:binary-data></draw:image></draw:frame>";
 }
 
-// A one-page template of 235 x 164 mm whose body is `body`.
+// A one-page template whose body is `body`, with the styles of the inline picture (fr2) and of
+// the table (T1) its rows may hold.
 QByteArray templateFlatOdt(const QByteArray& body) {
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- xmlns:xlink="http://www.w3.org/1999/xlink"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
-<office:styles><style:style style:name="Frame" style:family="graphic"/></office:styles>
-<office:automatic-styles>
-<style:style style:name="P1" style:family="paragraph"><style:text-properties fo:font-size="14pt"
- style:font-size-asian="14pt"/></style:style>
-<style:style style:name="fr1" style:family="graphic" style:parent-style-name="Frame">
-<style:graphic-properties fo:border="none" fo:padding="0pt" style:wrap="run-through"
- style:run-through="foreground" style:vertical-pos="from-top" style:vertical-rel="page"
- style:horizontal-pos="from-left" style:horizontal-rel="page" draw:fill="none"/></style:style>
-<style:style style:name="fr2" style:family="graphic" style:parent-style-name="Frame">
+    MergeFixtures::FlatTemplate parts;
+    parts.automaticStyles =
+        R"(<style:style style:name="fr2" style:family="graphic" style:parent-style-name="Frame">
 <style:graphic-properties fo:border="none" fo:padding="0pt" style:vertical-pos="top"
  style:vertical-rel="baseline"/></style:style>
 <style:style style:name="T1" style:family="table"><style:table-properties style:width="250pt"
  table:align="left"/></style:style>
-<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="235mm"
- fo:page-height="164mm" style:print-orientation="landscape" fo:margin-top="10mm"
- fo:margin-bottom="10mm" fo:margin-left="10mm" fo:margin-right="10mm"/></style:page-layout>
-</office:automatic-styles>
-<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/>
-</office:master-styles>
-<office:body><office:text>
-)" + body +
-           R"(
-</office:text></office:body></office:document>
 )";
+    parts.body = body;
+    return MergeFixtures::flatTemplateOdt(parts);
 }
 
 QByteArray paragraph(const QByteArray& content) {
@@ -97,54 +72,34 @@ QByteArray paragraph(const QByteArray& content) {
 class TemplateContentTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<office::OfficeHost> m_host;
-    std::unique_ptr<office::SpreadsheetApp> m_spreadsheet;
-    std::unique_ptr<office::WordProcessorApp> m_word;
-    QTemporaryDir m_folder;
-    QString m_workbook;
-    int m_templates = 0;
-
-    QString path(const QString& name) const { return m_folder.filePath(name); }
+    MergeOffice m_office;
 
     QString pdfOf(const QString& documentPath) {
-        return MergeFixtures::exportedPdf(*m_word, documentPath);
+        return MergeFixtures::exportedPdf(m_office.word(), documentPath);
     }
 
     // Merges every record into the template; the PDF the merged document exports, and the PDF
     // of the Word file it is saved as.
     QStringList merged(const QString& templatePath, int* pageCount) {
-        auto mainDocument = m_word->DocumentsAdd(templatePath);
-        ConvertPlaceholders(*mainDocument, {QStringLiteral("姓名"), QStringLiteral("编号")});
-        office::MailMerge& merge = mainDocument->Merge();
-        merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
-        auto result = merge.Execute(1, int(Names.size()));
-        *pageCount = result->PageCount();
-        const QString output = templatePath + QStringLiteral(".merged.doc");
-        const QString direct = templatePath + QStringLiteral(".merged.pdf");
-        result->ExportPdf(direct);
-        result->SaveAs(output);
-        result->Close(false);
-        mainDocument->Close(false);
-        return {direct, pdfOf(output)};
+        const MergeFixtures::MergedRecords merged = MergeFixtures::mergedRecords(
+            m_office.word(), m_office.workbook(), templatePath,
+            {.fieldNames = {QStringLiteral("姓名"), QStringLiteral("编号")},
+             .lastRecord = int(Names.size()),
+             .exportBeforeSaving = true});
+        *pageCount = merged.pageCount;
+        return {merged.pdfBeforeSaving, merged.pdf};
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_folder.isValid());
-        m_host = office::createLibreOfficeHost();
-        m_spreadsheet = m_host->CreateSpreadsheetApp();
-        m_word = m_host->CreateWordProcessorApp();
+        QVERIFY(m_office.isValid());
         office::CellBlock rows{{QStringLiteral("姓名"), QStringLiteral("编号")}};
         for (int r = 0; r < Names.size(); ++r)
             rows << QList<office::CellValue>{Names[r], QStringLiteral("A00%1").arg(r + 1)};
-        m_workbook = MergeFixtures::printWorkbook(*m_spreadsheet, m_folder.path(), rows);
+        m_office.start(office::createLibreOfficeHost(), rows);
     }
 
-    void cleanupTestCase() {
-        m_word.reset();
-        m_spreadsheet.reset();
-        m_host.reset();
-    }
+    void cleanupTestCase() { m_office.stop(); }
 
     void contentPrintsWhereTheTemplateHasIt_data() {
         QTest::addColumn<QByteArray>("body");
@@ -178,9 +133,7 @@ private slots:
     // and the record's value in its box.
     void contentPrintsWhereTheTemplateHasIt() {
         QFETCH(QByteArray, body);
-        const QString name = QStringLiteral("template%1").arg(++m_templates);
-        const QString templatePath =
-            MergeFixtures::savedAsWord(*m_word, m_folder.path(), name, templateFlatOdt(body));
+        const QString templatePath = m_office.wordTemplate(templateFlatOdt(body));
         QVERIFY(!templatePath.isEmpty());
         const QString templatePdf = pdfOf(templatePath);
         const PageInk templatePage = PageInk::render(templatePdf, 1);

@@ -1,9 +1,9 @@
 #include "MergeFixtures.h"
+#include "MergeOffice.h"
 #include "PdfMeasure.h"
 #include "TestFiles.h"
 #include "WordSixDocument.h"
 #include "base/Failure.h"
-#include "generate/MergeStage.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/ImportFilter.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -34,46 +33,22 @@ QByteArray boxParagraph(const char* style = "P1") {
            "《姓名》</text:p></draw:text-box></draw:frame></text:p>\n";
 }
 
-// A one-page template of 235 x 164 mm. `styles` go into the common styles, `automatic` into the
-// automatic ones, `masters` are master pages besides "Standard".
+// A one-page template with a paragraph style "Standard" and room for a header and a footer.
+// `styles` go into the common styles, `automatic` into the automatic ones, `masters` are master
+// pages besides "Standard".
 QByteArray templateFlatOdt(const QByteArray& body, const QByteArray& styles = {},
                            const QByteArray& automatic = {}, const QByteArray& masters = {}) {
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
- xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
- xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
- office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
-<office:styles><style:style style:name="Frame" style:family="graphic"/>
-<style:style style:name="Standard" style:family="paragraph"/>
-)" + styles +
-           R"(</office:styles>
-<office:automatic-styles>
-<style:style style:name="P1" style:family="paragraph"><style:text-properties fo:font-size="14pt"
- style:font-size-asian="14pt"/></style:style>
-<style:style style:name="fr1" style:family="graphic" style:parent-style-name="Frame">
-<style:graphic-properties fo:border="none" fo:padding="0pt" style:wrap="run-through"
- style:run-through="foreground" style:vertical-pos="from-top" style:vertical-rel="page"
- style:horizontal-pos="from-left" style:horizontal-rel="page" draw:fill="none"/></style:style>
-<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="235mm"
- fo:page-height="164mm" style:print-orientation="landscape" fo:margin-top="10mm"
- fo:margin-bottom="10mm" fo:margin-left="10mm" fo:margin-right="10mm"/>
-<style:header-style><style:header-footer-properties fo:min-height="0mm"
+    MergeFixtures::FlatTemplate parts;
+    parts.styles = "<style:style style:name=\"Standard\" style:family=\"paragraph\"/>\n" + styles;
+    parts.automaticStyles = automatic;
+    parts.pageLayoutStyles =
+        R"(<style:header-style><style:header-footer-properties fo:min-height="0mm"
  fo:margin-bottom="2mm"/></style:header-style>
 <style:footer-style><style:header-footer-properties fo:min-height="0mm"
- fo:margin-top="2mm"/></style:footer-style></style:page-layout>
-)" + automatic +
-           R"(</office:automatic-styles>
-<office:master-styles><style:master-page style:name="Standard" style:page-layout-name="pm1"/>
-)" + masters +
-           R"(</office:master-styles>
-<office:body><office:text>
-)" + body +
-           R"(</office:text></office:body></office:document>
-)";
+ fo:margin-top="2mm"/></style:footer-style>)";
+    parts.masterPages = masters;
+    parts.body = body;
+    return MergeFixtures::flatTemplateOdt(parts);
 }
 
 // Where Word's file header starts in a compound file the office wrote: the "WordDocument"
@@ -92,20 +67,7 @@ qsizetype wordHeaderOffset(const QByteArray& file) {
 class WordTemplatesTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<office::OfficeHost> m_host;
-    std::unique_ptr<office::SpreadsheetApp> m_spreadsheet;
-    std::unique_ptr<office::WordProcessorApp> m_word;
-    QTemporaryDir m_folder;
-    QString m_workbook;
-    int m_templates = 0;
-
-    QString path(const QString& name) const { return m_folder.filePath(name); }
-
-    // The flat document saved by the office as a Word 97-2003 file.
-    QString wordTemplate(const QByteArray& flatOdt) {
-        return MergeFixtures::savedAsWord(*m_word, m_folder.path(),
-                                          QStringLiteral("template%1").arg(++m_templates), flatOdt);
-    }
+    MergeOffice m_office;
 
     // A genuine Word 6.0 or Word 95 template, saved as the clerk's 套打模板.doc in a folder of
     // its own.
@@ -114,7 +76,7 @@ class WordTemplatesTest : public QObject {
         document.formatNumber = formatNumber;
         document.paragraphs = {QStringLiteral("毕业证书"), fixedText};
         document.framedText = QStringLiteral("《姓名》");
-        const QString folder = path(QStringLiteral("word%1").arg(formatNumber));
+        const QString folder = m_office.path(QStringLiteral("word%1").arg(formatNumber));
         const QString doc = folder + QStringLiteral("/套打模板.doc");
         if (!QDir().mkpath(folder) || !writeTestFile(doc, document.bytes()))
             return {};
@@ -132,27 +94,20 @@ class WordTemplatesTest : public QObject {
         bytes[at + 3] = char(formatNumber >> 8);
         bytes[at + 10] = char(std::uint8_t(bytes[at + 10]) | (setFlags & 0xff));
         bytes[at + 11] = char(std::uint8_t(bytes[at + 11]) | (setFlags >> 8));
-        const QString copy = path(name);
+        const QString copy = m_office.path(name);
         return writeTestFile(copy, bytes) ? copy : QString();
     }
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_folder.isValid());
-        m_host = office::createLibreOfficeHost();
-        m_spreadsheet = m_host->CreateSpreadsheetApp();
-        m_word = m_host->CreateWordProcessorApp();
+        QVERIFY(m_office.isValid());
         office::CellBlock rows{{QStringLiteral("姓名")}};
         for (const QString& name : Names)
             rows << QList<office::CellValue>{name};
-        m_workbook = MergeFixtures::printWorkbook(*m_spreadsheet, m_folder.path(), rows);
+        m_office.start(office::createLibreOfficeHost(), rows);
     }
 
-    void cleanupTestCase() {
-        m_word.reset();
-        m_spreadsheet.reset();
-        m_host.reset();
-    }
+    void cleanupTestCase() { m_office.stop(); }
 
     void wordTemplatesMerge_data() {
         // Either the flat document the office saves as Word 97-2003, or the format number of a
@@ -226,28 +181,22 @@ private slots:
         QFETCH(QString, fixedText);
         const QString templatePath = oldWordFormat
                                          ? oldWordTemplate(std::uint16_t(oldWordFormat), fixedText)
-                                         : wordTemplate(flatOdt);
+                                         : m_office.wordTemplate(flatOdt);
         QVERIFY(!templatePath.isEmpty());
         if (oldWordFormat)
             QCOMPARE(office::lo::ImportFilter::forDocument(templatePath),
                      oldWordFormat == 101 ? QStringLiteral("MS WinWord 6.0")
                                           : QStringLiteral("MS Word 95"));
+        MergeFixtures::MergedRecords merged;
         try {
-            auto mainDocument = m_word->DocumentsAdd(templatePath);
-            ConvertPlaceholders(*mainDocument, {QStringLiteral("姓名")});
-            office::MailMerge& merge = mainDocument->Merge();
-            merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
-            auto result = merge.Execute(1, int(Names.size()));
-            QCOMPARE(result->PageCount(), int(Names.size()));
-            const QString output = templatePath + QStringLiteral(".merged.doc");
-            result->SaveAs(output);
-            result->Close(false);
-            mainDocument->Close(false);
-            MergeFixtures::exportedPdf(*m_word, output);
+            merged = MergeFixtures::mergedRecords(
+                m_office.word(), m_office.workbook(), templatePath,
+                {.fieldNames = {QStringLiteral("姓名")}, .lastRecord = int(Names.size())});
         } catch (const Failure& error) {
             QFAIL(qPrintable(QStringLiteral("%1-%2").arg(error.number()).arg(error.description())));
         }
-        const PdfText pages = PdfText::read(templatePath + QStringLiteral(".merged.doc.pdf"));
+        QCOMPARE(merged.pageCount, int(Names.size()));
+        const PdfText pages = PdfText::read(merged.pdf);
         QCOMPARE(pages.pages.size(), int(Names.size()));
         for (int k = 0; k < Names.size(); ++k) {
             const QString all = pages.pages[k].allText().join(QString());
@@ -270,16 +219,16 @@ private slots:
     void twoPageTemplateJustOpenedIsReadAsTwoPages() {
         QByteArray secondPage = boxParagraph("PB");
         secondPage.replace("Box1", "Box2").replace("300pt", "100pt");
-        const QString templatePath = wordTemplate(templateFlatOdt(
+        const QString templatePath = m_office.wordTemplate(templateFlatOdt(
             boxParagraph() + "<text:p text:style-name=\"P1\">第一页正文</text:p>\n" + secondPage +
                 "<text:p text:style-name=\"P1\">第二页正文</text:p>\n",
             {},
             "<style:style style:name=\"PB\" style:family=\"paragraph\"><style:paragraph-properties "
             "fo:break-before=\"page\"/></style:style>\n"));
         QVERIFY(!templatePath.isEmpty());
-        auto mainDocument = m_word->DocumentsAdd(templatePath);
+        auto mainDocument = m_office.word().DocumentsAdd(templatePath);
         office::MailMerge& merge = mainDocument->Merge();
-        merge.OpenDataSource(m_workbook, QStringLiteral("SELECT * FROM `打印$`"));
+        merge.OpenDataSource(m_office.workbook(), QStringLiteral("SELECT * FROM `打印$`"));
         auto result = merge.Execute(1, int(Names.size()));
         QCOMPARE(result->PageCount(), 2 * int(Names.size()));
         QCOMPARE(mainDocument->PageCount(), 2);
@@ -299,7 +248,7 @@ private slots:
     void wordVersionsAreToldByTheirHeader() {
         QFETCH(int, formatNumber);
         QFETCH(QString, filter);
-        const QString doc = wordTemplate(templateFlatOdt(boxParagraph()));
+        const QString doc = m_office.wordTemplate(templateFlatOdt(boxParagraph()));
         QVERIFY(!doc.isEmpty());
         const QString copy = patchedCopy(doc, QStringLiteral("version%1.doc").arg(formatNumber),
                                          std::uint16_t(formatNumber), 0);
@@ -310,13 +259,13 @@ private slots:
         QVERIFY(!header->encrypted);
         QCOMPARE(office::lo::ImportFilter::forDocument(copy), filter);
         // Not a Word file at all: the .doc filter, and the office to judge it.
-        QVERIFY(!office::lo::WordFileHeader::read(m_workbook));
+        QVERIFY(!office::lo::WordFileHeader::read(m_office.workbook()));
     }
 
     // A template that opens only with its password is refused in words that say so, before the
     // office is asked to open it, and stays as it was.
     void passwordProtectedTemplateIsRefused() {
-        const QString doc = wordTemplate(templateFlatOdt(boxParagraph()));
+        const QString doc = m_office.wordTemplate(templateFlatOdt(boxParagraph()));
         QVERIFY(!doc.isEmpty());
         const QString locked = patchedCopy(doc, QStringLiteral("locked.doc"), 193, 0x0100);
         QVERIFY(!locked.isEmpty());
@@ -324,9 +273,9 @@ private slots:
         for (const bool asTemplate : {true, false}) {
             try {
                 if (asTemplate)
-                    m_word->DocumentsAdd(locked);
+                    m_office.word().DocumentsAdd(locked);
                 else
-                    m_word->DocumentsOpen(locked);
+                    m_office.word().DocumentsOpen(locked);
                 QFAIL("a password-protected document was opened");
             } catch (const Failure& error) {
                 QCOMPARE(error.number(), FailureNumber::PasswordProtected);
