@@ -1,3 +1,4 @@
+#include "MergeFixtures.h"
 #include "TestFiles.h"
 #include "base/Failure.h"
 #include "base/ScriptedDialogs.h"
@@ -118,12 +119,7 @@ void GenerationRunTest::makeWorkbook(const Rows& printRows, bool withGraduationS
 void GenerationRunTest::makeTemplate(const QStringList& boxTexts) {
     auto word = m_office->CreateWordProcessorApp();
     auto document = word->DocumentsAdd();
-    office::DocumentPageSetup page;
-    page.landscape = true;
-    page.pageWidth = word->CentimetersToPoints(23.5);
-    page.pageHeight = word->CentimetersToPoints(16.4);
-    page.topMargin = page.bottomMargin = page.leftMargin = page.rightMargin = 28.35;
-    document->ApplyPageSetup(page);
+    document->ApplyPageSetup(MergeFixtures::certificatePage(*word));
     double top = 20;
     for (const QString& text : boxTexts) {
         office::TextBoxDefinition box;
