@@ -78,8 +78,7 @@ void PrintingTest::initTestCase() {
 
 void PrintingTest::compareValues(const QString& source, const QString& printed,
                                  const QList<int>& pages, QPointF offsetMm) {
-    const QString mismatch =
-        PrintedInk::mismatch(source, printed, pages, m_temporary.path(), offsetMm);
+    const QString mismatch = PrintedInk::mismatch(source, printed, pages, offsetMm);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -133,7 +132,7 @@ void PrintingTest::testSheetOutlinesTheBoxes() {
     QVERIFY(std::abs(page.height() - design.pageHeight.toDouble() * PointsPerMm) <= 1);
 
     // Each outline's edges: a dark line within 0.3 mm of where the template puts the box.
-    const QImage sheet = PrintedInk::render(printed, 1, m_temporary.path());
+    const QImage sheet = PrintedInk::render(printed, 1);
     const std::optional<QPoint> offset = offsetParts(design.offset);
     QVERIFY(offset);
     const int count = *design.boxCountValue();

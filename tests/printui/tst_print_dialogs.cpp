@@ -159,8 +159,7 @@ void PrintDialogsTest::printFromTheMainWindow() {
                              .arg(jobs.first())});
     const QString printed = m_cups.waitForPrinted();
     QVERIFY(!printed.isEmpty());
-    const QString mismatch =
-        PrintedInk::mismatch(officeExport(), printed, {1, pages}, m_temporary.path());
+    const QString mismatch = PrintedInk::mismatch(officeExport(), printed, {1, pages});
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -207,8 +206,7 @@ void PrintDialogsTest::lineUpOffsetMovesTheNextPrint() {
     QCOMPARE(dialog.jobs().size(), 1);
     const QString printed = m_cups.waitForPrinted();
     QVERIFY(!printed.isEmpty());
-    const QString mismatch =
-        PrintedInk::mismatch(officeExport(), printed, {1}, m_temporary.path(), QPointF(-2, 1.5));
+    const QString mismatch = PrintedInk::mismatch(officeExport(), printed, {1}, QPointF(-2, 1.5));
     SettingsStore().setPrinterOffset(m_cups.queue(), QStringLiteral("0,0"));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }

@@ -2,28 +2,12 @@
 
 #include "PdfMeasure.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-
 InkImage::InkImage(const QImage& image, double pixelsPerMillimetre, QPointF pageOrigin)
     : m_image(image.convertToFormat(QImage::Format_Grayscale8)), m_scale(pixelsPerMillimetre),
       m_origin(pageOrigin) {}
 
 InkImage InkImage::fromPdf(const QString& pdfPath, int page, double pixelsPerMillimetre) {
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return {};
-    const QString prefix = folder.filePath(QStringLiteral("page"));
-    QProcess tool;
-    tool.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-gray"), QStringLiteral("-r"),
-                QString::number(pixelsPerMillimetre * 25.4, 'f', 4), QStringLiteral("-f"),
-                QString::number(page), QStringLiteral("-l"), QString::number(page),
-                QStringLiteral("-singlefile"), pdfPath, prefix});
-    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit ||
-        tool.exitCode() != 0)
-        return {};
-    QImage image(prefix + QStringLiteral(".pgm"));
+    const QImage image = renderedPdfPage(pdfPath, page, pixelsPerMillimetre * 25.4);
     if (image.isNull())
         return {};
     return InkImage(image, pixelsPerMillimetre);

@@ -34,11 +34,15 @@ QStringList PdfPage::allText() const {
     return texts;
 }
 
-PdfText PdfText::read(const QString& pdfPath) {
+PdfText PdfText::read(const QString& pdfPath, int page) {
     PdfText result;
+    QStringList arguments{QStringLiteral("-bbox")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                  << QString::number(page);
+    arguments << pdfPath << QStringLiteral("-");
     QProcess tool;
-    tool.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
+    tool.start(QStringLiteral("pdftotext"), arguments);
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
         return result;
     QXmlStreamReader xml(tool.readAllStandardOutput());
@@ -64,21 +68,26 @@ PdfText PdfText::read(const QString& pdfPath) {
     return result;
 }
 
-PageInk PageInk::render(const QString& pdfPath, int page) {
-    PageInk ink;
+QImage renderedPdfPage(const QString& pdfPath, int page, double dpi) {
     QTemporaryDir folder;
     if (!folder.isValid())
-        return ink;
+        return {};
     const QString prefix = folder.filePath(QStringLiteral("page"));
     QProcess tool;
     tool.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(72 * PixelsPerPoint),
+               {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi, 'f', 4),
                 QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                 QString::number(page), QStringLiteral("-singlefile"), pdfPath, prefix});
-    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
-        return ink;
-    ink.m_image.load(prefix + QStringLiteral(".pgm"));
-    ink.m_image = ink.m_image.convertToFormat(QImage::Format_Grayscale8);
+    if (!tool.waitForFinished(120000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        return {};
+    const QImage image(prefix + QStringLiteral(".pgm"));
+    return image.isNull() ? QImage() : image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+PageInk PageInk::render(const QString& pdfPath, int page) {
+    PageInk ink;
+    ink.m_image = renderedPdfPage(pdfPath, page, 72 * PixelsPerPoint);
     return ink;
 }
 

@@ -33,9 +33,14 @@ struct PdfPage {
 
 struct PdfText {
     QList<PdfPage> pages;
-    // Runs pdftotext -bbox; no pages when it fails.
-    static PdfText read(const QString& pdfPath);
+    // Runs pdftotext -bbox; no pages when it fails. With `page` (from 1), only that page is read
+    // and `pages` holds it alone.
+    static PdfText read(const QString& pdfPath, int page = 0);
 };
+
+// Page `page` (from 1) of a PDF rendered by pdftoppm in grey (Grayscale8) at `dpi`; null when the
+// tool fails.
+QImage renderedPdfPage(const QString& pdfPath, int page, double dpi);
 
 // The pixel box of the dark pixels (grey below 128) of a Grayscale8 image inside `pixels`;
 // nullopt when there are none.

@@ -2,8 +2,6 @@
 
 #include "PdfMeasure.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -20,25 +18,6 @@ QString tool(const QString& program, const QStringList& arguments) {
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The words of a page with their boxes in points from the top-left corner.
-QList<QPair<QString, QRectF>> words(const QString& pdf, int page) {
-    QList<QPair<QString, QRectF>> list;
-    const QString html =
-        tool(QStringLiteral("pdftotext"),
-             {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-              QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        list.append(
-            {m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return list;
 }
 
 QRect pixels(const QRectF& points) {
@@ -58,15 +37,8 @@ QSizeF pageSizePoints(const QString& pdf) {
                             : QSizeF();
 }
 
-QImage render(const QString& pdf, int page, const QString& folder) {
-    const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(page));
-    tool(QStringLiteral("pdftoppm"),
-         {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-f"),
-          QString::number(page), QStringLiteral("-l"), QString::number(page),
-          QStringLiteral("-singlefile"), pdf, prefix});
-    QImage image(prefix + QStringLiteral(".pgm"));
-    QFile::remove(prefix + QStringLiteral(".pgm"));
-    return image;
+QImage render(const QString& pdf, int page) {
+    return renderedPdfPage(pdf, page, Dpi);
 }
 
 QRect inkIn(const QImage& image, const QRect& window) {
@@ -80,7 +52,7 @@ int pageCount(const QString& pdf) {
 }
 
 QString mismatch(const QString& source, const QString& printed, const QList<int>& pages,
-                 const QString& scratch, QPointF offsetMm) {
+                 QPointF offsetMm) {
     const QSizeF sourceSize = pageSizePoints(source);
     const QSizeF printedSize = pageSizePoints(printed);
     // cups-pdf writes whole points: the page size is the document's to the point.
@@ -98,15 +70,18 @@ QString mismatch(const QString& source, const QString& printed, const QList<int>
     const QPoint shift = (offsetMm / MmPerPixel).toPoint();
     const int margin = int(2 / MmPerPixel); // the window around a value: 2 mm on each side
     for (const int page : pages) {
-        const QImage original = render(source, page, scratch);
-        const QImage copy = render(printed, page, scratch);
+        const QImage original = render(source, page);
+        const QImage copy = render(printed, page);
         if (original.isNull() || copy.isNull())
             return QStringLiteral("page %1 not rendered").arg(page);
-        const auto values = words(source, page);
+        const QList<PdfWord> values = PdfText::read(source, page).pages.value(0).words;
         if (values.isEmpty())
             return QStringLiteral("page %1 of the source has no words").arg(page);
-        for (const auto& [text, box] : values) {
-            const QRect window = pixels(box).adjusted(-margin, -margin, margin, margin);
+        for (const PdfWord& word : values) {
+            const QString& text = word.text;
+            const QRect window =
+                pixels(QRectF(QPointF(word.xMin, word.yMin), QPointF(word.xMax, word.yMax)))
+                    .adjusted(-margin, -margin, margin, margin);
             const QRect expected = inkIn(original, window);
             const QRect found = inkIn(copy, window.translated(shift));
             if (expected.isNull() || found.isNull())
