@@ -31,7 +31,11 @@ QString withoutOfficeInternals(const QString& description) {
     return text.trimmed();
 }
 
+QString clerkFailureText(std::int32_t number, const QString& description) {
+    return QString::number(number) + QLatin1Char('-') + withoutOfficeInternals(description);
+}
+
 QString failureForClerk(const QString& logPrefix, std::int32_t number, const QString& description) {
     UserLog::append(logPrefix + QStringLiteral("%1-%2").arg(number).arg(description));
-    return QString::number(number) + QLatin1Char('-') + withoutOfficeInternals(description);
+    return clerkFailureText(number, description);
 }

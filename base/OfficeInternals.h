@@ -9,6 +9,9 @@
 // message box shows this; the whole description belongs in a log.
 QString withoutOfficeInternals(const QString& description);
 
-// A failure as a window shows it, "number-description" without the office's internals; the whole
-// text goes to the user log after `logPrefix` (such as "应用失败："), for whoever helps.
+// A failure as a message shows it: "number-description" without the office's internals.
+QString clerkFailureText(std::int32_t number, const QString& description);
+
+// The same text for a window, with the whole text going to the user log after `logPrefix` (such
+// as "应用失败："), for whoever helps.
 QString failureForClerk(const QString& logPrefix, std::int32_t number, const QString& description);

@@ -18,6 +18,7 @@
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 #include "print/DocumentPrinter.h"
+#include "print/PdfExport.h"
 #include "print/PrinterOffset.h"
 
 #include <QDate>
@@ -37,40 +38,30 @@ QString pdfPathBeside(const QString& documentPath) {
         document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf")));
 }
 
-// Opens each document in a word processor of its own and exports it as PDF. Returns false when
-// any of them could not be exported; each failure is printed.
+// Opens each document in the word processor and exports it as PDF. Returns false when any of
+// them could not be exported; each failure is printed.
 bool exportPdfs(office::OfficeHost& office, const QStringList& documents, Dialogs& dialogs,
                 QTextStream& err) {
     if (documents.isEmpty())
         return true;
-    PendingFailure failure;
-    std::unique_ptr<office::WordProcessorApp> word;
-    if (!failure.step([&] { word = office.CreateWordProcessorApp(); })) {
-        err << failure.description() << Qt::endl;
-        dialogs.message(QStringLiteral("未能导出PDF：") + QString::number(failure.number()) +
-                        QLatin1Char('-') + withoutOfficeInternals(failure.description()));
+    PdfExport exporter(office);
+    if (const std::optional<Failure> failure = exporter.start()) {
+        err << failure->description() << Qt::endl;
+        dialogs.message(QStringLiteral("未能导出PDF：") +
+                        clerkFailureText(failure->number(), failure->description()));
         return false;
     }
     bool allExported = true;
     for (const QString& path : documents) {
         const QString pdf = pdfPathBeside(path);
         err << QStringLiteral("导出 ") << pdf << Qt::endl;
-        std::shared_ptr<office::Document> document;
-        const bool exported = failure.step([&] {
-            document = word->DocumentsOpen(path);
-            document->ExportPdf(pdf);
-        });
-        if (document)
-            failure.step([&] { document->Close(false); });
-        if (!exported) {
+        if (const std::optional<Failure> failure = exporter.exportPdf(path, pdf)) {
             allExported = false;
-            err << failure.description() << Qt::endl;
+            err << failure->description() << Qt::endl;
             dialogs.message(QStringLiteral("未能导出PDF：") + pdf + QStringLiteral("\n") +
-                            QString::number(failure.number()) + QLatin1Char('-') +
-                            withoutOfficeInternals(failure.description()));
+                            clerkFailureText(failure->number(), failure->description()));
         }
     }
-    failure.step([&] { word->Quit(); });
     return allExported;
 }
 
@@ -154,10 +145,7 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
             noOffice.cause = RunFailureCause::OfficeCannotStart;
             noOffice.number = failure.number();
             noOffice.description = failure.description();
-            err << QStringLiteral("运行失败：%1-%2")
-                       .arg(failure.number())
-                       .arg(failure.description())
-                << Qt::endl;
+            err << QStringLiteral("运行失败：") + failure.text() << Qt::endl;
             err << noOffice.text() << Qt::endl;
             return ExitFailureReported;
         }

@@ -1,9 +1,8 @@
 #include "print/DocumentExports.h"
 
 #include "base/OfficeInternals.h"
-#include "base/PendingFailure.h"
 #include "base/PrivateTempFolder.h"
-#include "office/OfficeHost.h"
+#include "print/PdfExport.h"
 #include "print/PdfPages.h"
 
 #include <QFileInfo>
@@ -11,8 +10,7 @@
 DocumentExports::DocumentExports(office::OfficeHost& office, const QStringList& documents,
                                  const std::function<void(const QString&)>& progress)
     : m_folder(PrivateTempFolder::path() + QStringLiteral("/XXXXXX")) {
-    std::unique_ptr<office::WordProcessorApp> word;
-    PendingFailure failure;
+    PdfExport exporter(office);
     for (const QString& path : documents) {
         Entry entry;
         entry.document = path;
@@ -28,20 +26,11 @@ DocumentExports::DocumentExports(office::OfficeHost& office, const QStringList& 
         } else {
             const QString pdf =
                 m_folder.filePath(QStringLiteral("%1.pdf").arg(m_entries.size() + 1));
-            std::shared_ptr<office::Document> document;
-            const bool exported = failure.step([&] {
-                if (!word)
-                    word = office.CreateWordProcessorApp();
-                document = word->DocumentsOpen(path);
-                document->ExportPdf(pdf);
-            });
-            if (document)
-                failure.step([&] { document->Close(false); });
-            if (exported)
-                entry.pdf = pdf;
+            if (const std::optional<Failure> failure = exporter.exportPdf(path, pdf))
+                entry.failure = failureForClerk(QStringLiteral("导出失败："), failure->number(),
+                                                failure->description());
             else
-                entry.failure = failureForClerk(QStringLiteral("导出失败："), failure.number(),
-                                                failure.description());
+                entry.pdf = pdf;
         }
         if (!entry.pdf.isEmpty()) {
             QString error;
@@ -53,6 +42,4 @@ DocumentExports::DocumentExports(office::OfficeHost& office, const QStringList& 
         }
         m_entries.append(entry);
     }
-    if (word)
-        failure.step([&] { word->Quit(); });
 }

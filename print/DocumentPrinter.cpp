@@ -1,8 +1,9 @@
 #include "print/DocumentPrinter.h"
 
+#include "base/OfficeInternals.h"
 #include "base/PrivateTempFolder.h"
 #include "print/CupsPrinters.h"
-#include "print/DocumentExports.h"
+#include "print/PdfExport.h"
 #include "print/PdfPages.h"
 #include "print/PrinterStatus.h"
 
@@ -61,20 +62,37 @@ bool DocumentPrinter::sendPdf(const QString& pdf, const QString& title, const QS
 
 bool DocumentPrinter::print(const QStringList& files, const QString& printer,
                             const PrinterOffset& offset) {
-    QStringList paths;
-    for (const QString& file : files)
-        paths.append(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
-    // A document is printed through the PDF the office makes of it, page for page.
-    const DocumentExports exports(m_office, paths);
     bool allSent = true;
-    for (const DocumentExports::Entry& entry : exports.entries()) {
-        if (entry.pdf.isEmpty()) {
-            m_say(QStringLiteral("未能打印“%1”：%2").arg(entry.document, entry.failure));
-            allSent = false;
+    const auto notPrinted = [&](const QString& path, const QString& reason) {
+        m_say(QStringLiteral("未能打印“%1”：%2").arg(path, reason));
+        allSent = false;
+    };
+    // The exports hold the clerk's records: they go where only this user can read them.
+    QTemporaryDir exports(PrivateTempFolder::path() + QStringLiteral("/XXXXXX"));
+    PdfExport exporter(m_office);
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        const QString path = QDir::toNativeSeparators(info.absoluteFilePath());
+        if (!info.isFile()) {
+            notPrinted(path, QStringLiteral("找不到文件"));
             continue;
         }
-        allSent =
-            sendPdf(entry.pdf, QFileInfo(entry.document).fileName(), printer, offset) && allSent;
+        if (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+            allSent = sendPdf(path, info.fileName(), printer, offset) && allSent;
+            continue;
+        }
+        if (!exports.isValid()) {
+            notPrinted(path, QStringLiteral("无法建立临时文件夹"));
+            continue;
+        }
+        // A document is printed through the PDF the office makes of it, page for page.
+        const QString pdf = exports.filePath(QStringLiteral("%1.pdf").arg(files.indexOf(file)));
+        if (const std::optional<Failure> failure = exporter.exportPdf(path, pdf)) {
+            notPrinted(path, failureForClerk(QStringLiteral("导出失败："), failure->number(),
+                                             failure->description()));
+            continue;
+        }
+        allSent = sendPdf(pdf, info.fileName(), printer, offset) && allSent;
     }
     return allSent;
 }

@@ -42,7 +42,10 @@ int pageCount(const QString& path, QString& error) {
     try {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(path).constData());
-        return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+        const int pages = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+        if (pages == 0)
+            error = QStringLiteral("PDF 文件没有页面");
+        return pages;
     } catch (const std::exception& failure) {
         error = QString::fromLocal8Bit(failure.what());
         return 0;

@@ -180,8 +180,7 @@ public:
             ~RemoveWhenDone() { QFile::remove(path); }
         } removeWhenDone{path};
         if (const auto failure = SafeFileWriter::write(path, document))
-            throw Failure(failure->number(), failure->description() + QStringLiteral("（") + path +
-                                                 QStringLiteral("）"));
+            throw Failure::of(failure->number(), path);
         trace("write", timer);
         // STENCILRY_MERGE_KEEP=<path> keeps a copy of the written document for inspection.
         if (const QString keep = qEnvironmentVariable("STENCILRY_MERGE_KEEP"); !keep.isEmpty()) {

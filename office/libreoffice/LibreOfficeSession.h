@@ -1,8 +1,5 @@
 #pragma once
 
-#include "base/Failure.h"
-#include "base/FailureNumbers.h"
-
 #include <QString>
 
 #include <com/sun/star/frame/XDesktop2.hpp>

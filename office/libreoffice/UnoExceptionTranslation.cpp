@@ -17,9 +17,8 @@ void rethrowAsFailure(std::int32_t fallbackNumber) {
         const std::shared_ptr<LibreOfficeSession> office = LibreOfficeSession::current();
         if (!office || !office->isAlive())
             return Failure::of(FailureNumber::ServerUnavailable);
-        if (detail.trimmed().isEmpty())
-            return Failure::of(fallbackNumber);
-        return Failure::of(fallbackNumber, detail.trimmed());
+        const QString shown = detail.trimmed();
+        return shown.isEmpty() ? Failure::of(fallbackNumber) : Failure::of(fallbackNumber, shown);
     };
     try {
         throw;

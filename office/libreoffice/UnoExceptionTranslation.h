@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 
 #include <cstdint>

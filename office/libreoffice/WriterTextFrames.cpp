@@ -60,9 +60,11 @@ merge::TextAnchor anchorOf(TextAlignment alignment) {
         return merge::TextAnchor::Centre;
     case TextAlignment::Right:
         return merge::TextAnchor::End;
-    default:
-        return merge::TextAnchor::Start;
+    case TextAlignment::Left:
+    case TextAlignment::Justified:
+        break;
     }
+    return merge::TextAnchor::Start;
 }
 
 // The objects of the draw page that hold text: text frames and drawing shapes with text.
