@@ -19,9 +19,12 @@ struct DesignerState {
 
     // A picture read from a file is the same picture whatever size it was read at (the zoom
     // reads it again); one drawn in code is compared as the image itself.
+    bool samePicture(const QString& otherPath, const QImage& otherPicture) const {
+        return picturePath == otherPath &&
+               (!picturePath.isEmpty() || picture.cacheKey() == otherPicture.cacheKey());
+    }
     bool sameAs(const DesignerState& other) const {
-        return design == other.design && picturePath == other.picturePath &&
-               (!picturePath.isEmpty() || picture.cacheKey() == other.picture.cacheKey()) &&
+        return design == other.design && samePicture(other.picturePath, other.picture) &&
                windowWidthTwips == other.windowWidthTwips &&
                windowHeightTwips == other.windowHeightTwips &&
                pictureWidthTwips == other.pictureWidthTwips &&

@@ -5,14 +5,10 @@
 #include "base/OfficeUnits.h"
 #include "base/SharedRegex.h"
 #include "builder/TemplateBuilder.h"
-#include "design/DecimalText.h"
 #include "design/DesignChecks.h"
 #include "design/DesignerWindowFit.h"
 #include "design/Fonts.h"
-#include "design/NoScope.h"
 #include "design/OffsetCheck.h"
-#include "design/PageGeometry.h"
-#include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
 #include "design/SurfaceZoom.h"
 #include "designer/BoxEdit.h"
@@ -32,7 +28,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -279,11 +274,8 @@ void DesignerWindow::showState() {
 void DesignerWindow::showPage() {
     const DesignerState& state = m_document->state();
     // A scan is read again at every zoom, so the surface's copy is the one to keep while the
-    // file is the same; a picture drawn in code is compared as itself.
-    const bool samePicture =
-        state.picturePath == m_surface->picturePath() &&
-        (!state.picturePath.isEmpty() || state.picture.cacheKey() == picture().cacheKey());
-    if (!samePicture)
+    // file is the same.
+    if (!state.samePicture(m_surface->picturePath(), picture()))
         m_surface->restorePicture(state.picture, state.picturePath);
     m_sizer->setWindowTwips(state.windowWidthTwips, state.windowHeightTwips);
     setPictureTwips(state.pictureWidthTwips, state.pictureHeightTwips);
@@ -315,7 +307,7 @@ void DesignerWindow::closeEvent(QCloseEvent* event) {
     const int answer = m_context.dialogs.askChoice(
         unsavedChangesQuestion(),
         {QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")});
-    if (answer == 0 && (!InputCheckPass() || !saveChecked([this] { return m_document->save(); }))) {
+    if (answer == 0 && (!InputCheckPass() || !userSave(m_document->settings().filePath()))) {
         event->ignore(); // the save refused or failed and said so: stay
         return;
     }
@@ -423,12 +415,11 @@ void DesignerWindow::chooseSettingOption(int index) {
     m_panel->fontSizeCombo->setEnabled(index == int(SettingOption::FontSize));
 }
 
-QList<int> DesignerWindow::NoScope(const QString& rangeText) {
-    return ::NoScope(m_context.regex, rangeText, m_document->design().boxCount);
-}
-
 void DesignerWindow::runBatchEdit(BatchCommand command) {
     TemplateDesign design = m_document->design();
+    // The range is checked against the boxes the box-count field shows now, accepted or not;
+    // only the boxes are taken back from this copy.
+    design.boxCount = m_panel->boxCountEdit->text();
     SettingInput setting;
     setting.option = SettingOption(std::max(0, m_optionGroup->checkedId()));
     setting.fontBoxText = m_panel->fontNameCombo->currentText();
@@ -561,7 +552,7 @@ void DesignerWindow::importSettings() {
 void DesignerWindow::saveSettings() {
     if (!InputCheckPass())
         return;
-    saveChecked([this] { return m_document->save(); });
+    userSave(m_document->settings().filePath());
 }
 
 void DesignerWindow::saveSettingsAs() {
@@ -585,7 +576,7 @@ void DesignerWindow::applyToTemplate() {
 void DesignerWindow::apply() {
     TemplateBuilder builder(m_context.dialogs, m_context.office, m_context.appFolder);
     builder.apply({[this] { return InputCheckPass() && DesignFieldsPass(); },
-                   [this] { return saveChecked([this] { return m_document->save(); }); },
+                   [this] { return userSave(m_document->settings().filePath()); },
                    [this] { return savedDesign(); },
                    // The existing templates lie with 套打模板.doc in the program folder.
                    [this](const QString& title, const QString& filter) {

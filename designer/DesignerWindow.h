@@ -11,7 +11,6 @@
 
 #include <QDialog>
 #include <QImage>
-#include <QPointF>
 #include <QVector>
 
 #include <functional>
@@ -26,11 +25,7 @@ class DesignerPanel;
 class DesignerWindowSizer;
 class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QSpinBox;
 class QUndoStack;
 
@@ -62,8 +57,6 @@ public:
     // written, and then the file is as it was.
     bool userSave(const QString& path);
 
-    // The slots the range names among the boxes in use, ascending; empty when malformed.
-    QList<int> NoScope(const QString& rangeText);
     // Checks and normalises the offset field; false after its message, with the field's text
     // selected.
     bool InputCheckPass();

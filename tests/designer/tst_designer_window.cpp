@@ -152,6 +152,8 @@ private slots:
     void batchEdits();
     void sizeAndFontSetting();
     void rangeRefusedChangesNothing();
+    void rangeCountsTheBoxesTheFieldShows_data();
+    void rangeCountsTheBoxesTheFieldShows();
 
     void offsetCheckOnSave_data();
     void offsetCheckOnSave();
@@ -870,6 +872,47 @@ void DesignerWindowTest::rangeRefusedChangesNothing() {
         QStringList(15, QStringLiteral("编号范围格式不正确！范围应为 1 到 18 "
                                        "的编号，用“,”分隔，连续的编号用“-”连接，例如 2,5,8-15。")));
     QVERIFY(window->document().design() == before);
+}
+
+void DesignerWindowTest::rangeCountsTheBoxesTheFieldShows_data() {
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("leave");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QList<int>>("changed");
+
+    const QString countRefused =
+        QStringLiteral("最多可自定义20个文本框！文本框数目应为 1 到 20 的整数。");
+    // A refused count stays in the field: the range takes the boxes it shows, at most 20.
+    QTest::newRow("refused 25 left in the field")
+        << "25" << true << "19-20" << QStringList{countRefused} << QList<int>{18, 19};
+    // A count typed and not yet left already bounds the range.
+    QTest::newRow("5 typed, not left")
+        << "5" << false << "7"
+        << QStringList{QStringLiteral("编号范围格式不正确！范围应为 1 到 5 的编号，用“,”分隔，"
+                                      "连续的编号用“-”连接，例如 2,5,8-15。")}
+        << QList<int>{};
+}
+
+void DesignerWindowTest::rangeCountsTheBoxesTheFieldShows() {
+    QFETCH(QString, count);
+    QFETCH(bool, leave);
+    QFETCH(QString, range);
+    QFETCH(QStringList, messages);
+    QFETCH(QList<int>, changed);
+
+    auto window = openDesigner();
+    if (leave)
+        leaveField(*window, window->panel()->boxCountEdit, count);
+    else
+        window->panel()->boxCountEdit->setText(count);
+    window->panel()->rangeEdit->setText(range);
+    QTest::mouseClick(window->panel()->settingOptions[2], Qt::LeftButton);
+    QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
+    QCOMPARE(m_dialogs.messages(), messages);
+    for (int slot = 0; slot < 20; ++slot)
+        QCOMPARE(window->document().design().boxes[size_t(slot)].alignment,
+                 changed.contains(slot) ? TextAlignment::Left : TextAlignment::Centre);
 }
 
 // ---------------------------------------------------------------------------------------------
