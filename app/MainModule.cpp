@@ -29,9 +29,7 @@ void MainModule::Main() {
                                                          : instanceLockPath);
         const InstanceLock::Result check = instance.tryAcquire();
         if (check == InstanceLock::Result::Failed)
-            failure.record(FailureNumber::PathFileAccess,
-                           failureDescription(FailureNumber::PathFileAccess) +
-                               QStringLiteral("：") + instance.errorText());
+            failure.record(Failure::because(FailureNumber::PathFileAccess, instance.errorText()));
 
         if (check == InstanceLock::Result::HeldByAnother) {
             m_dialogs.message(AlreadyRunningMessage);

@@ -16,6 +16,10 @@ Failure Failure::of(std::int32_t number, const QString& detail) {
                                QStringLiteral("）"));
 }
 
+Failure Failure::because(std::int32_t number, const QString& reason) {
+    return Failure(number, failureDescription(number) + QStringLiteral("：") + reason);
+}
+
 Failure Failure::fromErrno(int error, const QString& path) {
     std::int32_t number = FailureNumber::PathFileAccess;
     switch (error) {

@@ -17,6 +17,8 @@ public:
     static Failure of(std::int32_t number);
     // The standard description followed by the detail in brackets: "磁盘已满（D:\\out）".
     static Failure of(std::int32_t number, const QString& detail);
+    // The standard description followed by the reason: "下标越界：第3行".
+    static Failure because(std::int32_t number, const QString& reason);
     // The failure an errno value stands for when writing a file (61, 70, 75 or 76); the path,
     // when given, is named in the description.
     static Failure fromErrno(int error, const QString& path = QString());

@@ -14,7 +14,7 @@ void PendingFailure::recordCurrentException() {
     } catch (const Failure& e) {
         record(e.number(), e.description());
     } catch (const std::bad_alloc&) {
-        record(FailureNumber::OutOfMemory, failureDescription(FailureNumber::OutOfMemory));
+        record(Failure::of(FailureNumber::OutOfMemory));
     } catch (const std::exception& e) {
         // Failures of our own code that are not office failures still must not end the run.
         record(FailureNumber::ApplicationDefined, QString::fromUtf8(e.what()));

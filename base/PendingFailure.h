@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Failure.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -17,6 +19,7 @@ public:
     const QString& description() const { return m_description; }
 
     void record(std::int32_t number, const QString& description);
+    void record(const Failure& failure) { record(failure.number(), failure.description()); }
     void clear() { record(0, QString()); }
 
     // Runs one step. Office and other failures are recorded; returns false when the step failed.

@@ -72,10 +72,9 @@ int makeClassesNumeric(office::Worksheet& sheet, int lastRow, int lastCol,
         if (const std::optional<double> number = classNumber(value))
             numeric[i] = {*number};
         else
-            failure.record(
+            failure.record(Failure::because(
                 FailureNumber::TypeMismatch,
-                failureDescription(FailureNumber::TypeMismatch) +
-                    QStringLiteral("：第%1行的班级“%2”不是数字").arg(2 + i).arg(cellText(value)));
+                QStringLiteral("第%1行的班级“%2”不是数字").arg(2 + i).arg(cellText(value))));
     }
     failure.step([&] { writeChangedRows(sheet, 2, RosterColumn::Class, classes, numeric); });
     if (!classless.isEmpty())
@@ -142,13 +141,11 @@ void 中文小写数字(office::Worksheet& sheet, int lastRow, const NumeralTabl
             sheet.SetValues(2, base + 1, derived);
         if (details.outcome == GraduateDetails::Outcome::AgeOutOfRange) {
             sheet.SetValues(row, base + 1, {dateTexts});
-            throw Failure(FailureNumber::SubscriptOutOfRange,
-                          failureDescription(FailureNumber::SubscriptOutOfRange) +
-                              QStringLiteral("：第%1行").arg(row) + details.fault);
+            throw Failure::because(FailureNumber::SubscriptOutOfRange,
+                                   QStringLiteral("第%1行").arg(row) + details.fault);
         }
-        throw Failure(FailureNumber::TypeMismatch, failureDescription(FailureNumber::TypeMismatch) +
-                                                       QStringLiteral("：第%1行").arg(row) +
-                                                       details.fault);
+        throw Failure::because(FailureNumber::TypeMismatch,
+                               QStringLiteral("第%1行").arg(row) + details.fault);
     }
     sheet.SetValues(2, base + 1, derived);
 }

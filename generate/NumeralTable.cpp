@@ -18,9 +18,8 @@ NumeralTable::NumeralTable() {
 
 const QString& NumeralTable::at(int number) const {
     if (!contains(number))
-        throw Failure(FailureNumber::SubscriptOutOfRange,
-                      failureDescription(FailureNumber::SubscriptOutOfRange) +
-                          QStringLiteral("：没有数字 %1 的中文写法").arg(number));
+        throw Failure::because(FailureNumber::SubscriptOutOfRange,
+                               QStringLiteral("没有数字 %1 的中文写法").arg(number));
     return m_numerals[number - 1];
 }
 

@@ -84,8 +84,8 @@ void FailureTest::detailFollowsStandardDescription() {
     QCOMPARE(Failure::of(FailureNumber::CannotCreateObject, QStringLiteral("找不到 LibreOffice：x"))
                  .text(),
              QStringLiteral("429-ActiveX 部件不能创建对象（找不到 LibreOffice：x）"));
-    QCOMPARE(failureDescription(FailureNumber::SubscriptOutOfRange) + QStringLiteral("：第3行"),
-             QStringLiteral("下标越界：第3行"));
+    QCOMPARE(Failure::because(FailureNumber::SubscriptOutOfRange, QStringLiteral("第3行")).text(),
+             QStringLiteral("9-下标越界：第3行"));
 }
 
 void FailureTest::thrownAndReturnedAlike() {
