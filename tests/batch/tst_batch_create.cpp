@@ -1,4 +1,5 @@
 #include "BatchRun.h"
+#include "PrintedInk.h"
 #include "builder/TemplateBuilder.h"
 #include "generate/ClassPrompt.h"
 #include "generate/GenerationRun.h"
@@ -23,14 +24,6 @@ QString poppler(const QString& tool, const QStringList& arguments) {
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pdfPageCount(const QString& pdf) {
-    const QString info = poppler(QStringLiteral("pdfinfo"), {pdf});
-    for (const QString& line : info.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
 }
 
 QString pdfPageText(const QString& pdf, int page) {
@@ -146,7 +139,7 @@ void BatchCreateTest::writesOnePagePerPrintRecordAndItsPdf() {
 
     // Record k on page k: the first record is of class 1, the last of class 4.
     const QString pdf = m_outputFolder.filePath(pdfName);
-    QCOMPARE(pdfPageCount(pdf), m_printRecords);
+    QCOMPARE(PrintedInk::pageCount(pdf), m_printRecords);
     const QString firstPage = pdfPageText(pdf, 1);
     QVERIFY2(firstPage.contains(QStringLiteral("20230101")), qPrintable(firstPage));
     QVERIFY(firstPage.contains(QStringLiteral("计算机应用")));
@@ -169,7 +162,7 @@ void BatchCreateTest::graduationWritesOneDocumentPerClass() {
     // Class 2 was asked for first: its document holds the top of the print sheet.
     const QString second = m_outputFolder.filePath(QStringLiteral("02.pdf"));
     const QString first = m_outputFolder.filePath(QStringLiteral("01.pdf"));
-    QCOMPARE(pdfPageCount(second), m_classSizes.value(2));
+    QCOMPARE(PrintedInk::pageCount(second), m_classSizes.value(2));
     QVERIFY(pdfPageText(second, 1).contains(QStringLiteral("20230201")));
     QVERIFY(pdfPageText(first, 1).contains(QStringLiteral("20230101")));
     QVERIFY(pdfPageText(first, m_classSizes.value(1))

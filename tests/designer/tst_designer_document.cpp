@@ -17,13 +17,6 @@
 
 namespace {
 
-QString fileText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return SettingsFile::decode(file.readAll());
-}
-
 DesignerState initialState() {
     DesignerState state;
     state.design = TemplateDesign::initial();
@@ -50,7 +43,8 @@ private slots:
     void resetWithoutTheDefaultFile();
 
 private:
-    // A document opened on options.txt in the program folder, with box 1 then typed over.
+    // A document opened on options.txt in the program folder, with box 1 then typed over; null
+    // when options.txt does not load.
     std::unique_ptr<DesignerDocument> openEdited();
     QString appFile(const QString& name) const { return m_appFolder->filePath(name); }
 
@@ -75,8 +69,10 @@ void DesignerDocumentTest::init() {
 std::unique_ptr<DesignerDocument> DesignerDocumentTest::openEdited() {
     auto document = std::make_unique<DesignerDocument>(m_appFolder->path(), initialState());
     const DesignerDocument::LoadReport report = document->open();
-    if (!report.messages.isEmpty() || report.failed)
+    if (!report.messages.isEmpty() || report.failed) {
         qWarning("options.txt did not load");
+        return nullptr;
+    }
     FieldBox box = document->design().boxes[0];
     box.text = QStringLiteral("改");
     document->setBox(0, box, QStringLiteral("输入文字"), document->typingKey(0));
@@ -129,6 +125,7 @@ void DesignerDocumentTest::fileCommands() {
     QFETCH(QStringList, messages);
 
     auto document = openEdited();
+    QVERIFY(document);
     const TemplateDesign edited = document->design();
     QVERIFY(document->isModified());
     QSignalSpy changed(document.get(), &DesignerDocument::changed);
@@ -165,11 +162,11 @@ void DesignerDocumentTest::fileCommands() {
         file == QLatin1String("options.txt") ? m_appFolder->path() : m_elsewhere->path();
     QCOMPARE(document->settings().folder, folder);
     if (!written.isEmpty()) {
-        QVERIFY(fileText(QDir(folder).filePath(written)).contains(QStringLiteral("|改|")));
+        QVERIFY(readSettingsFile(QDir(folder).filePath(written)).contains(QStringLiteral("|改|")));
         QVERIFY(document->savedDesign() == edited);
         QCOMPARE(document->snapshot().rowsTaken(), 2);
     }
-    QVERIFY(!fileText(appFile("options.txt")).contains(QStringLiteral("|改|")) ||
+    QVERIFY(!readSettingsFile(appFile("options.txt")).contains(QStringLiteral("|改|")) ||
             written == QLatin1String("options.txt"));
 
     // Undo goes back through every change and announces each; redo comes back to the clean
@@ -228,6 +225,7 @@ void DesignerDocumentTest::importReports() {
         QVERIFY(scan.save(scanPath, "BMP"));
     }
     auto document = openEdited();
+    QVERIFY(document);
     const QImage before = document->state().picture;
     const DesignerDocument::LoadReport report = document->importFrom(path);
 
@@ -255,6 +253,7 @@ void DesignerDocumentTest::importReports() {
 
 void DesignerDocumentTest::typingMergesUntilAnotherChange() {
     auto document = openEdited();
+    QVERIFY(document);
     QCOMPARE(document->undoStack()->count(), 1);
     FieldBox box = document->design().boxes[0];
     box.text = QStringLiteral("改了");
@@ -282,6 +281,7 @@ void DesignerDocumentTest::typingMergesUntilAnotherChange() {
 
 void DesignerDocumentTest::failedSaveAsKeepsTheFile() {
     auto document = openEdited();
+    QVERIFY(document);
     const auto failure = document->saveAs(m_elsewhere->filePath("no such folder/x.txt"));
     QVERIFY(failure.has_value());
     QCOMPARE(failure->text(), QStringLiteral("76-路径未找到"));
@@ -291,6 +291,7 @@ void DesignerDocumentTest::failedSaveAsKeepsTheFile() {
 
 void DesignerDocumentTest::resetWithoutTheDefaultFile() {
     auto document = openEdited();
+    QVERIFY(document);
     QVERIFY(document->load(m_elsewhere->filePath("other.txt")).messages.isEmpty());
     QVERIFY(QFile::remove(appFile("options.txt")));
     const DesignerDocument::LoadReport report = document->reset();

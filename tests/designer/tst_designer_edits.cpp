@@ -43,117 +43,81 @@ private slots:
 void DesignerEditsTest::noScope_data() {
     QTest::addColumn<QString>("range");
     QTest::addColumn<QString>("boxCount");
-    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QList<int>>("expected");
     const QString fc = QStringLiteral("\uFF0C"); // full-width comma
     QTest::newRow("2,5,8-15") << "2,5,8-15"
-                              << "18"
-                              << "1,4,7,8,9,10,11,12,13,14";
+                              << "18" << QList<int>{1, 4, 7, 8, 9, 10, 11, 12, 13, 14};
     QTest::newRow("2,5,8-10") << "2,5,8-10"
-                              << "18"
-                              << "1,4,7,8,9";
+                              << "18" << QList<int>{1, 4, 7, 8, 9};
     QTest::newRow("15-8") << "15-8"
-                          << "18"
-                          << "7,8,9,10,11,12,13,14";
+                          << "18" << QList<int>{7, 8, 9, 10, 11, 12, 13, 14};
     QTest::newRow("3,3,2-4") << "3,3,2-4"
-                             << "18"
-                             << "1,2,3";
+                             << "18" << QList<int>{1, 2, 3};
     QTest::newRow("7-7") << "7-7"
-                         << "18"
-                         << "6";
-    QTest::newRow("8-25 cut at the count") << "8-25"
-                                           << "18"
-                                           << "7,8,9,10,11,12,13,14,15,16,17";
+                         << "18" << QList<int>{6};
+    QTest::newRow("8-25 cut at the count")
+        << "8-25"
+        << "18" << QList<int>{7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
     QTest::newRow("leading zero") << "05"
-                                  << "18"
-                                  << "4";
+                                  << "18" << QList<int>{4};
     QTest::newRow("order typed does not matter") << "3,1,2"
-                                                 << "18"
-                                                 << "0,1,2";
+                                                 << "18" << QList<int>{0, 1, 2};
     QTest::newRow("19 above the count") << "19"
-                                        << "18"
-                                        << "";
+                                        << "18" << QList<int>{};
     QTest::newRow("19-25 above the count") << "19-25"
-                                           << "18"
-                                           << "";
+                                           << "18" << QList<int>{};
     QTest::newRow("above the count dropped") << "2,19"
-                                             << "18"
-                                             << "1";
+                                             << "18" << QList<int>{1};
     QTest::newRow("full-width comma with spaces") << " 2 " + fc + " 5 "
-                                                  << "18"
-                                                  << "1,4";
+                                                  << "18" << QList<int>{1, 4};
     QTest::newRow("full-width comma") << "2" + fc + "5"
-                                      << "18"
-                                      << "1,4";
+                                      << "18" << QList<int>{1, 4};
     QTest::newRow("full-width space stays") << "2\u30005"
-                                            << "18"
-                                            << "";
+                                            << "18" << QList<int>{};
     QTest::newRow("2,,5") << "2,,5"
-                          << "18"
-                          << "";
+                          << "18" << QList<int>{};
     QTest::newRow(",2") << ",2"
-                        << "18"
-                        << "";
+                        << "18" << QList<int>{};
     QTest::newRow("2-") << "2-"
-                        << "18"
-                        << "";
+                        << "18" << QList<int>{};
     QTest::newRow("2.5") << "2.5"
-                         << "18"
-                         << "";
+                         << "18" << QList<int>{};
     QTest::newRow("100") << "100"
-                         << "18"
-                         << "";
+                         << "18" << QList<int>{};
     QTest::newRow("a") << "a"
-                       << "18"
-                       << "";
+                       << "18" << QList<int>{};
     QTest::newRow("empty") << ""
-                           << "18"
-                           << "";
+                           << "18" << QList<int>{};
     QTest::newRow("trailing line break") << "2\n"
-                                         << "18"
-                                         << "";
+                                         << "18" << QList<int>{};
     QTest::newRow("box 0 names no box") << "0"
-                                        << "18"
-                                        << "";
+                                        << "18" << QList<int>{};
     QTest::newRow("00") << "00"
-                        << "18"
-                        << "";
+                        << "18" << QList<int>{};
     QTest::newRow("box 0 dropped from a list") << "0,3"
-                                               << "18"
-                                               << "2";
+                                               << "18" << QList<int>{2};
     QTest::newRow("span from 0 starts at box 1") << "0-3"
-                                                 << "18"
-                                                 << "0,1,2";
+                                                 << "18" << QList<int>{0, 1, 2};
     QTest::newRow("chain is its smallest to largest") << "2-5-8"
-                                                      << "18"
-                                                      << "1,2,3,4,5,6,7";
+                                                      << "18" << QList<int>{1, 2, 3, 4, 5, 6, 7};
     QTest::newRow("chain in any order") << "8-2-5"
-                                        << "18"
-                                        << "1,2,3,4,5,6,7";
+                                        << "18" << QList<int>{1, 2, 3, 4, 5, 6, 7};
     QTest::newRow("count of 5") << "1-20"
-                                << "5"
-                                << "0,1,2,3,4";
+                                << "5" << QList<int>{0, 1, 2, 3, 4};
     QTest::newRow("count of 20") << "19,20"
-                                 << "20"
-                                 << "18,19";
+                                 << "20" << QList<int>{18, 19};
     QTest::newRow("count not a number") << "1"
-                                        << "abc"
-                                        << "";
+                                        << "abc" << QList<int>{};
     QTest::newRow("count above 20 keeps to the slots") << "18-25"
-                                                       << "25"
-                                                       << "17,18,19";
+                                                       << "25" << QList<int>{17, 18, 19};
 }
 
 void DesignerEditsTest::noScope() {
     QFETCH(QString, range);
     QFETCH(QString, boxCount);
-    QFETCH(QString, expected);
+    QFETCH(QList<int>, expected);
     SharedRegex regex;
-    const QList<int> result = NoScope(regex, range, boxCount);
-    QStringList named;
-    for (const int slot : result)
-        named << QString::number(slot);
-    QCOMPARE(named.join(QLatin1Char(',')), expected);
-    QCOMPARE(result.size(), expected.isEmpty() ? 0 : expected.count(',') + 1);
+    QCOMPARE(NoScope(regex, range, boxCount), expected);
 }
 
 void DesignerEditsTest::noScopeSetsItsPattern() {

@@ -63,13 +63,6 @@ QRect inWindow(const QWidget* widget) {
     return {widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()};
 }
 
-QString readSettings(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return SettingsFile::decode(file.readAll());
-}
-
 void savePicture(const QString& path, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
@@ -948,7 +941,7 @@ void DesignerWindowTest::offsetCheckOnSave() {
     QCOMPARE(QFile::exists(appFile("options.txt")), passes);
     if (passes) {
         QVERIFY(m_dialogs.shown.isEmpty());
-        QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
+        QCOMPARE(readSettingsFile(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
                  QStringLiteral("NULL|235|164|18|0|") + shown);
     } else {
         QCOMPARE(m_dialogs.messages(),
@@ -973,7 +966,7 @@ void DesignerWindowTest::saveInitialDesign() {
     for (int slot = 0; slot < 18; ++slot)
         expected << settingsBoxLine(2040 + 1200 * (slot / 8), 120 + 600 * (slot % 8),
                                     QString::number(slot + 1));
-    QCOMPARE(readSettings(appFile("options.txt")),
+    QCOMPARE(readSettingsFile(appFile("options.txt")),
              expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     QCOMPARE(expected.at(2), QStringLiteral("2040|120|1095|405|1|楷体_GB2312|14.25|2"));
     // The builder reads the snapshot this save took.
@@ -988,7 +981,8 @@ void DesignerWindowTest::saveWritesOnlyBoxesInUse() {
     window->panel()->verticalCheck->setChecked(true);
     leaveField(*window, window->panel()->boxCountEdit, QStringLiteral("3"));
     QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
-    const QStringList lines = readSettings(appFile("options.txt")).split(QStringLiteral("\r\n"));
+    const QStringList lines =
+        readSettingsFile(appFile("options.txt")).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 6); // five lines and the empty text after the last CR LF
     QCOMPARE(lines.at(1), QStringLiteral("NULL|235|164|3|1|0,0"));
     QCOMPARE(lines.at(4), settingsBoxLine(2040, 1320, QStringLiteral("3")));
@@ -1149,7 +1143,7 @@ void DesignerWindowTest::importLoadsAndSavesBack() {
 
     window->boxes[0]->setText(QStringLiteral("乙"));
     QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
-    QCOMPARE(readSettings(imported).split(QStringLiteral("\r\n")).at(2),
+    QCOMPARE(readSettingsFile(imported).split(QStringLiteral("\r\n")).at(2),
              settingsBoxLine(2400, 300, QStringLiteral("乙")));
     QVERIFY(!QFile::exists(appFile("options.txt")));
 
@@ -1214,7 +1208,7 @@ void DesignerWindowTest::resetWithMissingDefault() {
     QCOMPARE(SettingsStore().current(), SettingsLocation::defaultIn(m_appFolder->path()));
 
     QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
-    QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
+    QCOMPARE(readSettingsFile(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
              QStringLiteral("NULL|200|150|1|0|0,0"));
 
     // With the default file there, Reset loads it.
@@ -1237,7 +1231,7 @@ void DesignerWindowTest::saveAsSwitchesFile() {
     QCOMPARE(m_dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::SaveFile);
     QVERIFY(m_dialogs.messages().isEmpty());
     QCOMPARE(window->currentSettings().filePath(), target);
-    QVERIFY(readSettings(target).contains(QStringLiteral("|另存的|")));
+    QVERIFY(readSettingsFile(target).contains(QStringLiteral("|另存的|")));
     QVERIFY(!QFile::exists(appFile("options.txt")));
 
     // A file that cannot be written: its message, and the window keeps its current file.
@@ -1271,7 +1265,7 @@ void DesignerWindowTest::lineBreaksAndBarsSurviveARoundTrip() {
     QVERIFY(reopened->document().design() == saved);
     QCOMPARE(reopened->boxes[0]->text(), QStringLiteral("第一行\n第二行"));
     QCOMPARE(reopened->boxes[1]->text(), QStringLiteral("甲|乙"));
-    QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(4),
+    QCOMPARE(readSettingsFile(appFile("options.txt")).split(QStringLiteral("\r\n")).at(4),
              QStringLiteral("2607.3|135|1200|300|3|楷体_GB2312|10.5|2"));
 }
 
@@ -1314,7 +1308,7 @@ void DesignerWindowTest::openPicture() {
 
     // The design names the picture; the next load finds it only beside the settings file.
     QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
-    QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
+    QCOMPARE(readSettingsFile(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
              QStringLiteral("scan.dib|235|164|18|0|0,0"));
     window.reset();
     m_dialogs.shown.clear();
@@ -1463,7 +1457,7 @@ void DesignerWindowTest::zoomKeepsTheTwipArithmetic() {
     QVERIFY(window->userSave(zoomed));
     window->view()->setZoom(1.0);
     QVERIFY(window->userSave(actual));
-    QVERIFY(readSettings(zoomed).contains(
+    QVERIFY(readSettingsFile(zoomed).contains(
         QStringLiteral("\r\n2355|420|1545|855|1|楷体_GB2312|14.25|2\r\n")));
     QFile a(zoomed);
     QFile b(actual);
@@ -1772,7 +1766,7 @@ void DesignerWindowTest::unsavedChangesQuestion() {
     QCOMPARE(window->isVisible(), !closed);
     QCOMPARE(QFile::exists(appFile("options.txt")), written);
     if (written)
-        QCOMPARE(readSettings(appFile("options.txt")).split(QStringLiteral("\r\n")).at(2),
+        QCOMPARE(readSettingsFile(appFile("options.txt")).split(QStringLiteral("\r\n")).at(2),
                  settingsBoxLine(2340, 120, QStringLiteral("1")));
 }
 

@@ -141,11 +141,8 @@ void GenerationRunTest::makeTemplate(const QStringList& boxTexts) {
 QList<QStringList> GenerationRunTest::boxTextsByPage(const QString& path) {
     // Read what prints: the merged document exported to PDF, page by page.
     auto word = m_office->CreateWordProcessorApp();
-    auto document = word->DocumentsOpen(path);
-    const int pageCount = document->PageCount();
-    const QString pdf = m_dir->filePath(QStringLiteral("merged.pdf"));
-    document->ExportPdf(pdf);
-    document->Close(false);
+    int pageCount = 0;
+    const QString pdf = MergeFixtures::exportedPdf(*word, path, &pageCount);
     word->Quit();
 
     QList<QStringList> pages;

@@ -1,3 +1,4 @@
+#include "FailureOf.h"
 #include "MergeFixtures.h"
 #include "MergeOffice.h"
 #include "PdfMeasure.h"
@@ -574,27 +575,19 @@ private slots:
                                         }});
         auto mainDocument = m_office.word().DocumentsAdd(templatePath);
         office::MailMerge& merge = mainDocument->Merge();
-        auto failure = [](auto&& call) {
-            try {
-                call();
-            } catch (const Failure& error) {
-                return error.number();
-            }
-            return 0;
-        };
-        QCOMPARE(failure([&] { merge.Execute(1, 1); }), FailureNumber::CommandFailed);
-        QCOMPARE(failure([&] {
+        QCOMPARE(failureOf([&] { merge.Execute(1, 1); }), FailureNumber::CommandFailed);
+        QCOMPARE(failureOf([&] {
                      merge.OpenDataSource(m_office.workbook(),
                                           QStringLiteral("SELECT * FROM `无此表$`"));
                  }),
                  FailureNumber::SubscriptOutOfRange);
-        QCOMPARE(failure([&] {
+        QCOMPARE(failureOf([&] {
                      merge.OpenDataSource(m_office.path(QStringLiteral("无此文件.xls")),
                                           QStringLiteral("SELECT * FROM `打印$`"));
                  }),
                  FailureNumber::FileNotFound);
         merge.OpenDataSource(m_office.workbook(), QStringLiteral("SELECT * FROM `打印$`"));
-        QCOMPARE(failure([&] { merge.Execute(4, 9); }), FailureNumber::CommandFailed);
+        QCOMPARE(failureOf([&] { merge.Execute(4, 9); }), FailureNumber::CommandFailed);
         mainDocument->Close(false);
     }
 };

@@ -1,5 +1,6 @@
 #include "CupsTestServer.h"
 #include "PrintedInk.h"
+#include "TestFiles.h"
 #include "builder/TemplateGeometry.h"
 #include "design/SettingsFile.h"
 #include "design/TemplateDesign.h"
@@ -187,11 +188,7 @@ void PrintingTest::filesThatCannotPrintAreReportedAndTheRestPrint() {
         QSKIP("needs the document of the first run");
     const QString missing = m_out.filePath(QStringLiteral("没有这个文件.doc"));
     const QString broken = m_out.filePath(QStringLiteral("坏文档.doc"));
-    {
-        QFile file(broken);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(QByteArray(4096, '\x5a')) == 4096);
-    }
+    QVERIFY(writeTestFile(broken, QByteArray(4096, '\x5a')));
     m_cups.clearPrinted();
     const Run run = batch({QStringLiteral("print"), QStringLiteral("--printer"), m_cups.queue(),
                            missing, broken, good});

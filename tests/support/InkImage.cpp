@@ -14,9 +14,8 @@ InkImage InkImage::fromPdf(const QString& pdfPath, int page, double pixelsPerMil
 }
 
 std::optional<QRectF> InkImage::inkWithin(const QRectF& area) const {
-    const QRect pixels = QRectF(m_origin + area.topLeft() * m_scale, area.size() * m_scale)
-                             .toAlignedRect()
-                             .intersected(m_image.rect());
+    const QRect pixels =
+        QRectF(m_origin + area.topLeft() * m_scale, area.size() * m_scale).toAlignedRect();
     const std::optional<QRect> dark = darkPixelsWithin(m_image, pixels);
     if (!dark)
         return std::nullopt;

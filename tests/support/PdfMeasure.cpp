@@ -113,8 +113,7 @@ std::optional<QRect> darkPixelsWithin(const QImage& grey, const QRect& pixels) {
 std::optional<QRectF> PageInk::inkWithin(const QRectF& area) const {
     const QRect pixels = QRectF(area.x() * PixelsPerPoint, area.y() * PixelsPerPoint,
                                 area.width() * PixelsPerPoint, area.height() * PixelsPerPoint)
-                             .toAlignedRect()
-                             .intersected(m_image.rect());
+                             .toAlignedRect();
     const std::optional<QRect> dark = darkPixelsWithin(m_image, pixels);
     if (!dark)
         return std::nullopt;

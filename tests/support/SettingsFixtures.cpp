@@ -1,6 +1,7 @@
 #include "SettingsFixtures.h"
 
 #include "TestFiles.h"
+#include "design/SettingsFile.h"
 
 #include <QStringEncoder>
 
@@ -12,6 +13,10 @@ bool writeSettingsFile(const QString& path, const QStringList& lines) {
     QStringEncoder encoder("GB18030");
     return writeTestFile(path, encoder.isValid() ? QByteArray(encoder.encode(text))
                                                  : QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+}
+
+QString readSettingsFile(const QString& path) {
+    return SettingsFile::decode(readTestFile(path));
 }
 
 QString settingsBoxLine(int left, int top, const QString& text, int alignment) {
