@@ -275,6 +275,14 @@ PageFinding findPage(const QImage& picture, QSizeF pageMm,
     return found;
 }
 
+double pageDotsPerInch(const PageFinding& found, QSizeF pageMm) {
+    const auto& c = found.corners;
+    if (pageMm.width() <= 0)
+        return 200;
+    const double width = (distance(c[0], c[1]) + distance(c[3], c[2])) / 2;
+    return std::clamp(width / pageMm.width() * MmPerInch, 200.0, 600.0);
+}
+
 QImage straightenPage(const QImage& picture, const PageFinding& found, QSizeF pageMm,
                       double dotsPerInch) {
     if (picture.isNull() || pageMm.width() <= 0 || pageMm.height() <= 0)
