@@ -280,7 +280,9 @@ double pageDotsPerInch(const PageFinding& found, QSizeF pageMm) {
     if (pageMm.width() <= 0)
         return 200;
     const double width = (distance(c[0], c[1]) + distance(c[3], c[2])) / 2;
-    return std::clamp(width / pageMm.width() * MmPerInch, 200.0, 600.0);
+    // To the nearest ten: a scan at 300 dpi gives a page at 300 dpi, not at 299.7.
+    const double measured = std::round(width / pageMm.width() * MmPerInch / 10) * 10;
+    return std::clamp(measured, 200.0, 600.0);
 }
 
 QImage straightenPage(const QImage& picture, const PageFinding& found, QSizeF pageMm,
