@@ -84,9 +84,13 @@ std::vector<Blank> findBlanks(const QImage& pagePicture, QSizeF pageMm) {
     cv::GaussianBlur(gray, gray, cv::Size(3, 3), 0);
     // Printing is what is clearly darker than the paper around it; a faint background pattern and
     // uneven light are not.
-    cv::Mat paper;
-    cv::dilate(gray, paper, rect(px(4), px(4)));
-    cv::blur(paper, paper, cv::Size(px(4), px(4)));
+    // The paper's own lightness, taken on a quarter-size copy (it changes slowly).
+    cv::Mat small, paper;
+    cv::resize(gray, small, cv::Size(std::max(1, gray.cols / 4), std::max(1, gray.rows / 4)), 0, 0,
+               cv::INTER_AREA);
+    cv::dilate(small, small, rect(px(1), px(1)));
+    cv::blur(small, small, cv::Size(px(1), px(1)));
+    cv::resize(small, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
     cv::Mat ink = (paper - gray) > 70;
     cv::morphologyEx(ink, ink, cv::MORPH_OPEN, rect(2, 2));
 
@@ -175,12 +179,14 @@ std::vector<Blank> findBlanks(const QImage& pagePicture, QSizeF pageMm) {
             const cv::Rect above = cv::Rect(r.x, r.y - reach, r.width, reach - 2) & bounds;
             const cv::Rect below = cv::Rect(r.x, r.br().y + 2, r.width, reach) & bounds;
             cv::Mat crowdedAbove, crowdedBelow, inked;
-            cv::reduce(ink(above), crowdedAbove, 0, cv::REDUCE_MAX);
-            cv::reduce(ink(below), crowdedBelow, 0, cv::REDUCE_MAX);
+            if (above.area() > 0)
+                cv::reduce(ink(above), crowdedAbove, 0, cv::REDUCE_MAX);
+            if (below.area() > 0)
+                cv::reduce(ink(below), crowdedBelow, 0, cv::REDUCE_MAX);
             cv::reduce(lineInk(r), inked, 0, cv::REDUCE_MAX);
             const auto crowded = [&](int column) {
-                return (above.height > 0 && crowdedAbove.at<uchar>(0, column)) ||
-                       (below.height > 0 && crowdedBelow.at<uchar>(0, column));
+                return (above.area() > 0 && crowdedAbove.at<uchar>(0, column)) ||
+                       (below.area() > 0 && crowdedBelow.at<uchar>(0, column));
             };
             const auto keeps = [&](int column) {
                 return inked.at<uchar>(0, column) && !crowded(column);

@@ -234,7 +234,10 @@ PictureRead PictureReader::read(const QString& path) {
         return refused(QStringLiteral("无法读取图片文件。"));
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     file.close();
+    return decode(bytes);
+}
 
+PictureRead PictureReader::decode(const QByteArray& bytes) {
     const Kind kind = kindOf(bytes);
     if (kind == Kind::Other)
         return refused(QStringLiteral("这不是图片文件（只能打开 JPEG、PNG 或 BMP 图片）。"));
