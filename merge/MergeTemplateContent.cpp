@@ -64,7 +64,7 @@ bool isIndexSource(const QXmlStreamReader& r) {
 
 // Fields that show what the template's own document knows (its author, title, variables,
 // references, counts) and would show something else, or nothing, in the merged document: they
-// print the text the template shows. The page number and the date stay fields.
+// print the text the template shows. The page number, the page count and the date stay fields.
 bool isFrozenField(const QXmlStreamReader& r) {
     static const QSet<QString> fields{QStringLiteral("author-name"),
                                       QStringLiteral("author-initials"),
@@ -95,7 +95,6 @@ bool isFrozenField(const QXmlStreamReader& r) {
                                       QStringLiteral("modification-time"),
                                       QStringLiteral("modification-date"),
                                       QStringLiteral("creator"),
-                                      QStringLiteral("page-count"),
                                       QStringLiteral("paragraph-count"),
                                       QStringLiteral("word-count"),
                                       QStringLiteral("character-count"),
