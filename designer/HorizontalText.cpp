@@ -12,7 +12,7 @@
 
 double horizontalLineEms(const QFont& font) {
     const FaceMetrics metrics = FaceMetrics::of(font);
-    return merge::LineHeights::horizontalEms(metrics.ascent, metrics.descent);
+    return merge::LineHeights::horizontalEms(font.family(), metrics.ascent, metrics.descent);
 }
 
 void paintHorizontalText(QPainter& painter, const QRectF& area, const QFont& font,

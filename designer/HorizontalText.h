@@ -10,7 +10,7 @@ class QPainter;
 
 // Horizontal text as it prints: lines of the fixed height the office gives the face (see
 // merge/LineHeights.h), each with its baseline four fifths of the way down the line, so that
-// the text stands where one-em lines of the face put it.
+// the text stands where the named Windows face puts it in a single-spaced line.
 
 // That line height for `font`, in ems.
 double horizontalLineEms(const QFont& font);

@@ -259,11 +259,15 @@ bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
             m_failure.record(merge.number(), merge.description());
             if (isFileWriteFailure(merge.number()))
                 setCause(outputCause(merge.number(), request.outputFolder), request.outputFolder);
-            // The first look at the template reads only its first bytes; the merge opens it.
+            // The first look at the template reads only its first bytes; the merge opens it. A
+            // template the office cannot open is the clerk's to mend, as a damaged file.
             else if (merge.number() == FailureNumber::FileNotFound &&
                      (InputFileCheck::isPasswordProtected(request.templatePath) ||
-                      InputFileCheck::isOldOfficeFormat(request.templatePath)))
+                      InputFileCheck::isOldOfficeFormat(request.templatePath) ||
+                      merge.description().contains(QDir::toNativeSeparators(request.templatePath))))
                 setInputCause(request.templatePath, true);
+            else if (merge.number() == FailureNumber::ServerUnavailable)
+                setCause(RunFailureCause::OfficeStopped, request.templatePath);
         }
     }
 

@@ -96,6 +96,13 @@ QString RunFailure::text() const {
                                        "文字处理和电子表格组件，关闭其他程序后再试；仍不行请"
                                        "重新启动电脑。"),
                         number);
+    case RunFailureCause::OfficeStopped:
+        return numbered(QStringLiteral("办公软件在套打 ") + name +
+                            QStringLiteral(" 时意外退出，没有生成套打文档。模板里可能有办公软件无法"
+                                           "套打的内容：请在文字处理软件里打开它，删去脚注、尾注、"
+                                           "域或目录等内容后另存为Word 97-2003 文档（.doc），"
+                                           "再创建。办公软件会重新启动。"),
+                        number);
     case RunFailureCause::ProgramFault:
         break;
     }

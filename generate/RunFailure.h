@@ -21,6 +21,7 @@ enum class RunFailureCause {
     OutputUnusable,    // the output folder is missing or cannot hold the documents otherwise
     WorkbookNotSaved,  // the prepared workbook could not be saved back (graduation mode)
     OfficeCannotStart, // the office does not start
+    OfficeStopped,     // the office ended while it merged the template `file`
 };
 
 // What the run tells the clerk when it failed: the cause and the failure number the run

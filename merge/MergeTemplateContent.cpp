@@ -47,6 +47,104 @@ QString attribute(const QXmlStreamReader& r, const QString& ns, const char* name
     return r.attributes().value(ns, QLatin1String(name)).toString();
 }
 
+// Indexes (a table of contents and the like): their entries print as the template shows them,
+// as plain paragraphs; the office would not keep an index where the merge carries the body.
+bool isIndex(const QXmlStreamReader& r) {
+    static const QSet<QString> indexes{
+        QStringLiteral("table-of-content"),   QStringLiteral("alphabetical-index"),
+        QStringLiteral("illustration-index"), QStringLiteral("table-index"),
+        QStringLiteral("object-index"),       QStringLiteral("user-index"),
+        QStringLiteral("bibliography"),       QStringLiteral("index-body"),
+        QStringLiteral("index-title")};
+    return r.namespaceUri() == Text && indexes.contains(r.name().toString());
+}
+
+// How an index is made (its source and templates): nothing that prints.
+bool isIndexSource(const QXmlStreamReader& r) {
+    return r.namespaceUri() == Text && r.name().endsWith(u"-source");
+}
+
+// Fields that show what the template's own document knows (its author, title, variables,
+// references, counts) and would show something else, or nothing, in the merged document: they
+// print the text the template shows. The page number, the page count and the date stay fields.
+bool isFrozenField(const QXmlStreamReader& r) {
+    static const QSet<QString> fields{QStringLiteral("author-name"),
+                                      QStringLiteral("author-initials"),
+                                      QStringLiteral("chapter"),
+                                      QStringLiteral("file-name"),
+                                      QStringLiteral("template-name"),
+                                      QStringLiteral("variable-set"),
+                                      QStringLiteral("variable-get"),
+                                      QStringLiteral("variable-input"),
+                                      QStringLiteral("user-field-get"),
+                                      QStringLiteral("user-field-input"),
+                                      QStringLiteral("sequence"),
+                                      QStringLiteral("expression"),
+                                      QStringLiteral("text-input"),
+                                      QStringLiteral("initial-creator"),
+                                      QStringLiteral("creation-date"),
+                                      QStringLiteral("creation-time"),
+                                      QStringLiteral("description"),
+                                      QStringLiteral("user-defined"),
+                                      QStringLiteral("print-time"),
+                                      QStringLiteral("print-date"),
+                                      QStringLiteral("printed-by"),
+                                      QStringLiteral("title"),
+                                      QStringLiteral("subject"),
+                                      QStringLiteral("keywords"),
+                                      QStringLiteral("editing-cycles"),
+                                      QStringLiteral("editing-duration"),
+                                      QStringLiteral("modification-time"),
+                                      QStringLiteral("modification-date"),
+                                      QStringLiteral("creator"),
+                                      QStringLiteral("paragraph-count"),
+                                      QStringLiteral("word-count"),
+                                      QStringLiteral("character-count"),
+                                      QStringLiteral("table-count"),
+                                      QStringLiteral("image-count"),
+                                      QStringLiteral("object-count"),
+                                      QStringLiteral("page-variable-get"),
+                                      QStringLiteral("page-variable-set"),
+                                      QStringLiteral("table-formula"),
+                                      QStringLiteral("database-display"),
+                                      QStringLiteral("database-next"),
+                                      QStringLiteral("database-row-select"),
+                                      QStringLiteral("database-row-number"),
+                                      QStringLiteral("database-name"),
+                                      QStringLiteral("conditional-text"),
+                                      QStringLiteral("hidden-text"),
+                                      QStringLiteral("reference-ref"),
+                                      QStringLiteral("bookmark-ref"),
+                                      QStringLiteral("note-ref"),
+                                      QStringLiteral("sequence-ref"),
+                                      QStringLiteral("dde-connection"),
+                                      QStringLiteral("measure"),
+                                      QStringLiteral("drop-down"),
+                                      QStringLiteral("placeholder"),
+                                      QStringLiteral("script"),
+                                      QStringLiteral("execute-macro"),
+                                      QStringLiteral("page-continuation"),
+                                      QStringLiteral("sender-firstname"),
+                                      QStringLiteral("sender-lastname"),
+                                      QStringLiteral("sender-initials"),
+                                      QStringLiteral("sender-title"),
+                                      QStringLiteral("sender-position"),
+                                      QStringLiteral("sender-email"),
+                                      QStringLiteral("sender-phone-private"),
+                                      QStringLiteral("sender-fax"),
+                                      QStringLiteral("sender-company"),
+                                      QStringLiteral("sender-phone-work"),
+                                      QStringLiteral("sender-street"),
+                                      QStringLiteral("sender-city"),
+                                      QStringLiteral("sender-postal-code"),
+                                      QStringLiteral("sender-country"),
+                                      QStringLiteral("sender-state-or-province")};
+    return r.namespaceUri() == Text && fields.contains(r.name().toString());
+}
+
+// The text style of a note's number where the note stood.
+const QString NoteCitationStyle = QStringLiteral("FN");
+
 } // namespace
 
 struct MergeTemplateContent::Marks {
@@ -95,14 +193,117 @@ public:
     const QStringList& path() const { return m_path; }
 
     // Copies the current element with everything in it; leaves out the boxes and what goes
-    // elsewhere, and renames the template's automatic styles.
+    // elsewhere, and renames the template's automatic styles. The body goes into a frame, where
+    // the office keeps no notes, indexes or fields of the document's own: a note leaves its
+    // number where it stood (its text follows the body, see copyNotes), an index its entries,
+    // such a field the text it shows.
     void copy(bool pageAnchored = false) {
-        const Marks& marks = *m_content.m_marks;
-        const bool pageRelative =
-            is(m_reader, Style, "style") &&
-            m_content.m_pageRelativeStyles.contains(attribute(m_reader, Style, "name"));
+        if (is(m_reader, Text, "note")) {
+            writeCitation(noteParts().citation);
+            return;
+        }
+        if (isIndexSource(m_reader)) {
+            skip();
+            return;
+        }
+        if (isIndex(m_reader)) {
+            copyChildren(false);
+            m_path.removeLast();
+            return;
+        }
+        if (isFrozenField(m_reader)) {
+            m_xml.writeCharacters(textOfElement());
+            m_path.removeLast();
+            return;
+        }
         m_xml.writeStartElement(m_reader.namespaceUri().toString(), m_reader.name().toString());
         writeAttributes(pageAnchored);
+        if (!m_citation.isEmpty() && (is(m_reader, Text, "p") || is(m_reader, Text, "h"))) {
+            writeCitation(m_citation);
+            m_citation.clear();
+        }
+        copyChildren(is(m_reader, Style, "style") &&
+                     m_content.m_pageRelativeStyles.contains(attribute(m_reader, Style, "name")));
+        m_xml.writeEndElement();
+        m_path.removeLast();
+    }
+
+    // At a note of class `noteClass` ("footnote" or "endnote"): its text, the note's number
+    // in front, as paragraphs. Any other element is passed over.
+    void copyNote(const QString& noteClass) {
+        if (!is(m_reader, Text, "note") || attribute(m_reader, Text, "note-class") != noteClass) {
+            skip();
+            return;
+        }
+        noteParts(true);
+    }
+
+private:
+    struct NoteParts {
+        QString citation;
+    };
+
+    // Reads a note to its end: its number, and with `copyBody` its text, copied with the number
+    // in front of its first paragraph.
+    NoteParts noteParts(bool copyBody = false) {
+        NoteParts parts;
+        for (;;) {
+            const auto token = m_reader.readNext();
+            if (token == QXmlStreamReader::EndElement || m_reader.atEnd())
+                break;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            ++m_ordinal;
+            m_path.append(m_reader.name().toString());
+            if (is(m_reader, Text, "note-citation")) {
+                parts.citation = textOfElement();
+                m_path.removeLast();
+            } else if (copyBody && is(m_reader, Text, "note-body")) {
+                m_citation = parts.citation;
+                copyChildren(false);
+                m_citation.clear();
+                m_path.removeLast();
+            } else {
+                skip();
+            }
+        }
+        m_path.removeLast();
+        return parts;
+    }
+
+    void writeCitation(const QString& citation) {
+        m_xml.writeStartElement(Text, QStringLiteral("span"));
+        m_xml.writeAttribute(Text, QStringLiteral("style-name"), NoteCitationStyle);
+        m_xml.writeCharacters(citation);
+        m_xml.writeEndElement();
+    }
+
+    // The text an element shows, read to its end.
+    QString textOfElement() {
+        QString text;
+        for (int depth = 1; depth > 0 && !m_reader.atEnd();) {
+            const auto token = m_reader.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                ++m_ordinal;
+                ++depth;
+                if (is(m_reader, Text, "s"))
+                    text += QString(std::max(1, attribute(m_reader, Text, "c").toInt()), u' ');
+                else if (is(m_reader, Text, "tab"))
+                    text += u'\t';
+                else if (is(m_reader, Text, "line-break"))
+                    text += u'\n';
+            } else if (token == QXmlStreamReader::EndElement) {
+                --depth;
+            } else if (token == QXmlStreamReader::Characters) {
+                text += m_reader.text();
+            }
+        }
+        return text;
+    }
+
+    // Copies what the current element holds, up to its end.
+    void copyChildren(bool pageRelative) {
+        const Marks& marks = *m_content.m_marks;
         for (;;) {
             const auto token = m_reader.readNext();
             if (token == QXmlStreamReader::EndElement || m_reader.atEnd())
@@ -125,11 +326,8 @@ public:
             copy();
             m_measuredFromPage = false;
         }
-        m_xml.writeEndElement();
-        m_path.removeLast();
     }
 
-private:
     void writeAttributes(bool pageAnchored) {
         const QSet<QString>& automatic = m_content.m_automaticStyles;
         for (const QXmlStreamAttribute& a : m_reader.attributes()) {
@@ -165,6 +363,7 @@ private:
     int m_ordinal = 0;
     QStringList m_path;
     bool m_measuredFromPage = false;
+    QString m_citation; // a note's number, for the first paragraph of its text
 };
 
 MergeTemplateContent::MergeTemplateContent(const QByteArray& flatOdf,
@@ -265,6 +464,8 @@ MergeTemplateContent::MergeTemplateContent(const QByteArray& flatOdf,
                         is(r, Text, "variable-decls") || is(r, Text, "user-field-decls"))) {
                 m_marks->skipped.insert(ordinal);
                 passOver = depth;
+            } else if (inBody() && is(r, Text, "note")) {
+                m_hasNotes = true;
             } else if (inBody() && is(r, Draw, "frame")) {
                 frameDepth = depth;
                 frameOrdinal = ordinal;
@@ -374,6 +575,14 @@ void MergeTemplateContent::writeBackgroundElements(QXmlStreamWriter& xml) const 
 }
 
 void MergeTemplateContent::writeFrameStyle(QXmlStreamWriter& xml) {
+    xml.writeStartElement(QStringLiteral("style:style"));
+    xml.writeAttribute(QStringLiteral("style:name"), NoteCitationStyle);
+    xml.writeAttribute(QStringLiteral("style:family"), QStringLiteral("text"));
+    xml.writeStartElement(QStringLiteral("style:text-properties"));
+    xml.writeAttribute(QStringLiteral("style:text-position"), QStringLiteral("super 58%"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+
     PageAnchoredFrame::writeStyle(
         xml, {QStringLiteral("FT"), PageAnchoredFrame::Layer::Background, false, true});
 }
@@ -417,6 +626,16 @@ void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
             else
                 copy.copy();
         }
+        // The notes' text after the body: the footnotes, then the endnotes.
+        if (m_hasNotes)
+            for (const QString& noteClass :
+                 {QStringLiteral("footnote"), QStringLiteral("endnote")}) {
+                Copy notes(*this, xml);
+                while (notes.nextStart())
+                    if (notes.path().size() >= 4 && notes.path()[1] == u"body" &&
+                        is(notes.r(), Text, "note"))
+                        notes.copyNote(noteClass);
+            }
         PageAnchoredFrame::end(xml);
     }
     if (m_hasHeaderOrFooter) {

@@ -65,8 +65,10 @@ public:
     // Whether the page style needs the header that anchors the content.
     bool needsHeader() const { return !m_empty && (m_hasBody || m_hasHeaderOrFooter); }
     // The header of the master page: the anchor paragraph (style "SH") and everything anchored
-    // to it, the frames in graphic style "FT".
+    // to it, the frames in graphic style "FT". The body's notes leave their numbers (text
+    // style "FN") where they stood, and their text follows the body.
     void writeHeader(QXmlStreamWriter& xml) const;
+    // The graphic style "FT" and the text style "FN".
     static void writeFrameStyle(QXmlStreamWriter& xml);
     // Namespaces the template's content uses.
     QList<std::pair<QString, QString>> namespaces() const { return m_namespaces; }
@@ -81,6 +83,7 @@ private:
     bool m_hasBody = false;
     bool m_hasHeaderOrFooter = false;
     bool m_hasBackground = false;
+    bool m_hasNotes = false; // footnotes or endnotes in the body
     std::shared_ptr<Marks> m_marks;
     QString m_masterPage;
     QString m_pageLayout;

@@ -98,6 +98,8 @@ QString LibreOfficeDocument::filterForPath(const QString& path) {
         return QStringLiteral("writer8");
     if (suffix == QLatin1String("rtf"))
         return QStringLiteral("Rich Text Format");
+    if (suffix == QLatin1String("fodt"))
+        return QStringLiteral("OpenDocument Text Flat XML");
     return QStringLiteral("MS Word 97");
 }
 

@@ -45,7 +45,7 @@ namespace {
 
 // Lines at single spacing get the fixed height the template builder writes (templates built
 // before it did): vertical lines their glyphs in an em-wide column at the box's right edge,
-// horizontal lines their baseline where a one-em line puts it. A height the template sets
+// horizontal lines their baseline where the named face puts it. A height the template sets
 // itself is kept.
 void fixLineHeights(merge::MergeTemplate& mergeTemplate, OfficeTextMeasure& measure) {
     for (merge::MergeBox& box : mergeTemplate.boxes) {
@@ -190,8 +190,10 @@ public:
 
         // A new, untitled document made from the written one, as the word processor's merge
         // makes one. Tables alone need no layout to be saved, so the office opens them without
-        // a view; frames are placed by the layout, so a page with frames gets one at once.
-        bool floating = false;
+        // a view; frames are placed by the layout, so a page with frames gets one at once. The
+        // frames that carry the template's own content count too: saved as Word without a
+        // layout, they become empty outlined shapes, their words lost.
+        bool floating = mergeTemplate.content.needsHeader();
         for (const merge::MergeTemplatePage& page : layout.pages)
             floating = floating || !page.floatingBoxes.isEmpty();
         // Loading grows with the frames of the merged pages: the call limit grows with them.

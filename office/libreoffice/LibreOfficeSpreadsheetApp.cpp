@@ -24,6 +24,10 @@ LibreOfficeSpreadsheetApp::~LibreOfficeSpreadsheetApp() {
 LibreOfficeSession& LibreOfficeSpreadsheetApp::session() {
     if (!m_session)
         throw Failure::of(FailureNumber::ServerUnavailable);
+    // The application lives as long as the program: an office that ended under an earlier run
+    // (a template it could not merge) is started again for the next one.
+    if (!m_session->isAlive())
+        m_session = LibreOfficeSession::acquire();
     return *m_session;
 }
 

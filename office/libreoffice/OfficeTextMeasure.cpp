@@ -71,7 +71,7 @@ double OfficeTextMeasure::verticalLineHeight(const QString& name, double size) {
 
 double OfficeTextMeasure::horizontalLineHeight(const QString& name, double size) {
     const Face& measured = face(name, false, false);
-    return merge::LineHeights::horizontalEms(measured.ascent, measured.descent) * size;
+    return merge::LineHeights::horizontalEms(name, measured.ascent, measured.descent) * size;
 }
 
 double OfficeTextMeasure::width(const merge::MergeTextFormat& f, const QString& text) {

@@ -27,7 +27,7 @@ public:
     // face `name` at `size` points in an em-wide cell flush with the line's outer edge.
     double verticalLineHeight(const QString& name, double size);
     // The fixed line height, in points, that puts the baseline of a horizontal line in face
-    // `name` at `size` points where a one-em line of the face puts it.
+    // `name` at `size` points where a single-spaced Word line of the named face puts it.
     double horizontalLineHeight(const QString& name, double size);
     // The line height of a box's lines in either direction.
     double lineHeight(const QString& name, double size, bool vertical) {

@@ -139,6 +139,11 @@ void BatchFailuresTest::failedRunSaysOneMessage_data() {
         << "text-template" << QStringList{}
         << QStringList{QStringLiteral("套打模板.doc 已损坏，或者不是文字处理文档。"),
                        QStringLiteral("（错误 5174）")};
+    // Its first bytes are a Word file's: only the merge finds that the office cannot open it.
+    QTest::newRow("template damaged")
+        << "truncated-template" << QStringList{}
+        << QStringList{QStringLiteral("套打模板.doc 已损坏，或者不是文字处理文档。"),
+                       QStringLiteral("（错误 5174）")};
     QTest::newRow("template in Word 2 format")
         << "word2-template" << QStringList{}
         << QStringList{QStringLiteral("套打模板.doc 是办公软件已无法打开的旧格式。"),
@@ -193,6 +198,8 @@ void BatchFailuresTest::failedRunSaysOneMessage() {
         QVERIFY(writeTestFile(workbook, "姓名,专业\n张三,计算机\n"));
     } else if (fixture == QLatin1String("truncated-workbook")) {
         QVERIFY(writeTestFile(workbook, readTestFile(workbook).left(3000)));
+    } else if (fixture == QLatin1String("truncated-template")) {
+        QVERIFY(writeTestFile(document, readTestFile(document).left(5000)));
     } else if (fixture == QLatin1String("text-template")) {
         QVERIFY(writeTestFile(document, "《姓名》\n"));
     } else if (fixture == QLatin1String("word2-template")) {

@@ -7,6 +7,7 @@
 #include "design/SettingsFile.h"
 #include "design/TemplateDesign.h"
 #include "designer/FaceMetrics.h"
+#include "merge/LineHeights.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -117,10 +118,13 @@ QByteArray threePageFlatOdt() {
 }
 
 // Where pdftotext puts the top of a horizontal box's first line: about the face's ascent above
-// a baseline that stands where a one-em line of the face puts it below the box's top.
+// a baseline that stands where the named face's single-spaced line puts it below the box's top.
 double expectedLineTop(const office::TextBoxDefinition& box) {
     const FaceMetrics face = FaceMetrics::of(QFont(box.fontName));
-    return box.top + box.fontSize * (face.ascent / (face.ascent + face.descent) - face.ascent);
+    const double baseline =
+        merge::LineHeights::horizontalEms(box.fontName, face.ascent, face.descent) *
+        merge::LineHeights::FixedLineAscent;
+    return box.top + box.fontSize * (baseline - face.ascent);
 }
 
 QList<office::TextBoxDefinition> expectedBoxes(const TemplateDesign& design) {
@@ -230,7 +234,7 @@ void TemplateBuilderTest::boxesStandWhereDesigned_data() {
 }
 
 // The text of every box starts (left), is centred (centre) or ends (right) where the design
-// puts it, and its first line stands where a one-em line of its face at the box's top puts it,
+// puts it, and its first line stands where the named face's line at the box's top puts it,
 // within 0.3 mm, on a page of the design's size.
 void TemplateBuilderTest::boxesStandWhereDesigned() {
     QFETCH(TemplateDesign, design);

@@ -19,6 +19,7 @@
 #include "designer/DesignerWindow.h"
 #include "designer/PreviewOverlay.h"
 #include "generate/MergeStage.h"
+#include "merge/LineHeights.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
@@ -26,6 +27,7 @@
 #include <QHash>
 #include <QMap>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -113,6 +115,19 @@ struct Measured {
     std::optional<QRectF> designer;
 };
 
+// How far the ink of `text` reaches above the baseline in the face that stands in for `face`,
+// in ems: the tallest of its glyphs.
+double inkAscentEms(const QString& face, const QString& text) {
+    QFont font(face);
+    constexpr int Measuring = 2000;
+    font.setPixelSize(Measuring);
+    const QRawFont raw = QRawFont::fromFont(font);
+    double ascent = 0;
+    for (quint32 glyph : raw.glyphIndexesForString(text))
+        ascent = std::max(ascent, -raw.boundingRect(glyph).top());
+    return ascent / Measuring;
+}
+
 QString rectText(const std::optional<QRectF>& r) {
     if (!r)
         return QStringLiteral("no ink");
@@ -134,8 +149,8 @@ private slots:
 
     void valueInkAgrees_data();
     void valueInkAgrees();
-    void horizontalValuesStartAtTheBoxTop_data();
-    void horizontalValuesStartAtTheBoxTop();
+    void emBoxStandsWhereTheNamedFacePutsIt_data();
+    void emBoxStandsWhereTheNamedFacePutsIt();
     void textOfSeveralLinesAgrees_data();
     void textOfSeveralLinesAgrees();
 
@@ -164,6 +179,8 @@ private:
     int m_merges = 0;
     // The largest difference found per face and orientation, for the summary.
     QMap<QString, double> m_worst;
+    // The largest em box difference per face and size, for the summary.
+    QMap<QString, double> m_emBoxWorst;
     // The boxes of several lines, one per face.
     std::optional<QList<Measured>> m_severalLines;
 };
@@ -189,6 +206,8 @@ void DesignerVersusPageTest::cleanupTestCase() {
     // The worst difference per face, for the record.
     for (auto it = m_worst.cbegin(); it != m_worst.cend(); ++it)
         qInfo("worst %s: %.2f mm", qPrintable(it.key()), it.value());
+    for (auto it = m_emBoxWorst.cbegin(); it != m_emBoxWorst.cend(); ++it)
+        qInfo("em box worst %s: %.2f mm", qPrintable(it.key()), it.value());
     m_word.reset();
     m_spreadsheet.reset();
     m_host.reset();
@@ -306,33 +325,44 @@ void DesignerVersusPageTest::valueInkAgrees() {
     QVERIFY2(difference <= Tolerance, qPrintable(both));
 }
 
-void DesignerVersusPageTest::horizontalValuesStartAtTheBoxTop_data() {
+void DesignerVersusPageTest::emBoxStandsWhereTheNamedFacePutsIt_data() {
     QTest::addColumn<QString>("face");
     QTest::addColumn<int>("size");
     for (const QString& face : DesignFontNames())
-        if (!isWestern(face))
-            for (int size = 0; size < Sizes.size(); ++size)
-                QTest::addRow("%s %s", qPrintable(face), qPrintable(Sizes[size].first))
-                    << face << size;
+        for (int size = 0; size < Sizes.size(); ++size)
+            QTest::addRow("%s %s", qPrintable(face), qPrintable(Sizes[size].first)) << face << size;
 }
 
-// A Chinese value's ink starts at its box's top, as in a one-em line of a Windows face (whose
-// ideographs reach within some 0.05 em of the line's top), not a quarter em or more below it.
-void DesignerVersusPageTest::horizontalValuesStartAtTheBoxTop() {
+// A value's em box (the stand-in face's typographic ascender above the baseline) stands where
+// the named Windows face's em box lies in a single-spaced Word line: for the GB faces, at the
+// line's (the box's) top. The em box is found from the printed ink: the ink's top lies as far
+// below the em box's top as the value's tallest glyph reaches below the stand-in's ascender.
+void DesignerVersusPageTest::emBoxStandsWhereTheNamedFacePutsIt() {
     QFETCH(QString, face);
     QFETCH(int, size);
+    const std::optional<merge::LineHeights::NamedFace> named = merge::LineHeights::namedFace(face);
+    QVERIFY(named);
     const QList<Measured>& measured = group(face, false);
     QCOMPARE(measured.size(), Sizes.size() * 3);
     const double em = Sizes[size].second * 25.4 / 72;
-    const double pixel = 1 / PixelsPerMillimetre;
+    const double inkAscent = inkAscentEms(face, isWestern(face) ? WesternValue : ChineseValue);
+    const double expected = named->lineAscent - named->emAscent;
     for (int alignment = 0; alignment < 3; ++alignment) {
         const std::optional<QRectF>& page = measured.at(size * 3 + alignment).page;
         QVERIFY(page);
         const double boxTop = boxOnPage(size, alignment, false).top();
-        QVERIFY2(std::abs(page->top() - boxTop) <= 0.06 * em + pixel,
-                 qPrintable(QStringLiteral("ink top %1 mm, box top %2 mm")
-                                .arg(page->top(), 0, 'f', 2)
-                                .arg(boxTop)));
+        const double emTop = page->top() - (named->standInEmAscent - inkAscent) * em - boxTop;
+        const double difference = emTop - expected * em;
+        m_emBoxWorst[face + QLatin1Char(' ') + Sizes[size].first] = std::max(
+            m_emBoxWorst.value(face + QLatin1Char(' ') + Sizes[size].first), std::abs(difference));
+        QVERIFY2(std::abs(difference) <= Tolerance,
+                 qPrintable(QStringLiteral("em box top %1 mm below the box top, the named face "
+                                           "puts it %2 mm below")
+                                .arg(emTop, 0, 'f', 2)
+                                .arg(expected * em, 0, 'f', 2)));
+        if (alignment == 0)
+            qInfo("em box %s %s: %.2f mm below the box top (named face: %.2f mm)", qPrintable(face),
+                  qPrintable(Sizes[size].first), emTop, expected * em);
     }
 }
 

@@ -68,7 +68,8 @@ void RunFailureTest::everyCauseEndsWithItsNumber_data() {
           RunFailureCause::PasswordProtected, RunFailureCause::Damaged, RunFailureCause::OldFormat,
           RunFailureCause::Locked, RunFailureCause::OutputNotWritable,
           RunFailureCause::OutputDiskFull, RunFailureCause::OutputUnusable,
-          RunFailureCause::WorkbookNotSaved, RunFailureCause::OfficeCannotStart})
+          RunFailureCause::WorkbookNotSaved, RunFailureCause::OfficeCannotStart,
+          RunFailureCause::OfficeStopped})
         QTest::newRow(qPrintable(QString::number(int(cause)))) << int(cause);
 }
 

@@ -22,6 +22,7 @@ public:
     // Closes the word processor, the spreadsheet and the office, in that order.
     void stop();
 
+    office::OfficeHost& host() { return *m_host; }
     office::WordProcessorApp& word() { return *m_word; }
     // The data workbook's path.
     const QString& workbook() const { return m_workbook; }
