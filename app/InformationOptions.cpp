@@ -19,7 +19,8 @@ const char* const HelpText =
     "\n"
     "程序文件夹：套打模板.doc、套打数据.xls 和 options.txt 所在的文件夹。\n"
     "可写时是程序所在的文件夹；程序装在只读的位置时（如 /usr/bin）\n"
-    "是用户的数据文件夹 ~/.local/share/Stencilry，首次启动时放入示例文件。\n"
+    "是“文档”文件夹中的 Stencilry（如 ~/文档/Stencilry），首次启动时放入示例文件；\n"
+    "已在用 ~/.local/share/Stencilry 的用户继续用它。主窗口显示程序文件夹，可直接打开。\n"
     "设计窗口的用户设置在 ~/.config/Stencilry/Stencilry.conf。\n"
     "\n"
     "不开窗口做同样的工作：stencilry-batch --help。\n";

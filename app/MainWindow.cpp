@@ -11,6 +11,7 @@
 #include "design/SettingsStore.h"
 #include "designer/DesignerWindow.h"
 #include "generate/DialogsClassPrompt.h"
+#include "generate/DocumentManifest.h"
 #include "generate/GenerationRun.h"
 #include "generate/GraduationPreparation.h"
 #include "generate/WrittenDocuments.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,8 +51,8 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     // Single fixed border: a title bar with the close button only.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    // Taller than the form by one row of buttons, for 打印 under 创建.
-    setFixedSize(3840 / TwipsPerPixel, 2400 / TwipsPerPixel);
+    // Taller than the form: 打印 under 创建, then the roster and the program folder.
+    setFixedSize(3840 / TwipsPerPixel, 3840 / TwipsPerPixel);
     addHelpKey(this, m_context.appFolder, HelpTopic::MainWindow);
 
     designerButton = named(new QPushButton(QStringLiteral("设置"), this), "cmdSetup");
@@ -88,6 +90,33 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     outputFolderLabel = named(new QLabel(QStringLiteral("套打文档保存位置"), this), "Label1");
     place(outputFolderLabel, 240, 840, 1455, 255);
 
+    rosterLabel = named(new QLabel(QStringLiteral("套打数据（名单）"), this), "rosterLabel");
+    place(rosterLabel, 240, 2400, 1935, 255);
+    rosterButton = named(new QPushButton(QStringLiteral("…"), this), "cmdRoster");
+    rosterButton->setToolTip(QStringLiteral("选择要合并的名单（.xls .xlsx .ods .csv .txt）"));
+    place(rosterButton, 2280, 2400, 375, 255);
+    rosterEdit = named(new QLineEdit(this), "rosterEdit");
+    rosterEdit->setReadOnly(true);
+    place(rosterEdit, 240, 2760, 2415, 360);
+    defaultRosterButton = named(new QPushButton(QStringLiteral("默认"), this), "cmdDefaultRoster");
+    defaultRosterButton->setToolTip(QStringLiteral("改用程序文件夹中的套打数据"));
+    place(defaultRosterButton, 2880, 2760, 735, 375);
+
+    programFolderLabel = named(new QLabel(this), "programFolderLabel");
+    place(programFolderLabel, 240, 3360, 2535, 255);
+    openProgramFolderButton =
+        named(new QPushButton(QStringLiteral("打开"), this), "cmdOpenProgramFolder");
+    openProgramFolderButton->setToolTip(
+        QStringLiteral("在文件管理器中打开程序文件夹（套打模板、套打数据和 options.txt 所在处）"));
+    place(openProgramFolderButton, 2880, 3300, 735, 375);
+    {
+        const QString folder = QDir::toNativeSeparators(m_context.appFolder);
+        programFolderLabel->setToolTip(folder);
+        programFolderLabel->setText(QStringLiteral("程序文件夹：") +
+                                    programFolderLabel->fontMetrics().elidedText(
+                                        folder, Qt::ElideMiddle, 2535 / TwipsPerPixel - 70));
+    }
+
     shrinkToFitAction = new QAction(QStringLiteral("过宽的内容自动缩小（最小至70%）"), this);
     shrinkToFitAction->setObjectName(QStringLiteral("shrinkToFitAction"));
     shrinkToFitAction->setCheckable(true);
@@ -104,6 +133,10 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     setTabOrder(printButton, cancelButton);
     setTabOrder(cancelButton, aboutButton);
     setTabOrder(aboutButton, outputFolderEdit);
+    setTabOrder(outputFolderEdit, rosterButton);
+    setTabOrder(rosterButton, rosterEdit);
+    setTabOrder(rosterEdit, defaultRosterButton);
+    setTabOrder(defaultRosterButton, openProgramFolderButton);
     designerButton->setFocus();
 
     connect(designerButton, &QPushButton::clicked, this, &MainWindow::openDesigner);
@@ -112,6 +145,9 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     connect(printButton, &QPushButton::clicked, this, &MainWindow::printDocuments);
     connect(cancelButton, &QPushButton::clicked, this, &MainWindow::cancel);
     connect(aboutButton, &QPushButton::clicked, this, &MainWindow::showAbout);
+    connect(rosterButton, &QPushButton::clicked, this, &MainWindow::chooseRoster);
+    connect(defaultRosterButton, &QPushButton::clicked, this, &MainWindow::useDefaultRoster);
+    connect(openProgramFolderButton, &QPushButton::clicked, this, &MainWindow::openProgramFolder);
 
     loadDocumentPaths();
 }
@@ -124,7 +160,52 @@ void MainWindow::loadDocumentPaths() {
         m_outputFolder = remembered;
         outputFolderEdit->setText(remembered);
         createButton->setEnabled(true);
+        findPrintableDocuments();
     }
+    // The roster chosen last time, when it is still there.
+    const QString roster = SettingsStore().dataFile();
+    if (!roster.isEmpty() && QFileInfo(roster).isFile())
+        m_chosenRoster = roster;
+    showRoster();
+}
+
+QString MainWindow::rosterPath() const {
+    return m_chosenRoster.isEmpty() ? m_documentPaths.at(DataWorkbookEntry) : m_chosenRoster;
+}
+
+void MainWindow::showRoster() {
+    rosterEdit->setText(rosterPath());
+    rosterEdit->setToolTip(rosterPath());
+    defaultRosterButton->setEnabled(!m_chosenRoster.isEmpty());
+}
+
+void MainWindow::chooseRoster() {
+    const QString start = QFileInfo(rosterPath()).absolutePath();
+    const QString chosen = m_context.dialogs.openFile(
+        QStringLiteral("选择套打数据"),
+        QStringLiteral("套打数据|*.xls;*.xlsx;*.ods;*.csv;*.txt|所有文件|*"), start);
+    if (chosen.isEmpty())
+        return;
+    m_chosenRoster = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+    SettingsStore().setDataFile(m_chosenRoster);
+    showRoster();
+}
+
+void MainWindow::useDefaultRoster() {
+    m_chosenRoster.clear();
+    SettingsStore().setDataFile(QString());
+    showRoster();
+}
+
+void MainWindow::openFolder(const QString& folder) {
+    if (m_openFolder)
+        m_openFolder(folder);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void MainWindow::openProgramFolder() {
+    openFolder(m_context.appFolder);
 }
 
 bool MainWindow::graduationMode() const {
@@ -149,6 +230,20 @@ void MainWindow::chooseOutputFolder() {
         SettingsStore().setOutputFolder(m_outputFolder);
     }
     m_outputFolder = outputFolderEdit->text();
+    findPrintableDocuments();
+}
+
+void MainWindow::findPrintableDocuments(const QStringList& writtenNow) {
+    QStringList documents;
+    for (const WrittenDocument& document : DocumentManifest::recognised(m_outputFolder))
+        documents << QDir::toNativeSeparators(
+            QDir(m_outputFolder).absoluteFilePath(document.fileName));
+    // What this run wrote, even when its list could not be kept.
+    for (const QString& path : writtenNow)
+        if (!documents.contains(path))
+            documents << path;
+    m_printable = documents;
+    printButton->setEnabled(!m_printable.isEmpty());
 }
 
 void MainWindow::startRun() {
@@ -166,22 +261,26 @@ void MainWindow::runGeneration() {
     // The office's own words for a failure go to the log, never into a message box.
     run.setLog([](const QString& text) { UserLog::append(text); });
     const DocumentTimes before = documentTimes(m_outputFolder);
-    run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
-             graduationMode(), shrinkToFitAction->isChecked()},
+    run.run({m_context.appFolder, m_documentPaths.at(0), rosterPath(), m_outputFolder,
+             graduationMode(), shrinkToFitAction->isChecked(), RecordChoice{}},
             *this);
-    const QStringList written = writtenDocuments(run.handover(), m_outputFolder, before);
-    if (!written.isEmpty()) {
-        m_printable = written;
-        printButton->setEnabled(true);
-    }
+    findPrintableDocuments(writtenDocuments(run.handover(), m_outputFolder, before));
     // The clerk's next step is the folder with the documents, when the run wrote any.
     if (run.documentsWritten() > 0 &&
-        m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
-        if (m_openFolder)
-            m_openFolder(m_outputFolder);
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(m_outputFolder));
+        m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes)
+        openFolder(m_outputFolder);
+}
+
+QMap<QString, QList<int>> MainWindow::findRecordPages(const QString& text) const {
+    QMap<QString, QList<int>> found;
+    for (const WrittenDocument& document : DocumentManifest::recognised(m_outputFolder)) {
+        const QString path =
+            QDir::toNativeSeparators(QDir(m_outputFolder).absoluteFilePath(document.fileName));
+        const QList<int> pages = document.pagesOf(text);
+        if (!pages.isEmpty() && m_printable.contains(path))
+            found.insert(path, pages);
     }
+    return found;
 }
 
 void MainWindow::printDocuments() {
@@ -196,6 +295,7 @@ void MainWindow::printDocuments() {
     setWindowTitle(caption);
     PrintDialog dialog(m_context.dialogs, m_context.office, documents,
                        PrintDesign::current(m_context.appFolder), this);
+    dialog.setRecordFinder([this](const QString& text) { return findRecordPages(text); });
     dialog.exec();
 }
 

@@ -5,6 +5,8 @@
 #include "generate/RunWindow.h"
 
 #include <QDialog>
+#include <QList>
+#include <QMap>
 #include <QStringList>
 
 #include <functional>
@@ -34,7 +36,8 @@ public:
 
     // The question asked after a run that wrote documents; Yes opens the output folder.
     static inline const QString OpenOutputQuestion = QStringLiteral("是否打开输出文件夹？");
-    // How the output folder is opened; by default with the desktop's file manager.
+    // How the output folder and the program folder are opened; by default with the desktop's
+    // file manager.
     using FolderOpener = std::function<void(const QString&)>;
     void setFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
 
@@ -44,6 +47,9 @@ public:
     // The folder the run writes into; empty until a folder has been chosen (or the one chosen
     // before, when it still exists).
     const QString& outputFolder() const { return m_outputFolder; }
+    // The roster a run merges: the one the clerk chose (remembered per user, while it exists),
+    // else the program folder's data workbook.
+    QString rosterPath() const;
     // The graduation tick: graduation-certificate mode.
     bool graduationMode() const;
     // The Chinese numerals 一 to 卅一 read by the roster preparation; built with the window.
@@ -57,8 +63,12 @@ public:
     // The run is over: the progress goes and the caption is restored; the window stays.
     void runEnded() override;
 
-    // The documents 打印 offers: those the last run that wrote any wrote.
+    // The documents 打印 offers: those Stencilry wrote into the output folder (this run or an
+    // earlier one) that are still as written.
     const QStringList& printableDocuments() const { return m_printable; }
+    // What the print dialog's 查找 asks: the pages of the records holding a value, by document,
+    // from the list of what Stencilry wrote into the output folder.
+    QMap<QString, QList<int>> findRecordPages(const QString& text) const;
 
     // The controls. Their object names are the form's own control names (cmdSetup, Check1,
     // cmdBrowse, cmdCreate, cmdCancel, cmdAbout, Text1, Label1; and cmdPrint), which tests look
@@ -72,6 +82,15 @@ public:
     QPushButton* aboutButton;
     QLineEdit* outputFolderEdit;
     QLabel* outputFolderLabel;
+    // The roster: its path, the button that chooses another, the one that goes back to the
+    // program folder's data workbook.
+    QLabel* rosterLabel;
+    QLineEdit* rosterEdit;
+    QPushButton* rosterButton;
+    QPushButton* defaultRosterButton;
+    // The program folder, shown, and the button that opens it in the file manager.
+    QLabel* programFolderLabel;
+    QPushButton* openProgramFolderButton;
     // In the window's context menu: the per-user choice to shrink values too wide for their
     // boxes (down to 70 %).
     QAction* shrinkToFitAction;
@@ -79,6 +98,9 @@ public:
 private slots:
     void openDesigner();
     void chooseOutputFolder();
+    void chooseRoster();
+    void useDefaultRoster();
+    void openProgramFolder();
     void startRun();
     void printDocuments();
     void cancel();
@@ -89,11 +111,15 @@ protected:
 
 private:
     void loadDocumentPaths();
+    void showRoster();
+    void findPrintableDocuments(const QStringList& writtenNow = {});
+    void openFolder(const QString& folder);
     void runGeneration();
 
     AppContext m_context;
     QStringList m_documentPaths;
     QString m_outputFolder;
+    QString m_chosenRoster; // empty: the program folder's data workbook
     QStringList m_printable;
     graduation::NumeralTable m_numeralTable;
     CreateRun m_createRun;

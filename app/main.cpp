@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     PrivateTempFolder::sweepAbandoned();
     QApplication app(argc, argv);
     installChineseTranslations(app);
-    // The name picks the user's data folder (~/.local/share/Stencilry) of an installed copy.
+    // The name picks the user's folders of an installed copy (~/文档/Stencilry, the log's folder).
     QApplication::setApplicationName(QStringLiteral("Stencilry"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stencilry.svg")));
     // Lets the desktop match the windows to the desktop entry invalid.stencilry.Stencilry.desktop.

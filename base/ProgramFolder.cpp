@@ -42,6 +42,16 @@ QString choose(const QString& executableFolder, bool executableFolderWritable,
     return executableFolder;
 }
 
+QString userFolder(const QString& documentsFolder, const QString& legacyDataFolder) {
+    const QDir legacy(legacyDataFolder);
+    bool used = legacy.exists(SeededMarker);
+    for (const QString& name : sampleNames())
+        used = used || legacy.exists(name);
+    if (used)
+        return legacyDataFolder;
+    return QDir(documentsFolder).filePath(QStringLiteral("Stencilry"));
+}
+
 bool seedOnce(const QString& dataFolder, const QString& samplesFolder) {
     const QDir data(dataFolder);
     if (!QDir().mkpath(dataFolder))
@@ -70,7 +80,8 @@ bool seedOnce(const QString& dataFolder, const QString& samplesFolder) {
 QString resolve() {
     const QString executableFolder = QCoreApplication::applicationDirPath();
     const QString userDataFolder =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        userFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     const QString folder =
         choose(executableFolder, QFileInfo(executableFolder).isWritable(), userDataFolder);
     if (folder != executableFolder)

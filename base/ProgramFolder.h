@@ -6,8 +6,10 @@
 // default settings file). A copy that runs from a folder of its own (a build or unpacked
 // folder) keeps them beside its executable. An installed copy cannot: its executable lies in a
 // read-only system folder (/usr/bin), and its shared files (help, samples) lie in
-// <prefix>/share/stencilry. It keeps them in the user's data folder (~/.local/share/Stencilry),
-// which is given the sample files at the first start.
+// <prefix>/share/stencilry. It keeps them where the clerk finds them in a file manager: the
+// folder "Stencilry" in the user's documents folder (~/文档/Stencilry, ~/Documents/Stencilry),
+// which is given the sample files at the first start. A user whose files already lie in the
+// hidden data folder earlier versions used (~/.local/share/Stencilry) keeps working there.
 namespace ProgramFolder {
 
 // The shared files of an installed copy whose executable lies in `executableFolder`
@@ -22,6 +24,10 @@ QString samplesFolder(const QString& executableFolder);
 // is installed; the executable's folder otherwise.
 QString choose(const QString& executableFolder, bool executableFolderWritable,
                const QString& userDataFolder);
+
+// The user's program folder of an installed copy: `legacyDataFolder` when it already holds the
+// program's files (an earlier version seeded it), else "Stencilry" in `documentsFolder`.
+QString userFolder(const QString& documentsFolder, const QString& legacyDataFolder);
 
 // Copies the sample settings file, workbook and template from `samplesFolder` into
 // `dataFolder` once: the first time only, and none over a file already there. Later starts

@@ -14,6 +14,7 @@
 #include "generate/MergeBatch.h"
 #include "generate/NumeralTable.h"
 #include "generate/RunFailure.h"
+#include "generate/TextRoster.h"
 #include "generate/WrittenDocuments.h"
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -117,9 +118,9 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
         const QFileInfo data(options->dataFile);
         const QString suffix = data.suffix().toLower();
         if (suffix != QLatin1String("xls") && suffix != QLatin1String("xlsx") &&
-            suffix != QLatin1String("ods")) {
-            err << QStringLiteral("数据工作簿须为 .xls、.xlsx 或 .ods 文件：") << options->dataFile
-                << Qt::endl;
+            suffix != QLatin1String("ods") && !TextRosterReader::isTextRoster(options->dataFile)) {
+            err << QStringLiteral("数据须为 .xls、.xlsx、.ods 工作簿或 .csv、.txt 名单：")
+                << options->dataFile << Qt::endl;
             return ExitUsage;
         }
         request.workbookPath = QDir::toNativeSeparators(data.absoluteFilePath());
@@ -131,13 +132,16 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
     request.outputFolder = QDir::toNativeSeparators(QDir(options->outputFolder).absolutePath());
     request.graduationMode = options->graduation;
     request.shrinkToFit = options->shrinkToFit;
+    request.records = options->records;
     // A folder that cannot be made is left to the run: its save failure is reported.
     QDir().mkpath(request.outputFolder);
 
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
     // The office is started only for a run that will get past its file check.
     std::unique_ptr<office::SpreadsheetApp> spreadsheet;
-    if (isOrdinaryFile(request.templatePath) && isOrdinaryFile(request.workbookPath)) {
+    // A text roster is read without the spreadsheet.
+    if (isOrdinaryFile(request.templatePath) && isOrdinaryFile(request.workbookPath) &&
+        !TextRosterReader::isTextRoster(request.workbookPath)) {
         try {
             spreadsheet = office->CreateSpreadsheetApp();
         } catch (const Failure& failure) {

@@ -4,7 +4,8 @@
 
 QString CreateOptions::synopsis() {
     return QStringLiteral("--out DIR [--app-folder DIR] [--data FILE] [--pdf] [--print PRINTER] "
-                          "[--shrink-to-fit] [--graduation --classes TEXT]");
+                          "[--shrink-to-fit] [--graduation --classes TEXT] [--find TEXT] "
+                          "[--records LIST]");
 }
 
 QList<QCommandLineOption> CreateOptions::options() {
@@ -14,7 +15,8 @@ QList<QCommandLineOption> CreateOptions::options() {
         {QStringLiteral("app-folder"), QStringLiteral("代替程序文件夹的文件夹"),
          QStringLiteral("DIR")},
         {QStringLiteral("data"),
-         QStringLiteral("要合并的数据工作簿（.xls、.xlsx 或 .ods），代替程序文件夹中的套打数据"),
+         QStringLiteral("要合并的数据：工作簿（.xls、.xlsx、.ods）或名单（.csv、."
+                        "txt），代替程序文件夹中的套打数据"),
          QStringLiteral("FILE")},
         {QStringLiteral("pdf"), QStringLiteral("另把每个生成的文档导出为旁边的 PDF")},
         {QStringLiteral("shrink-to-fit"),
@@ -24,6 +26,15 @@ QList<QCommandLineOption> CreateOptions::options() {
         {QStringLiteral("graduation"), QStringLiteral("毕业证打印（须与 --classes 同用）")},
         {QStringLiteral("classes"), QStringLiteral("要打印的班级，如 1,3,7-10"),
          QStringLiteral("TEXT")},
+        {QStringLiteral("find"),
+         QStringLiteral("补打：只合并某个值等于 TEXT 的记录（姓名、学号、身份证号……），"
+                        "文档名后加“(补打)”"),
+         QStringLiteral("TEXT")},
+        {QStringLiteral("records"),
+         QStringLiteral(
+             "补打：只合并这些记录，如 2,4-7（1 为第一条记录；毕业证打印时在所选班级中数），"
+             "文档名后加“(补打)”"),
+         QStringLiteral("LIST")},
     };
 }
 
@@ -46,11 +57,22 @@ std::optional<CreateOptions> CreateOptions::from(const QCommandLineParser& parse
         return std::nullopt;
     }
     for (const QString& name :
-         {QStringLiteral("app-folder"), QStringLiteral("data"), QStringLiteral("print")}) {
+         {QStringLiteral("app-folder"), QStringLiteral("data"), QStringLiteral("print"),
+          QStringLiteral("find"), QStringLiteral("records")}) {
         if (parser.isSet(name) && parser.value(name).isEmpty()) {
             error = QStringLiteral("选项 --%1 的值为空").arg(name);
             return std::nullopt;
         }
+    }
+    options.records.find = parser.value(QStringLiteral("find"));
+    if (parser.isSet(QStringLiteral("records"))) {
+        const QString list = parser.value(QStringLiteral("records"));
+        const std::optional<QList<int>> numbers = RecordChoice::parseNumbers(list);
+        if (!numbers) {
+            error = QStringLiteral("--records 须为记录号，如 2,4-7（1 为第一条记录）：") + list;
+            return std::nullopt;
+        }
+        options.records.numbers = *numbers;
     }
     return options;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generate/RecordChoice.h"
+
 #include <QCommandLineOption>
 #include <QList>
 #include <QString>
@@ -10,7 +12,7 @@ class QCommandLineParser;
 
 // The arguments of `stencilry-batch create`:
 //   --out DIR [--app-folder DIR] [--data FILE] [--pdf] [--shrink-to-fit] [--print PRINTER]
-//   [--graduation --classes TEXT]
+//   [--graduation --classes TEXT] [--find TEXT] [--records LIST]
 // --pdf, --shrink-to-fit and --graduation are switches; the others take one value each. --classes
 // belongs to
 // --graduation: either both are given or neither.
@@ -23,9 +25,11 @@ struct CreateOptions {
     QString printer;          // empty: nothing is printed
     bool graduation = false;
     QString classes;
+    RecordChoice records; // --find and --records: a reprint of some records
 
     static QString synopsis();
     static QList<QCommandLineOption> options();
-    // nullopt, with `error` set, for no --out, or --graduation and --classes not given together.
+    // nullopt, with `error` set, for no --out, --graduation and --classes not given together,
+    // or a --records list that names no record numbers.
     static std::optional<CreateOptions> from(const QCommandLineParser& parser, QString& error);
 };

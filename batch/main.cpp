@@ -54,8 +54,9 @@ void printToolHelp(QTextStream& out, const std::vector<std::unique_ptr<BatchComm
         << Qt::endl
         << "程序文件夹：套打模板.doc、套打数据.xls（或 .xlsx、.ods）和 options.txt\n"
            "所在的文件夹。可写时是程序所在的文件夹；\n"
-           "程序装在只读的位置时（如 /usr/bin）是用户的数据文件夹\n"
-           "~/.local/share/Stencilry，首次启动时放入示例文件。--app-folder 可另行指定。"
+           "程序装在只读的位置时（如 /usr/bin）是“文档”文件夹中的 Stencilry\n"
+           "（如 ~/文档/Stencilry），首次启动时放入示例文件；已在用\n"
+           "~/.local/share/Stencilry 的用户继续用它。--app-folder 可另行指定。"
         << Qt::endl
         << Qt::endl
         << "退出码：0 完成，1 报告了失败，2 用法错误，3 "

@@ -22,6 +22,7 @@ const QString PathKey = QStringLiteral("Stencilry/MySection/OptionsPath");
 const QString NameKey = QStringLiteral("Stencilry/MySection/OptionsName");
 const QString ShrinkKey = QStringLiteral("Stencilry/MySection/ShrinkToFit");
 const QString OutputFolderKey = QStringLiteral("Stencilry/MySection/OutputFolder");
+const QString DataFileKey = QStringLiteral("Stencilry/MySection/DataFile");
 const QString PrinterOffsetsGroup = QStringLiteral("Stencilry/PrinterOffsets");
 
 // The per-user store; at the first start that finds no store of ours but one an earlier version
@@ -87,6 +88,15 @@ QString SettingsStore::outputFolder() const {
 
 void SettingsStore::setOutputFolder(const QString& folder) {
     m_settings->setValue(OutputFolderKey, folder);
+    m_settings->sync();
+}
+
+QString SettingsStore::dataFile() const {
+    return m_settings->value(DataFileKey).toString();
+}
+
+void SettingsStore::setDataFile(const QString& path) {
+    m_settings->setValue(DataFileKey, path);
     m_settings->sync();
 }
 

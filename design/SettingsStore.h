@@ -43,6 +43,10 @@ public:
     // The main window's output folder of the last run (key OutputFolder); empty when none.
     QString outputFolder() const;
     void setOutputFolder(const QString& folder);
+    // The roster the clerk chose in the main window (key DataFile); empty for the program
+    // folder's data workbook.
+    QString dataFile() const;
+    void setDataFile(const QString& path);
     // The offset remembered for a printer ("x,y" millimetres, section
     // "Stencilry\PrinterOffsets", one key per printer); empty when there is none.
     QString printerOffset(const QString& printer) const;

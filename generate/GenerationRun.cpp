@@ -5,9 +5,12 @@
 #include "base/FolderRunLock.h"
 #include "base/SafeFileWriter.h"
 #include "generate/ClassPrompt.h"
+#include "generate/DocumentManifest.h"
 #include "generate/InputFileCheck.h"
+#include "generate/MergeBatch.h"
 #include "generate/MergeStage.h"
 #include "generate/RunWindow.h"
+#include "generate/TextRoster.h"
 #include "office/OfficeHost.h"
 
 #include <QDir>
@@ -40,6 +43,14 @@ RunFailureCause outputCause(std::int32_t number, const QString& folder) {
 }
 
 } // namespace
+
+QString graduationNeedsWorkbookText(const QString& rosterPath) {
+    return QStringLiteral("毕业证打印需要数据工作簿（.xls、.xlsx 或 .ods）中的“") + PrintSheetName +
+           QStringLiteral("”“") + AttachmentSheetName + QStringLiteral("”“") + ClassStatsSheetName +
+           QStringLiteral("”三个工作表；“") + QDir::toNativeSeparators(rosterPath) +
+           QStringLiteral(
+               "”是文本名单，不能用于毕业证打印。请选用数据工作簿，或取消“毕业证打印”。");
+}
 
 bool isOrdinaryFile(const QString& path) {
     const QFileInfo info(path);
@@ -84,6 +95,8 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     m_runFailure.reset();
     m_cancelled = false;
     m_documentsWritten = 0;
+    m_rosterRecords.reset();
+    m_chosenRecords.reset();
     auto say = [&](const QString& line) {
         if (m_progress)
             m_progress(line);
@@ -96,6 +109,23 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
                           Dialogs::Icon::Information);
         m_failure.reportIfAny(m_dialogs);
         return false;
+    }
+
+    // A text roster is read here, without the office: what it lacks stops the run before
+    // anything is started or written.
+    if (TextRosterReader::isTextRoster(request.workbookPath)) {
+        if (request.graduationMode) {
+            m_dialogs.message(graduationNeedsWorkbookText(request.workbookPath),
+                              Dialogs::Icon::Information);
+            return false;
+        }
+        TextRosterRead read = TextRosterReader::read(request.workbookPath);
+        if (!read.roster) {
+            m_dialogs.message(read.refusal, Dialogs::Icon::Information);
+            return false;
+        }
+        m_rosterRecords = office::SheetRecords{std::move(read.roster->fieldNames),
+                                               std::move(read.roster->records)};
     }
 
     // One run at a time on a program folder: another run's saved workbook must never become
@@ -194,6 +224,8 @@ bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
         ignored.step([&] { word->Quit(); });
         return true;
     }
+    if (m_rosterRecords)
+        return mergeTextRoster(request, word, reportProgress);
     m_failure.step([&] { required(m_spreadsheet).SetScreenUpdating(false); });
     m_failure.step([&] { required(m_spreadsheet).SetVisible(false); });
 
@@ -249,12 +281,24 @@ bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
 
     // A graduation run merges only records it saved: the file on disk is what the merge reads.
     const bool recordsOnDisk = !request.graduationMode || m_handover.workbookSaved;
+    // A reprint reads the records the merge would read, and keeps those it names.
+    if (!request.records.isEmpty() && m_handover.lastRow > 1 && !m_refusal && recordsOnDisk) {
+        say(QStringLiteral("查找要补打的记录"));
+        office::SheetRecords all;
+        if (m_failure.step([&] {
+                all = required(word).ReadMergeRecords(request.workbookPath, PrintSheetName);
+            }))
+            chooseRecords(request.records, std::move(all));
+        else
+            m_handover.lastRow = 0; // nothing is merged: the whole run is not what was asked
+    }
     if (m_handover.lastRow > 1 && !m_refusal && recordsOnDisk) {
         say(QStringLiteral("合并 %1 条记录").arg(m_handover.recordCount()));
         PendingFailure merge;
         m_report =
             MergeToDocuments(m_handover, word.get(), request.templatePath, request.workbookPath,
-                             request.outputFolder, merge, reportProgress, request.shrinkToFit);
+                             request.outputFolder, merge, reportProgress, request.shrinkToFit,
+                             m_chosenRecords ? &*m_chosenRecords : nullptr);
         if (!merge.isEmpty()) {
             m_failure.record(merge.number(), merge.description());
             if (isFileWriteFailure(merge.number()))
@@ -271,9 +315,93 @@ bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
         }
     }
 
+    if (!m_report.documentsSaved.isEmpty()) {
+        std::optional<office::SheetRecords> merged = m_chosenRecords;
+        if (!merged) {
+            // What the merge read, read again for the list of what lies on which page.
+            PendingFailure read;
+            read.step([&] {
+                merged = required(word).ReadMergeRecords(request.workbookPath, PrintSheetName);
+            });
+            if (!read.isEmpty())
+                log(QStringLiteral("未能记下文档中的记录：%1-%2")
+                        .arg(read.number())
+                        .arg(read.description()));
+        }
+        if (merged)
+            recordDocuments(request.outputFolder, *merged);
+    }
+
     m_failure.step([&] { required(word).Quit(); });
     word.reset();
     sheets = DataWorkbookSheets{};
     workbook.reset();
     return true;
+}
+
+bool GenerationRun::mergeTextRoster(const GenerationRequest& request,
+                                    std::unique_ptr<office::WordProcessorApp>& word,
+                                    const std::function<void(const RunProgress&)>& progress) {
+    m_handover.mergeFieldNames = m_rosterRecords->fieldNames;
+    m_handover.lastRow = std::int32_t(m_rosterRecords->records.size()) + 1;
+    if (!request.records.isEmpty() && !chooseRecords(request.records, *m_rosterRecords)) {
+        m_failure.step([&] { required(word).Quit(); });
+        word.reset();
+        return true;
+    }
+    progress(RunProgress{QStringLiteral("合并 %1 条记录").arg(m_handover.recordCount())});
+    PendingFailure merge;
+    m_report = MergeToDocuments(m_handover, word.get(), request.templatePath, request.workbookPath,
+                                request.outputFolder, merge, progress, request.shrinkToFit,
+                                m_chosenRecords ? &*m_chosenRecords : &*m_rosterRecords);
+    if (!merge.isEmpty()) {
+        m_failure.record(merge.number(), merge.description());
+        if (isFileWriteFailure(merge.number()))
+            setCause(outputCause(merge.number(), request.outputFolder), request.outputFolder);
+    }
+    recordDocuments(request.outputFolder, m_chosenRecords ? *m_chosenRecords : *m_rosterRecords);
+    m_failure.step([&] { required(word).Quit(); });
+    word.reset();
+    return true;
+}
+
+bool GenerationRun::chooseRecords(const RecordChoice& choice, office::SheetRecords all) {
+    all.records = all.records.mid(0, m_handover.recordCount());
+    const QList<int> numbers = choice.chosen(all.records);
+    if (numbers.isEmpty()) {
+        QStringList asked;
+        if (!choice.find.isEmpty())
+            asked << QStringLiteral("没有找到值为“%1”的记录").arg(choice.find);
+        if (!choice.numbers.isEmpty())
+            asked << QStringLiteral("所选的记录号不在 1 到 %1 之间").arg(all.records.size());
+        m_refusal = asked.join(QStringLiteral("，或")) + QStringLiteral("，没有生成文档。");
+        return false;
+    }
+    office::SheetRecords chosen{all.fieldNames, {}};
+    for (int number : numbers)
+        chosen.records.append(all.records[number - 1]);
+    m_handover = chosenHandover(m_handover, numbers);
+    m_chosenRecords = std::move(chosen);
+    return true;
+}
+
+void GenerationRun::recordDocuments(const QString& outputFolder,
+                                    const office::SheetRecords& merged) {
+    QList<WrittenDocument> documents;
+    for (const MergeBatch& batch : mergeBatches(m_handover)) {
+        if (!m_report.documentsSaved.contains(batch.fileName))
+            continue;
+        WrittenDocument document;
+        document.fileName = batch.fileName;
+        document.pagesPerRecord = m_report.pagesPerRecord;
+        document.fieldNames = merged.fieldNames;
+        document.records = merged.records.mid(batch.firstRecord - 1, batch.recordCount());
+        documents.append(document);
+    }
+    if (documents.isEmpty())
+        return;
+    // The documents are written: a list that cannot be kept only means they are not offered
+    // for printing after a restart.
+    if (const std::optional<Failure> failure = DocumentManifest::record(outputFolder, documents))
+        log(QStringLiteral("未能记下写出的文档：") + failure->text());
 }

@@ -3,11 +3,15 @@
 #include "base/PendingFailure.h"
 #include "generate/DataWorkbookStage.h"
 #include "generate/MergeReport.h"
+#include "generate/RecordChoice.h"
 #include "generate/RunFailure.h"
+#include "generate/RunProgress.h"
+#include "office/WordProcessor.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Dialogs;
@@ -23,10 +27,11 @@ inline const QString RunCompletedMessage = QStringLiteral("打印数据已生成
 struct GenerationRequest {
     QString appFolder;
     QString templatePath; // DocumentPaths entry 0
-    QString workbookPath; // DocumentPaths entry 1
+    QString workbookPath; // DocumentPaths entry 1, or the roster the clerk chose (.csv, .txt too)
     QString outputFolder;
     bool graduationMode = false;
     bool shrinkToFit = false; // values too wide for their boxes are set smaller
+    RecordChoice records;     // a reprint merges only these records (empty: every record)
 };
 
 // One click of Create: the file check, both office stages, and one closing message: the
@@ -75,10 +80,19 @@ public:
 private:
     // The office stages; false when the user cancelled the class prompt.
     bool work(const GenerationRequest& request, RunWindow& window);
+    // The merge of a text roster's records: no spreadsheet is involved.
+    bool mergeTextRoster(const GenerationRequest& request,
+                         std::unique_ptr<office::WordProcessorApp>& word,
+                         const std::function<void(const RunProgress&)>& progress);
     // The first cause the clerk can put right wins: what fails after it follows from it.
     void setCause(RunFailureCause cause, const QString& file = QString());
     // An input file the office would not open: locked, password, old format or damaged.
     void setInputCause(const QString& path, bool isDocument);
+    // Narrows the run to the records `choice` names among `all` (the print sheet's records);
+    // false, with the refusal set, when it names none.
+    bool chooseRecords(const RecordChoice& choice, office::SheetRecords all);
+    // Lists the documents this run saved, with their records, beside them.
+    void recordDocuments(const QString& outputFolder, const office::SheetRecords& merged);
     // The run's one closing message.
     void finish(RunWindow& window);
     void log(const QString& text) const;
@@ -98,7 +112,14 @@ private:
     std::optional<RunFailure> m_runFailure;
     bool m_cancelled = false;
     int m_documentsWritten = 0;
+    // The records of a text roster, read before any office work.
+    std::optional<office::SheetRecords> m_rosterRecords;
+    // A reprint's records, once chosen; the handover then names only them.
+    std::optional<office::SheetRecords> m_chosenRecords;
 };
+
+// Why a text roster cannot serve graduation mode, naming it.
+QString graduationNeedsWorkbookText(const QString& rosterPath);
 
 // An ordinary file at exactly this path: not a folder, not hidden.
 bool isOrdinaryFile(const QString& path);

@@ -1,5 +1,7 @@
 #include "generate/MergeBatch.h"
 
+#include "generate/WorkbookHandover.h"
+
 namespace {
 int cumulativeCount(const QString& entry) {
     return entry.mid(2).toInt();
@@ -17,5 +19,14 @@ QList<MergeBatch> mergeBatches(int recordCount, bool graduationMode,
         batches.append(MergeBatch{cumulativeCount(classBatchList[i - 1]) + 1,
                                   cumulativeCount(entry), entry.left(2) + QStringLiteral(".doc")});
     }
+    return batches;
+}
+
+QList<MergeBatch> mergeBatches(const WorkbookHandover& handover) {
+    QList<MergeBatch> batches =
+        mergeBatches(handover.recordCount(), handover.graduationMode, handover.classBatchList);
+    if (!handover.documentNameSuffix.isEmpty())
+        for (MergeBatch& batch : batches)
+            batch.fileName.insert(batch.fileName.size() - 4, handover.documentNameSuffix);
     return batches;
 }

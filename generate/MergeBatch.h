@@ -21,3 +21,7 @@ inline const QString AllRecordsDocumentName = QStringLiteral("套打文档(OK).d
 // cumulative(i - 1) + 1 to cumulative(i) of the class batch list and is named by code(i).
 QList<MergeBatch> mergeBatches(int recordCount, bool graduationMode,
                                const QStringList& classBatchList);
+
+struct WorkbookHandover;
+// The batches of a handover, named with its document name suffix.
+QList<MergeBatch> mergeBatches(const WorkbookHandover& handover);

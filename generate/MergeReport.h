@@ -15,6 +15,10 @@ struct MergeReport {
     QStringList unknownPlaceholders; // the names, each once, in the order met
     QList<office::MergeOverflow> overflows;
     bool templateContentLeftOut = false; // a template of several pages: only its boxes merged
+    // Not part of the message: the documents saved (file names, in batch order) and the pages
+    // each record fills (the template's pages).
+    QStringList documentsSaved;
+    int pagesPerRecord = 1;
 
     bool isEmpty() const {
         return unknownPlaceholders.isEmpty() && overflows.isEmpty() && !templateContentLeftOut;

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 QString placeholderText(const QString& fieldName) {
     return QStringLiteral("《") + fieldName + QStringLiteral("》");
 }
@@ -29,7 +31,7 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
                              const QString& templatePath, const QString& workbookPath,
                              const QString& outputFolder, PendingFailure& failure,
                              const std::function<void(const RunProgress&)>& progress,
-                             bool shrinkToFit) {
+                             bool shrinkToFit, const office::SheetRecords* records) {
     MergeReport report;
     RunProgress state;
     auto say = [&](const QString& line) {
@@ -44,8 +46,12 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
     std::shared_ptr<office::Document> mainDocument;
     if (!failure.step([&] { mainDocument = required(word).DocumentsAdd(templatePath); }) && word)
         return report; // a template that is no document: reported as such, nothing written
-    failure.step(
-        [&] { required(mainDocument).Merge().OpenDataSource(workbookPath, PrintSheetQuery); });
+    failure.step([&] {
+        if (records)
+            required(mainDocument).Merge().OpenRecords(workbookPath, *records);
+        else
+            required(mainDocument).Merge().OpenDataSource(workbookPath, PrintSheetQuery);
+    });
     failure.step([&] {
         report.unknownPlaceholders =
             unknownPlaceholders(required(mainDocument).TextBoxes(), handover.mergeFieldNames);
@@ -54,12 +60,12 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
     if (shrinkToFit)
         failure.step([&] { required(mainDocument).Merge().SetShrinkToFit(true); });
     failure.step([&] {
-        if (required(mainDocument).PageCount() == 1)
+        report.pagesPerRecord = std::max(1, required(mainDocument).PageCount());
+        if (report.pagesPerRecord == 1)
             mainDocument->GroupAllShapes();
     });
 
-    const QList<MergeBatch> batches =
-        mergeBatches(handover.recordCount(), handover.graduationMode, handover.classBatchList);
+    const QList<MergeBatch> batches = mergeBatches(handover);
     state.documentCount = batches.size();
     for (const MergeBatch& batch : batches)
         state.recordCount += batch.recordCount();
@@ -83,6 +89,7 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
         const QString path = QDir::toNativeSeparators(QDir(outputFolder).filePath(batch.fileName));
         if (failure.step([&] { result->SaveAs(path); })) {
             ++state.documentsWritten;
+            report.documentsSaved.append(batch.fileName);
             say(QStringLiteral("已写出 ") + batch.fileName);
         }
     }

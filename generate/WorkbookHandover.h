@@ -23,6 +23,8 @@ struct WorkbookHandover {
     bool workbookSaved = false;
     // Graduation mode: the save of the prepared workbook failed; the file is as it was.
     bool saveFailed = false;
+    // Put before ".doc" in the names of the documents (a reprint of some records).
+    QString documentNameSuffix;
 
     int recordCount() const { return lastRow > 1 ? lastRow - 1 : 0; }
 };

@@ -19,8 +19,7 @@ QStringList writtenDocuments(const WorkbookHandover& handover, const QString& fo
     QStringList written;
     if (handover.lastRow <= 1)
         return written;
-    for (const MergeBatch& batch :
-         mergeBatches(handover.recordCount(), handover.graduationMode, handover.classBatchList)) {
+    for (const MergeBatch& batch : mergeBatches(handover)) {
         const QFileInfo file(QDir(folder).filePath(batch.fileName));
         const bool fresh =
             !before.contains(batch.fileName) || before.value(batch.fileName) != file.lastModified();

@@ -74,6 +74,9 @@ public:
     virtual ~MailMerge() = default;
     // OpenDataSource(Name, SQLStatement)
     virtual void OpenDataSource(const QString& workbookPath, const QString& sqlStatement) = 0;
+    // The same with records already read (a text roster, or a chosen part of a sheet's records):
+    // the fields converted from now on name `sourcePath`, and the merge reads `records`.
+    virtual void OpenRecords(const QString& sourcePath, const SheetRecords& records) = 0;
     // Destination new document, SuppressBlankLines, FirstRecord..LastRecord, Execute(Pause false).
     // The result is a new open document of the application.
     virtual std::shared_ptr<Document> Execute(int firstRecord, int lastRecord) = 0;

@@ -76,6 +76,30 @@ PrintDialog::PrintDialog(Dialogs& dialogs, office::OfficeHost& office,
     pageRangeEdit->setPlaceholderText(QStringLiteral("全部页；或如 1-3,5"));
     pageRangeEdit->setToolTip(QStringLiteral("每份文档要打印的页，空着为全部页"));
 
+    // 查找: a record's pages by any of its values, across the documents.
+    findEdit = new QLineEdit(this);
+    findEdit->setObjectName(QStringLiteral("findEdit"));
+    findEdit->setPlaceholderText(QStringLiteral("姓名、学号、身份证号……"));
+    findEdit->setToolTip(QStringLiteral("只打印值与此相同的记录所在的页"));
+    findButton = new QPushButton(QStringLiteral("查找"), this);
+    findButton->setObjectName(QStringLiteral("findButton"));
+    findResultLabel = new QLabel(this);
+    findResultLabel->setObjectName(QStringLiteral("findResultLabel"));
+    findResultLabel->setWordWrap(true);
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(findEdit, 1);
+    findRow->addWidget(findButton);
+    for (QWidget* control : {static_cast<QWidget*>(findEdit), static_cast<QWidget*>(findButton),
+                             static_cast<QWidget*>(findResultLabel)})
+        control->setVisible(false);
+    connect(findButton, &QPushButton::clicked, this, &PrintDialog::findRecords);
+    connect(findEdit, &QLineEdit::returnPressed, this, &PrintDialog::findRecords);
+    // A range typed after a search is the clerk's own choice again.
+    connect(pageRangeEdit, &QLineEdit::textEdited, this, [this] {
+        m_foundPages.clear();
+        findResultLabel->clear();
+    });
+
     jobsLabel = new QLabel(this);
     jobsLabel->setObjectName(QStringLiteral("jobsLabel"));
     jobsLabel->setWordWrap(true);
@@ -87,6 +111,11 @@ PrintDialog::PrintDialog(Dialogs& dialogs, office::OfficeHost& office,
     form->addRow(QStringLiteral("份数："), copiesBox);
     form->addRow(QStringLiteral("文档："), documentList);
     form->addRow(QStringLiteral("页码范围："), pageRangeEdit);
+    form->addRow(QStringLiteral("查找："), findRow);
+    form->addRow(QString(), findResultLabel);
+    m_findLabel = form->labelForField(findRow);
+    if (m_findLabel)
+        m_findLabel->setVisible(false);
     form->addRow(QString(), jobsLabel);
 
     previewLabel = new QLabel(this);
@@ -210,9 +239,12 @@ void PrintDialog::printDocuments() {
         return;
     }
     QList<DocumentExports::Entry> chosen;
+    QStringList pages;
     for (int row = 0; row < documentList->count(); ++row)
-        if (documentList->item(row)->checkState() == Qt::Checked)
+        if (documentList->item(row)->checkState() == Qt::Checked) {
             chosen.append(m_documents.entries().at(row));
+            pages.append(m_foundPages.value(row, *ranges));
+        }
     if (chosen.isEmpty()) {
         m_dialogs.message(QStringLiteral("请勾选要打印的文档"));
         return;
@@ -222,10 +254,12 @@ void PrintDialog::printDocuments() {
 
     QStringList lines;
     DocumentPrinter sender(m_office, [&lines](const QString& line) { lines.append(line); });
-    const CupsPrinters::JobOptions options{copiesBox->value(), *ranges};
     const PrinterOffset offset = offsetOfPrinter();
-    for (const DocumentExports::Entry& entry : chosen)
-        sender.sendPdf(entry.pdf, QFileInfo(entry.document).fileName(), printer, offset, options);
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        const CupsPrinters::JobOptions options{copiesBox->value(), pages[i]};
+        sender.sendPdf(chosen[i].pdf, QFileInfo(chosen[i].document).fileName(), printer, offset,
+                       options);
+    }
     m_jobs.append(sender.jobs());
     QStringList numbers;
     for (const int job : m_jobs)
@@ -235,4 +269,52 @@ void PrintDialog::printDocuments() {
                            : QStringLiteral("已送出的作业：") + numbers.join(QStringLiteral("、")));
     m_dialogs.message(lines.join(QLatin1Char('\n')), Dialogs::Icon::Information);
     showPrinter();
+}
+
+void PrintDialog::setRecordFinder(RecordFinder finder) {
+    m_finder = std::move(finder);
+    for (QWidget* control :
+         {m_findLabel, static_cast<QWidget*>(findEdit), static_cast<QWidget*>(findButton),
+          static_cast<QWidget*>(findResultLabel)})
+        if (control)
+            control->setVisible(bool(m_finder));
+}
+
+QString PrintDialog::pagesToPrint(int row) const {
+    return m_foundPages.value(row, pageRanges(pageRangeEdit->text()).value_or(QString()));
+}
+
+void PrintDialog::findRecords() {
+    const QString text = findEdit->text().trimmed();
+    if (!m_finder || text.isEmpty())
+        return;
+    const QMap<QString, QList<int>> found = m_finder(text);
+    QMap<int, QString> chosen;
+    QStringList said;
+    const QList<DocumentExports::Entry>& entries = m_documents.entries();
+    for (int row = 0; row < entries.size(); ++row) {
+        const QList<int> pages = found.value(entries[row].document);
+        if (pages.isEmpty() || entries[row].pdf.isEmpty())
+            continue;
+        QStringList numbers;
+        for (const int page : pages)
+            numbers << QString::number(page);
+        chosen.insert(row, numbers.join(QLatin1Char(',')));
+        said << QStringLiteral("%1 第 %2 页")
+                    .arg(QFileInfo(entries[row].document).fileName(),
+                         numbers.join(QStringLiteral("、")));
+    }
+    if (chosen.isEmpty()) {
+        m_dialogs.message(QStringLiteral("列出的文档中没有值为“%1”的记录。").arg(text));
+        return;
+    }
+    // Exactly the found pages: the documents without them are not printed.
+    m_foundPages = chosen;
+    for (int row = 0; row < documentList->count(); ++row)
+        if (documentList->item(row)->flags() & Qt::ItemIsUserCheckable)
+            documentList->item(row)->setCheckState(chosen.contains(row) ? Qt::Checked
+                                                                        : Qt::Unchecked);
+    documentList->setCurrentRow(chosen.firstKey());
+    pageRangeEdit->clear();
+    findResultLabel->setText(QStringLiteral("将打印：") + said.join(QStringLiteral("；")));
 }

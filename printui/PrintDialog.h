@@ -6,6 +6,9 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMap>
+
+#include <functional>
 
 class Dialogs;
 class QComboBox;
@@ -34,6 +37,14 @@ public:
     // text is every page. CUPS's form of an accepted range, or nullopt.
     static std::optional<QString> pageRanges(const QString& text);
 
+    // The pages (from 1) of the records holding a value, by document path; given by the window
+    // that knows what the documents hold. Without one the dialog has no 查找.
+    using RecordFinder = std::function<QMap<QString, QList<int>>(const QString& text)>;
+    void setRecordFinder(RecordFinder finder);
+    // The pages a print sends of the document in `row`: what 查找 found there, else the range
+    // typed (empty: every page).
+    QString pagesToPrint(int row) const;
+
     QComboBox* printerBox;
     QLabel* printerStatusLabel;
     QLabel* printerOffsetLabel;
@@ -41,6 +52,9 @@ public:
     QSpinBox* copiesBox;
     QListWidget* documentList;
     QLineEdit* pageRangeEdit;
+    QLineEdit* findEdit;
+    QPushButton* findButton;
+    QLabel* findResultLabel;
     QLabel* previewLabel;
     QLabel* jobsLabel;
     QPushButton* printButton;
@@ -54,6 +68,7 @@ private slots:
     void showPreview();
     void lineUpPrinter();
     void printDocuments();
+    void findRecords();
 
 private:
     PrinterOffset offsetOfPrinter() const;
@@ -63,4 +78,7 @@ private:
     const DocumentExports& m_documents;
     PrintDesign m_design;
     QList<int> m_jobs;
+    RecordFinder m_finder;
+    QMap<int, QString> m_foundPages; // row -> the pages 查找 chose there
+    QWidget* m_findLabel = nullptr;
 };

@@ -50,6 +50,9 @@ public:
     void OpenDataSource(const QString& workbookPath, const QString& sqlStatement) override {
         m_merge->OpenDataSource(workbookPath, sqlStatement);
     }
+    void OpenRecords(const QString& sourcePath, const SheetRecords& records) override {
+        m_merge->OpenRecords(sourcePath, records);
+    }
     std::shared_ptr<Document> Execute(int firstRecord, int lastRecord) override {
         std::shared_ptr<Document> result = m_merge->Execute(firstRecord, lastRecord);
         if (result && m_sink)

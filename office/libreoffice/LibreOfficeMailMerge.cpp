@@ -106,20 +106,17 @@ public:
         if (!QFileInfo(workbookPath).isFile())
             throw Failure(FailureNumber::FileNotFound,
                           QStringLiteral("the data source %1 was not found").arg(workbookPath));
-        // The fields converted from now on name this source (see WriterTextFrames.h).
-        guarded(FailureNumber::CommandFailed, [&] {
-            Reference<lang::XMultiServiceFactory> factory(m_mainDocument, UNO_QUERY_THROW);
-            Reference<beans::XPropertySet> settings(
-                factory->createInstance("com.sun.star.text.DocumentSettings"), UNO_QUERY_THROW);
-            settings->setPropertyValue("CurrentDatabaseDataSource", Any(fileUrl(workbookPath)));
-            settings->setPropertyValue("CurrentDatabaseCommand", Any(toOUString(sheet)));
-            settings->setPropertyValue("CurrentDatabaseCommandType",
-                                       Any(sal_Int32(sdb::CommandType::TABLE)));
-        });
+        bindFields(workbookPath, sheet);
         QElapsedTimer timer;
         timer.start();
         m_records = MergeRecordsReader::read(m_session, workbookPath, sheet);
         trace("records", timer);
+    }
+
+    void OpenRecords(const QString& sourcePath, const SheetRecords& records) override {
+        m_records.reset();
+        bindFields(sourcePath, QFileInfo(sourcePath).completeBaseName());
+        m_records = merge::MergeRecords::fromRows(records.fieldNames, records.records);
     }
 
     std::shared_ptr<Document> Execute(int firstRecord, int lastRecord) override {
@@ -232,6 +229,19 @@ public:
     bool TemplateContentLeftOut() const override { return m_contentLeftOut; }
 
 private:
+    // The fields converted from now on name this source (see WriterTextFrames.h).
+    void bindFields(const QString& sourcePath, const QString& table) {
+        guarded(FailureNumber::CommandFailed, [&] {
+            Reference<lang::XMultiServiceFactory> factory(m_mainDocument, UNO_QUERY_THROW);
+            Reference<beans::XPropertySet> settings(
+                factory->createInstance("com.sun.star.text.DocumentSettings"), UNO_QUERY_THROW);
+            settings->setPropertyValue("CurrentDatabaseDataSource", Any(fileUrl(sourcePath)));
+            settings->setPropertyValue("CurrentDatabaseCommand", Any(toOUString(table)));
+            settings->setPropertyValue("CurrentDatabaseCommandType",
+                                       Any(sal_Int32(sdb::CommandType::TABLE)));
+        });
+    }
+
     std::shared_ptr<LibreOfficeSession> m_session;
     Reference<lang::XComponent> m_mainDocument;
     std::optional<merge::MergeRecords> m_records;

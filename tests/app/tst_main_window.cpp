@@ -130,14 +130,15 @@ void MainWindowTest::tabOrder() {
         w = w->nextInFocusChain();
     } while (w != m_form->designerButton);
     QCOMPARE(order, QStringList({"cmdSetup", "Check1", "cmdBrowse", "cmdCreate", "cmdPrint",
-                                 "cmdCancel", "cmdAbout", "Text1"}));
+                                 "cmdCancel", "cmdAbout", "Text1", "cmdRoster", "rosterEdit",
+                                 "cmdDefaultRoster", "cmdOpenProgramFolder"}));
 }
 
 void MainWindowTest::window() {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Stencilry"));
-    // The form's 3840 x 1920 twips and a row for 打印 under 创建.
-    QCOMPARE(m_form->minimumSize(), QSize(256, 160));
-    QCOMPARE(m_form->maximumSize(), QSize(256, 160));
+    // The form's 3840 twips wide; taller, for 打印 under 创建, the roster and the program folder.
+    QCOMPARE(m_form->minimumSize(), QSize(256, 256));
+    QCOMPARE(m_form->maximumSize(), QSize(256, 256));
     const Qt::WindowFlags flags = m_form->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));

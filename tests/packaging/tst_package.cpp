@@ -29,6 +29,7 @@ private slots:
     void programAnswersWithoutADisplay();
     void desktopEntryIsValid();
     void unpackedCopyRunsOnItsSamples();
+    void earlierUsersKeepTheirHiddenFolder();
 
 private:
     QTemporaryDir m_temporary;
@@ -43,6 +44,12 @@ struct Run {
     QString out;
     QString err;
 };
+
+bool writeFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() &&
+           file.flush();
+}
 
 Run run(const QString& program, const QStringList& arguments,
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
@@ -376,16 +383,21 @@ void PackageTest::desktopEntryIsValid() {
 }
 
 void PackageTest::unpackedCopyRunsOnItsSamples() {
-    // A user whose data folder does not exist yet: the first start gives it the samples.
+    // A new user of a Chinese desktop: the first start makes the program folder in the documents
+    // folder the desktop names, where a file manager shows it, and gives it the samples.
     const QDir home(m_temporary.filePath(QStringLiteral("home")));
     QVERIFY(home.mkpath(QStringLiteral(".local/share")));
+    QVERIFY(home.mkpath(QStringLiteral(".config")));
+    QVERIFY(home.mkpath(QStringLiteral("文档")));
+    QVERIFY(writeFile(home.filePath(QStringLiteral(".config/user-dirs.dirs")),
+                      "XDG_DOCUMENTS_DIR=\"$HOME/\xE6\x96\x87\xE6\xA1\xA3\"\n"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.absolutePath());
     environment.insert(QStringLiteral("XDG_DATA_HOME"),
                        home.filePath(QStringLiteral(".local/share")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
     const QString tool = m_root.filePath(QStringLiteral("usr/bin/stencilry-batch"));
-    const QDir data(home.filePath(QStringLiteral(".local/share/Stencilry")));
+    const QDir data(home.filePath(QStringLiteral("文档/Stencilry")));
     const QString out = m_temporary.filePath(QStringLiteral("输出"));
 
     const Run first =
@@ -416,6 +428,31 @@ void PackageTest::unpackedCopyRunsOnItsSamples() {
 
     const Run help = run(tool, {QStringLiteral("--version")}, environment);
     QCOMPARE(help.out, QStringLiteral("stencilry-batch " STENCILRY_VERSION "\n"));
+    QVERIFY(!home.exists(QStringLiteral(".local/share/Stencilry/套打模板.doc")));
+}
+
+void PackageTest::earlierUsersKeepTheirHiddenFolder() {
+    // A user of an earlier version has the program's files in the hidden data folder: they stay
+    // the program folder, and no second one appears in the documents folder.
+    const QDir home(m_temporary.filePath(QStringLiteral("earlier-home")));
+    const QDir data(home.filePath(QStringLiteral(".local/share/Stencilry")));
+    QVERIFY(data.mkpath(QStringLiteral(".")));
+    QVERIFY(QFile::copy(m_root.filePath(QStringLiteral("usr/share/stencilry/samples/套打模板.doc")),
+                        data.filePath(QStringLiteral("套打模板.doc"))));
+    QVERIFY(QFile::copy(m_root.filePath(QStringLiteral("usr/share/stencilry/samples/套打数据.xls")),
+                        data.filePath(QStringLiteral("套打数据.xls"))));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.absolutePath());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       home.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    const QString out = m_temporary.filePath(QStringLiteral("earlier-out"));
+    const Run first = run(m_root.filePath(QStringLiteral("usr/bin/stencilry-batch")),
+                          {QStringLiteral("create"), QStringLiteral("--out"), out}, environment);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
+    QVERIFY(first.err.contains(
+        QDir::toNativeSeparators(data.filePath(QStringLiteral("套打数据.xls")))));
+    QVERIFY(!home.exists(QStringLiteral("Documents/Stencilry")));
 }
 
 QTEST_GUILESS_MAIN(PackageTest)
