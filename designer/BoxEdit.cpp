@@ -35,6 +35,12 @@ BoxEdit::BoxEdit(int number, QWidget* parent) : QTextEdit(parent), m_number(numb
     setUndoRedoEnabled(false);
 }
 
+void BoxEdit::setText(const QString& text) {
+    setPlainText(text);
+    // Also when the box's signals are blocked while the text is shown.
+    applyLineHeight();
+}
+
 void BoxEdit::setVertical(bool vertical) {
     if (m_vertical == vertical)
         return;
