@@ -54,6 +54,7 @@ private slots:
     void pictureFromElsewhereIsCopiedOnSave_data();
     void pictureFromElsewhereIsCopiedOnSave();
     void pictureBesideTheSettingsStaysAsItIs();
+    void boxesLetTheFormShowThrough();
 
 private:
     std::unique_ptr<DesignerWindow> openDesigner();
@@ -157,6 +158,31 @@ void DesignerPictureTest::pictureBesideTheSettingsStaysAsItIs() {
     QCOMPARE(window->pictureName(), QStringLiteral("scan.bmp"));
     QCOMPARE(QDir(m_appFolder->path()).entryList(QDir::Files),
              (QStringList{QStringLiteral("options.txt"), QStringLiteral("scan.bmp")}));
+}
+
+void DesignerPictureTest::boxesLetTheFormShowThrough() {
+    const QString path = m_elsewhere->filePath(QStringLiteral("form.png"));
+    QVERIFY(formPicture().save(path, "PNG"));
+    auto window = openDesigner();
+    openPicture(*window, path);
+    // Box 1 lies over the rule; without text, so only its outline is drawn.
+    FieldBox box = window->document().design().boxes[0];
+    box.text.clear();
+    window->document().setBox(0, box, QStringLiteral("输入文字"));
+    const double ruleTwips =
+        PictureOrigin.y() + 17.0 / 646 * window->pictureHeightTwips(); // the rule's middle
+    QVERIFY(ruleTwips > box.top + 60 && ruleTwips < box.top + box.height - 60);
+
+    DesignSurface* surface = window->surface();
+    const QImage shown = surface->grab().toImage();
+    const QPoint onRule =
+        surface->twipsToScreen(QPointF(box.left + box.width / 2, ruleTwips)).toPoint();
+    const QPoint besideRule =
+        surface->twipsToScreen(QPointF(box.left + box.width / 2, ruleTwips + 120)).toPoint();
+    const double dpr = shown.devicePixelRatio();
+    QVERIFY2(qGray(shown.pixel(onRule * dpr)) < 60,
+             qPrintable(QString::number(qGray(shown.pixel(onRule * dpr)))));
+    QVERIFY(qGray(shown.pixel(besideRule * dpr)) > 200);
 }
 
 QTEST_MAIN(DesignerPictureTest)
