@@ -25,14 +25,21 @@ BoxEdit::BoxEdit(int number, QWidget* parent) : QTextEdit(parent), m_number(numb
     connect(this, &QTextEdit::textChanged, this, &BoxEdit::applyLineHeight);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    // A light veil instead of an opaque fill keeps the printed form visible under the box.
+    // See-through: only the outline and the text are drawn, so the line a box is aimed at stays
+    // visible under it.
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, QColor(255, 255, 255, 150));
+    pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, Qt::black);
     setPalette(pal);
     setToolTip(QString::number(number));
     // Undo and redo belong to the whole design, not to one box's text.
     setUndoRedoEnabled(false);
+}
+
+void BoxEdit::setText(const QString& text) {
+    setPlainText(text);
+    // Also when the box's signals are blocked while the text is shown.
+    applyLineHeight();
 }
 
 void BoxEdit::setVertical(bool vertical) {

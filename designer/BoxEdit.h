@@ -27,7 +27,7 @@ public:
     void setZoom(const SurfaceZoom& zoom);
 
     QString text() const { return toPlainText(); }
-    void setText(const QString& text) { setPlainText(text); }
+    void setText(const QString& text);
 
     QString fontName() const { return m_fontName; }
     void setFontName(const QString& name);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -45,6 +46,10 @@ DesignSurface::DesignSurface(QWidget* parent) : QWidget(parent) {
         box->setObjectName(QStringLiteral("Text1_%1").arg(slot));
         box->viewport()->installEventFilter(this);
         box->installEventFilter(this);
+        // showBox puts its text in with the box's signals blocked: what arrives here is the
+        // user's.
+        connect(box, &QTextEdit::textChanged, this,
+                [this, slot] { emit boxTextEdited(slot, m_boxes[slot]->text()); });
         m_boxes[slot] = box;
     }
     m_reread = new QTimer(this);
@@ -139,11 +144,17 @@ QImage DesignSurface::readPicture(const QString& path) const {
 void DesignSurface::showBox(int slot, const FieldBox& box) {
     BoxEdit* edit = m_boxes[slot];
     edit->setGeometryTwips(box.left, box.top, box.width, box.height);
-    if (edit->text() != box.text)
+    if (edit->text() != box.text) {
+        const QSignalBlocker shown(edit);
         edit->setText(box.text);
-    edit->setFontName(box.fontName);
-    edit->setFontSize(box.fontSize);
-    edit->setAlignment(box.alignment);
+    }
+    // A box the user is typing in keeps its cursor: only what differs is shown again.
+    if (edit->fontName() != box.fontName)
+        edit->setFontName(box.fontName);
+    if (!(edit->fontSize() == box.fontSize))
+        edit->setFontSize(box.fontSize);
+    if (edit->alignment() != box.alignment)
+        edit->setAlignment(box.alignment);
     edit->setVisible(box.visible);
 }
 
@@ -176,6 +187,7 @@ bool DesignSurface::boxMousePress(int index, Qt::MouseButton button, QPointF pos
     selectBox(index, false);
     box->viewport()->setCursor(cursorFor(zone));
     m_dragBox = index;
+    m_dragGeometry = {box->leftTwips(), box->topTwips(), box->widthTwips(), box->heightTwips()};
     box->setFocus(Qt::MouseFocusReason);
     return true;
 }
@@ -194,6 +206,7 @@ bool DesignSurface::boxMouseMove(int index, Qt::MouseButtons buttons, QPointF po
             return true;
         m_pendingMove = false;
         m_dragMode = DragMode::Move;
+        m_dragGeometry = {box->leftTwips(), box->topTwips(), box->widthTwips(), box->heightTwips()};
         box->viewport()->setCursor(cursorFor(BoxZone::LeftBand));
     }
     if (m_dragMode != DragMode::None) {
@@ -205,12 +218,11 @@ bool DesignSurface::boxMouseMove(int index, Qt::MouseButtons buttons, QPointF po
             endDrag(index);
             return true;
         }
-        const BoxGeometry before{box->leftTwips(), box->topTwips(), box->widthTwips(),
-                                 box->heightTwips()};
-        const DragStep step = dragStep(m_dragMode, before, m_dragAnchor, position);
+        const DragStep step = dragStep(m_dragMode, m_dragGeometry, m_dragAnchor, position);
         m_dragAnchor = step.anchor;
-        const BoxGeometry g =
+        m_dragGeometry =
             m_dragMode == DragMode::Move ? keepReachable(step.geometry) : step.geometry;
+        const BoxGeometry& g = m_dragGeometry;
         box->setGeometryTwips(g.left, g.top, g.width, g.height);
         return true;
     }
@@ -248,7 +260,7 @@ void DesignSurface::endDrag(int index) {
     m_dragMode = DragMode::None;
     m_dragBox = -1;
     if (mode != DragMode::None && dragged >= 0)
-        emit dragFinished(dragged, mode);
+        emit boxDragged(dragged, m_dragGeometry, mode);
 }
 
 void DesignSurface::selectBox(int slot, bool typing) {
@@ -307,7 +319,7 @@ bool DesignSurface::boxKeyPress(int slot, QKeyEvent* key) {
             const BoxGeometry g = keepReachable({box->leftTwips() + dx, box->topTwips() + dy,
                                                  box->widthTwips(), box->heightTwips()});
             box->setGeometryTwips(g.left, g.top, g.width, g.height);
-            emit boxNudged(slot);
+            emit boxNudged(slot, g);
             return true;
         }
     }

@@ -75,10 +75,13 @@ public:
 signals:
     // The mouse wheel turned with Ctrl held over a box; `at` is the pointer on the surface.
     void zoomWheel(int angleDelta, QPointF at);
-    // A drag of box `slot` has ended (the box may be where it was).
-    void dragFinished(int slot, DragMode mode);
-    // The arrow keys moved box `slot`.
-    void boxNudged(int slot);
+    // A drag of box `slot` has ended with the box at `geometry` (it may be where it was).
+    void boxDragged(int slot, BoxGeometry geometry, DragMode mode);
+    // The arrow keys moved box `slot` to `geometry`.
+    void boxNudged(int slot, BoxGeometry geometry);
+    // The user changed the text of box `slot` (typing, Delete); never sent for a text showBox
+    // puts in.
+    void boxTextEdited(int slot, const QString& text);
     // A box was pressed or reached with Tab.
     void selectionChanged(int slot);
 
@@ -117,6 +120,8 @@ private:
     DragMode m_dragMode = DragMode::None;
     int m_dragBox = -1;
     QPointF m_dragAnchor;
+    // The dragged box's geometry as the drag arithmetic has it so far.
+    BoxGeometry m_dragGeometry;
     // A press inside a box that was not selected: a move once the pointer goes on, else a click.
     bool m_pendingMove = false;
 

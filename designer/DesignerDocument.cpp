@@ -2,6 +2,7 @@
 
 #include "design/DecimalText.h"
 #include "design/PageGeometry.h"
+#include "design/PictureBeside.h"
 #include "design/SettingsFile.h"
 #include "design/SettingsStore.h"
 #include "designer/DesignCommand.h"
@@ -271,7 +272,23 @@ DesignerDocument::LoadReport DesignerDocument::reset() {
     return loadAsChange(m_settings.filePath(), QStringLiteral("重置"));
 }
 
+std::optional<Failure> DesignerDocument::keepPictureBeside(const QString& folder) {
+    if (m_state.picturePath.isEmpty() || m_state.design.pictureName == NoPictureName ||
+        !QFileInfo(m_state.picturePath).isFile())
+        return std::nullopt; // the built-in form, or a file gone since: the name stays
+    const PictureCopy copy = copyPictureInto(m_state.picturePath, folder);
+    if (copy.failure)
+        return copy.failure;
+    m_state.picturePath = QDir(folder).filePath(copy.name);
+    m_state.design.pictureName = copy.name;
+    return std::nullopt;
+}
+
 std::optional<Failure> DesignerDocument::saveTo(const QString& path) {
+    // The design names its picture by name alone: a picture from another folder goes beside
+    // the settings file, where the next load looks for it.
+    if (auto failure = keepPictureBeside(QFileInfo(path).absolutePath()))
+        return failure;
     m_snapshot.take(m_state.design);
     if (auto failure = SettingsFile::write(path, m_snapshot))
         return failure;

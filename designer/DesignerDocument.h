@@ -111,8 +111,10 @@ public:
     // file is missing, the binding moves but the design stays.
     LoadReport reset();
     // Writes the design to the current settings file / to `path` (then bound to it) / to `path`
-    // with the binding as it was; the design's box count must be 1 to 20. Returns the failure,
-    // if any, and then the file is as it was. A save makes the state clean.
+    // with the binding as it was; the design's box count must be 1 to 20. A picture opened from
+    // another folder is copied beside the file first (never over a different file: then under a
+    // new name, which the design takes). Returns the failure, if any, and then the file is as it
+    // was. A save makes the state clean.
     std::optional<Failure> save();
     std::optional<Failure> saveAs(const QString& path);
     std::optional<Failure> saveTo(const QString& path);
@@ -146,6 +148,9 @@ private:
     // Puts a whole state back (undo, redo).
     void restore(const DesignerState& state);
     QImage readPicture(const QString& path) const;
+    // Copies the picture into `folder` when it lies elsewhere (under a new name when a different
+    // file has its name) and names the copy in the design.
+    std::optional<Failure> keepPictureBeside(const QString& folder);
 
     QString m_appFolder;
     std::unique_ptr<SettingsStore> m_store;

@@ -201,32 +201,27 @@ void DesignerWindow::connectDocument() {
     connect(m_document, &DesignerDocument::modifiedChanged, this, &DesignerWindow::showCaption);
     connect(m_document, &DesignerDocument::settingsChanged, this, &DesignerWindow::showCaption);
     connect(m_document, &DesignerDocument::stateReplaced, this, &DesignerWindow::showState);
-    connect(m_document, &DesignerDocument::boxChanged, this, [this](int slot) {
-        // A box the user is typing in or dragging shows the change already.
-        if (m_boxGesture)
-            return;
-        const QScopedValueRollback showing(m_showing, true);
-        m_surface->showBox(slot, m_document->design().boxes[slot]);
-    });
+    // A box the user is typing in or dragging already shows the change: the surface shows
+    // again only what differs.
+    connect(m_document, &DesignerDocument::boxChanged, this,
+            [this](int slot) { m_surface->showBox(slot, m_document->design().boxes[slot]); });
     connect(m_document, &DesignerDocument::changed, this, &DesignerWindow::showPage);
 
     // What the user does, as edits of the document.
-    for (int slot = 0; slot < MaxBoxes; ++slot)
-        connect(boxes[slot], &QTextEdit::textChanged, this, [this, slot] {
-            if (m_showing)
-                return;
-            FieldBox box = m_document->design().boxes[slot];
-            box.text = boxes[slot]->text();
-            const QScopedValueRollback gesture(m_boxGesture, true);
-            m_document->setBox(slot, box, QStringLiteral("输入文字"), m_document->typingKey(slot));
-        });
-    connect(m_surface, &DesignSurface::dragFinished, this, [this](int slot, DragMode mode) {
-        takeBoxGeometry(slot, mode == DragMode::Move ? QStringLiteral("移动文本框")
-                                                     : QStringLiteral("调整文本框大小"));
+    connect(m_surface, &DesignSurface::boxTextEdited, this, [this](int slot, const QString& text) {
+        FieldBox box = m_document->design().boxes[slot];
+        box.text = text;
+        m_document->setBox(slot, box, QStringLiteral("输入文字"), m_document->typingKey(slot));
     });
+    connect(m_surface, &DesignSurface::boxDragged, this,
+            [this](int slot, BoxGeometry geometry, DragMode mode) {
+                placeBox(slot, geometry,
+                         mode == DragMode::Move ? QStringLiteral("移动文本框")
+                                                : QStringLiteral("调整文本框大小"));
+            });
     // A run of arrow keys on one box is one step.
-    connect(m_surface, &DesignSurface::boxNudged, this, [this](int slot) {
-        takeBoxGeometry(slot, QStringLiteral("移动文本框"), m_document->nudgeKey(slot));
+    connect(m_surface, &DesignSurface::boxNudged, this, [this](int slot, BoxGeometry geometry) {
+        placeBox(slot, geometry, QStringLiteral("移动文本框"), m_document->nudgeKey(slot));
     });
     connect(m_surface, &DesignSurface::selectionChanged, m_document,
             &DesignerDocument::endTypingSession);
@@ -245,16 +240,13 @@ void DesignerWindow::connectDocument() {
     connect(previewRecordSpin, &QSpinBox::valueChanged, m_preview, &DesignPreview::showRecord);
 }
 
-void DesignerWindow::takeBoxGeometry(int slot, const QString& text, int mergeKey) {
-    if (m_showing)
-        return;
+void DesignerWindow::placeBox(int slot, const BoxGeometry& geometry, const QString& text,
+                              int mergeKey) {
     FieldBox box = m_document->design().boxes[slot];
-    const BoxEdit* shown = boxes[slot];
-    box.left = shown->leftTwips();
-    box.top = shown->topTwips();
-    box.width = shown->widthTwips();
-    box.height = shown->heightTwips();
-    const QScopedValueRollback gesture(m_boxGesture, true);
+    box.left = geometry.left;
+    box.top = geometry.top;
+    box.width = geometry.width;
+    box.height = geometry.height;
     m_document->setBox(slot, box, text, mergeKey);
 }
 

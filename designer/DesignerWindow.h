@@ -156,8 +156,8 @@ private:
     // Shows the picture and the sizes the page gives the window, where they differ.
     void showPage();
     void setPictureTwips(int width, int height);
-    // A box as the surface shows it after a gesture, taken into the document.
-    void takeBoxGeometry(int slot, const QString& text, int mergeKey = -1);
+    // A box's new place from a gesture on the surface, taken into the document.
+    void placeBox(int slot, const BoxGeometry& geometry, const QString& text, int mergeKey = -1);
     // The page and offset fields hold text typed but not yet taken into the design (the field
     // was not left, or refused it).
     bool fieldsPending() const;
@@ -186,9 +186,7 @@ private:
     DesignPreview* m_preview = nullptr;
     DesignView* m_view = nullptr;
 
-    // The controls are showing the document, not being edited by the user.
+    // The panel's controls are showing the document, not being edited by the user.
     bool m_showing = true;
-    // A box's own gesture (typing, a drag) is being taken into the document.
-    bool m_boxGesture = false;
     bool m_closing = false; // being destroyed
 };
