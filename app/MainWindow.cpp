@@ -12,7 +12,7 @@
 #include "designer/DesignerWindow.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GenerationRun.h"
-#include "generate/GraduationStage.h"
+#include "generate/GraduationPreparation.h"
 #include "generate/WrittenDocuments.h"
 #include "print/DocumentExports.h"
 #include "printui/PrintDesign.h"
@@ -217,7 +217,7 @@ void MainWindow::endProgress() {
         m_progressDialog->hide();
 }
 
-void MainWindow::closeWindow() {
+void MainWindow::runEnded() {
     endProgress();
     if (windowTitle().endsWith(BusyCaptionSuffix))
         setWindowTitle(windowTitle().chopped(BusyCaptionSuffix.size()));

@@ -25,7 +25,7 @@ class MainWindow : public QDialog, public RunWindow {
 public:
     // What Create does, when set instead of the generation run. It gets the window to read
     // outputFolder() and graduationMode() from, to extend the caption while it works and to end
-    // the run (closeWindow()) when it is done.
+    // the run (runEnded()) when it is done.
     using CreateRun = std::function<void(MainWindow&)>;
 
     explicit MainWindow(const AppContext& context, QWidget* parent = nullptr);
@@ -55,7 +55,7 @@ public:
     void showProgress(const RunProgress& progress) override;
     void endProgress() override;
     // The run is over: the progress goes and the caption is restored; the window stays.
-    void closeWindow() override;
+    void runEnded() override;
 
     // The documents 打印 offers: those the last run that wrote any wrote.
     const QStringList& printableDocuments() const { return m_printable; }

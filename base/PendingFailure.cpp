@@ -3,6 +3,10 @@
 #include "base/Dialogs.h"
 #include "base/Failure.h"
 
+void throwObjectRequired() {
+    throw Failure::of(FailureNumber::ObjectRequired);
+}
+
 void PendingFailure::record(std::int32_t number, const QString& description) {
     m_number = number;
     m_description = description;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 
 class Dialogs;
 
@@ -46,3 +47,19 @@ private:
 // "运行时错误：<number>-<description>" CR LF "请联系作者！", OK button, no icon.
 QString runTimeErrorText(std::int32_t number, const QString& description);
 void ReportRunTimeError(Dialogs& dialogs, std::int32_t number, const QString& description);
+
+// Inside a step: the object an earlier step made, or the failure of a step that needs an object
+// an earlier failed step never made (424).
+[[noreturn]] void throwObjectRequired();
+
+template <class T> T& required(T* object) {
+    if (!object)
+        throwObjectRequired();
+    return *object;
+}
+template <class T> T& required(const std::shared_ptr<T>& object) {
+    return required(object.get());
+}
+template <class T> T& required(const std::unique_ptr<T>& object) {
+    return required(object.get());
+}

@@ -175,12 +175,7 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
     graduation::FixedClassPrompt prompt(options->classes);
     if (options->graduation) {
         const int year = QDate::currentDate().year();
-        generation.setGraduationPreparation([&, year](const DataWorkbookSheets& sheets, int lastRow,
-                                                      int lastColumn, PendingFailure& failure) {
-            return graduation::prepareGraduation(
-                {sheets.print.get(), sheets.attachment.get(), sheets.classStats.get()}, lastRow,
-                lastColumn, prompt, failure, numerals, year);
-        });
+        generation.setGraduationPreparation(graduationStage(prompt, numerals, year));
     }
 
     const DocumentTimes before = documentTimes(request.outputFolder);

@@ -7,11 +7,11 @@ class HeadlessRunWindow : public RunWindow {
 public:
     QString caption() const override { return m_caption; }
     void setCaption(const QString& caption) override { m_caption = caption; }
-    void closeWindow() override { m_closed = true; }
+    void runEnded() override { m_ended = true; }
 
-    bool closed() const { return m_closed; }
+    bool ended() const { return m_ended; }
 
 private:
     QString m_caption = QStringLiteral("Stencilry");
-    bool m_closed = false;
+    bool m_ended = false;
 };

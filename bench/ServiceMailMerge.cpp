@@ -52,6 +52,8 @@ Times run(office::WordProcessorApp& word, const QString& templatePath, const QSt
     const auto session = office::lo::LibreOfficeSession::current();
     if (!session)
         throw Failure(FailureNumber::ServerUnavailable, QStringLiteral("no office session"));
+    // The whole merge is one office call (XJob::execute), far longer than the usual call limit.
+    const office::lo::OfficeCallScope longCall(CallLimit);
     return office::lo::guarded(FailureNumber::CommandFailed, [&] {
         return runGuarded(word, templatePath, workbookPath, outputPath, workFolder, *session);
     });

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <optional>
+
 namespace {
 
 struct OfficeUsage {
@@ -203,12 +205,19 @@ int main(int argc, char** argv) {
         QList<Row> scaleRows;
         for (int run = 0; run < repeat; ++run)
             scaleRows << ours(scale, run);
+        // LibreOffice's own merge of the same records, in the same run, under its own call limit.
         Row serviceRow;
+        std::optional<Failure> serviceFailure;
         if (!parser.isSet(noServiceOption)) {
-            serviceRow = runService(*word, templatePath, workbook(records),
-                                    folder.filePath(QStringLiteral("service%1.doc").arg(records)),
-                                    folder.path(), records);
-            print(out, serviceRow);
+            try {
+                serviceRow =
+                    runService(*word, templatePath, workbook(records),
+                               folder.filePath(QStringLiteral("service%1.doc").arg(records)),
+                               folder.path(), records);
+                print(out, serviceRow);
+            } catch (const Failure& error) {
+                serviceFailure = error;
+            }
         }
 
         // Each size's fastest run: what the machine's other load added least to.
@@ -243,10 +252,18 @@ int main(int argc, char** argv) {
                    .arg(records)
                    .arg(best / total(smallRow), 0, 'f', 2)
             << Qt::endl;
-        if (!parser.isSet(noServiceOption))
-            out << QStringLiteral("LibreOffice MailMerge on %1 records: %2 s, %3x ours")
+        if (serviceFailure)
+            out << QStringLiteral("LibreOffice MailMerge on %1 records did not complete: %2-%3")
+                       .arg(records)
+                       .arg(serviceFailure->number())
+                       .arg(serviceFailure->description())
+                << Qt::endl;
+        else if (!parser.isSet(noServiceOption))
+            out << QStringLiteral("LibreOffice MailMerge on the same %1 records: %2 s against our "
+                                  "best %3 s: %4x ours")
                        .arg(records)
                        .arg(total(serviceRow), 0, 'f', 2)
+                       .arg(best, 0, 'f', 2)
                        .arg(total(serviceRow) / best, 0, 'f', 1)
                 << Qt::endl;
         out << QStringLiteral("soffice RSS after the %1 runs on %2 records: ")

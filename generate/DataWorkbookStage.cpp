@@ -5,10 +5,6 @@
 #include "generate/ClassPrompt.h"
 #include "office/Spreadsheet.h"
 
-void throwObjectRequired() {
-    throw Failure::of(FailureNumber::ObjectRequired);
-}
-
 namespace {
 QString headerText(const office::CellValue& value) {
     if (!value.isValid() || value.isNull())

@@ -1,32 +1,12 @@
 #pragma once
 
+#include "generate/DataWorkbookSheets.h"
 #include "generate/WorkbookHandover.h"
-
-#include <functional>
-#include <memory>
 
 class PendingFailure;
 namespace office {
 class Workbook;
-class Worksheet;
 } // namespace office
-
-inline const QString PrintSheetName = QStringLiteral("打印");
-inline const QString AttachmentSheetName = QStringLiteral("附件(毕业证专用)");
-inline const QString ClassStatsSheetName = QStringLiteral("分班统计(毕业证专用)");
-
-// The three worksheets of the data workbook; a slot stays empty when its look-up failed.
-struct DataWorkbookSheets {
-    std::shared_ptr<office::Worksheet> print;
-    std::shared_ptr<office::Worksheet> attachment;
-    std::shared_ptr<office::Worksheet> classStats;
-};
-
-// Graduation-certificate preparation of the roster and the print sheet; returns the class
-// batch list. It records its own failures and goes on as far as its rules allow.
-using GraduationPreparation =
-    std::function<QStringList(const DataWorkbookSheets& sheets, int attachmentLastRow,
-                              int attachmentLastColumn, PendingFailure& failure)>;
 
 // The spreadsheet stage of a generation run: looks up the sheets, lets graduation mode
 // prepare them, reads what the merge needs and closes the workbook. Every step that fails is
@@ -38,18 +18,3 @@ using GraduationPreparation =
 WorkbookHandover PrepareDataWorkbook(office::Workbook* workbook, bool graduationMode,
                                      const GraduationPreparation& graduation,
                                      DataWorkbookSheets& sheets, PendingFailure& failure);
-
-// Throws the failure of a step that needs an object an earlier failed step never made.
-[[noreturn]] void throwObjectRequired();
-
-template <class T> T& required(T* object) {
-    if (!object)
-        throwObjectRequired();
-    return *object;
-}
-template <class T> T& required(const std::shared_ptr<T>& object) {
-    return required(object.get());
-}
-template <class T> T& required(const std::unique_ptr<T>& object) {
-    return required(object.get());
-}

@@ -168,7 +168,7 @@ void GenerationRun::finish(RunWindow& window) {
             m_dialogs.message(text, Dialogs::Icon::None);
     }
     window.endProgress();
-    window.closeWindow();
+    window.runEnded();
 }
 
 bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {

@@ -7,31 +7,26 @@
 #include "generate/ClassBatchPlan.h"
 #include "generate/ClassPrompt.h"
 #include "generate/PrintSheetLayout.h"
+#include "office/Spreadsheet.h"
 
 namespace graduation {
 namespace {
-office::Worksheet& sheet(office::Worksheet* worksheet) {
-    if (!worksheet)
-        throw Failure::of(FailureNumber::ObjectRequired);
-    return *worksheet;
-}
-
 void clearAll(office::Worksheet& worksheet) {
     worksheet.ClearContents({1, 1, worksheet.RowsCount(), worksheet.ColumnsCount()});
 }
 } // namespace
 
-QStringList prepareGraduation(const GraduationSheets& sheets, int attachmentLastRow,
+QStringList prepareGraduation(const DataWorkbookSheets& sheets, int attachmentLastRow,
                               int attachmentLastCol, ClassPrompt& prompt, PendingFailure& failure,
                               const NumeralTable& numerals, int currentYear) {
     failure.step([&] {
-        AttachmentPreparation(sheet(sheets.attachment), attachmentLastRow, attachmentLastCol,
+        AttachmentPreparation(required(sheets.attachment), attachmentLastRow, attachmentLastCol,
                               numerals, currentYear, failure);
     });
 
     QList<int> classStartRows{2};
     const bool rosterRead = failure.step([&] {
-        office::Worksheet& roster = sheet(sheets.attachment);
+        office::Worksheet& roster = required(sheets.attachment);
         if (attachmentLastRow < 2)
             return;
         // Rows without a class lie below the classes after the preparation's sort.
@@ -51,34 +46,43 @@ QStringList prepareGraduation(const GraduationSheets& sheets, int attachmentLast
     const ClassBatchPlan plan(classStartRows, picks);
 
     // A print sheet left protected by the last run must take the new records.
-    failure.step([&] { sheet(sheets.print).Unprotect(); });
-    failure.step([&] { clearAll(sheet(sheets.print)); });
+    failure.step([&] { required(sheets.print).Unprotect(); });
+    failure.step([&] { clearAll(required(sheets.print)); });
     failure.step([&] {
-        sheet(sheets.print)
-            .SetValues(1, 1, sheet(sheets.attachment).Values({1, 1, 1, attachmentLastCol}));
+        required(sheets.print)
+            .SetValues(1, 1, required(sheets.attachment).Values({1, 1, 1, attachmentLastCol}));
     });
     for (const ClassBatch& batch : plan.batches()) {
         failure.step([&] {
             const office::CellBlock records =
-                sheet(sheets.attachment)
+                required(sheets.attachment)
                     .Values({batch.firstRosterRow, 1, batch.lastRosterRow, attachmentLastCol});
-            sheet(sheets.print).SetValues(batch.firstPrintRow(), 1, records);
+            required(sheets.print).SetValues(batch.firstPrintRow(), 1, records);
         });
     }
 
     const office::CellBlock statistics = plan.statistics();
-    failure.step([&] { clearAll(sheet(sheets.classStats)); });
-    failure.step([&] { sheet(sheets.classStats).SetValue(1, 1, QStringLiteral("班级")); });
-    failure.step([&] { sheet(sheets.classStats).SetValue(1, 2, QStringLiteral("人数")); });
+    failure.step([&] { clearAll(required(sheets.classStats)); });
+    failure.step([&] { required(sheets.classStats).SetValue(1, 1, QStringLiteral("班级")); });
+    failure.step([&] { required(sheets.classStats).SetValue(1, 2, QStringLiteral("人数")); });
     if (!statistics.isEmpty())
-        failure.step([&] { sheet(sheets.classStats).SetValues(2, 1, statistics); });
+        failure.step([&] { required(sheets.classStats).SetValues(2, 1, statistics); });
     failure.step([&] {
-        sheet(sheets.classStats).SetValue(int(statistics.size()) + 2, 2, double(plan.total()));
+        required(sheets.classStats).SetValue(int(statistics.size()) + 2, 2, double(plan.total()));
     });
 
-    failure.step([&] { Page_Setup(sheet(sheets.print)); });
-    failure.step([&] { AutoSplitPage(sheet(sheets.print), 1); });
+    failure.step([&] { Page_Setup(required(sheets.print)); });
+    failure.step([&] { AutoSplitPage(required(sheets.print), 1); });
     return plan.batchList();
 }
 
 } // namespace graduation
+
+GraduationPreparation graduationStage(graduation::ClassPrompt& prompt,
+                                      const graduation::NumeralTable& numerals, int currentYear) {
+    return [&prompt, &numerals, currentYear](const DataWorkbookSheets& sheets, int lastRow,
+                                             int lastColumn, PendingFailure& failure) {
+        return graduation::prepareGraduation(sheets, lastRow, lastColumn, prompt, failure, numerals,
+                                             currentYear);
+    };
+}

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "generate/DataWorkbookSheets.h"
 #include "generate/NumeralTable.h"
-#include "office/Spreadsheet.h"
 
 #include <QStringList>
 
@@ -10,14 +10,6 @@ class PendingFailure;
 namespace graduation {
 
 class ClassPrompt;
-
-// The three worksheets of the data workbook; a sheet whose look-up failed is null, and every
-// step on it then fails.
-struct GraduationSheets {
-    office::Worksheet* print = nullptr;      // 打印
-    office::Worksheet* attachment = nullptr; // 附件(毕业证专用)
-    office::Worksheet* classStats = nullptr; // 分班统计(毕业证专用)
-};
 
 // The graduation-certificate preparation of the data workbook: prepares the master roster,
 // finds its classes, asks which to print, copies the header and those classes in the order
@@ -28,8 +20,13 @@ struct GraduationSheets {
 // Every step that fails is recorded in failure and the next step is taken. The prompt is asked
 // only when the roster could be read. A ClassSelectionRefused or ClassSelectionCancelled thrown by
 // the prompt passes out before the print and statistics sheets are touched.
-QStringList prepareGraduation(const GraduationSheets& sheets, int attachmentLastRow,
+QStringList prepareGraduation(const DataWorkbookSheets& sheets, int attachmentLastRow,
                               int attachmentLastCol, ClassPrompt& prompt, PendingFailure& failure,
                               const NumeralTable& numerals, int currentYear);
 
 } // namespace graduation
+
+// The graduation-certificate preparation as the spreadsheet stage calls it. `prompt` and
+// `numerals` must outlive the returned callback; `currentYear` dates the ages.
+GraduationPreparation graduationStage(graduation::ClassPrompt& prompt,
+                                      const graduation::NumeralTable& numerals, int currentYear);

@@ -15,5 +15,7 @@ public:
     // Called once when the run has ended, however it ended, after its closing message: what
     // showProgress put up goes away and the window takes input again.
     virtual void endProgress() {}
-    virtual void closeWindow() = 0;
+    // Called last, once the run has ended and its progress is gone: the window drops what marked
+    // it busy and is ready for the next run.
+    virtual void runEnded() = 0;
 };

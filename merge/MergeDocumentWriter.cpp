@@ -1,6 +1,7 @@
 #include "merge/MergeDocumentWriter.h"
 
 #include "base/OfficeUnits.h"
+#include "merge/PageAnchoredFrame.h"
 
 #include <QBuffer>
 #include <QMap>
@@ -33,85 +34,108 @@ QString alignment(TextAlignment alignment) {
     return QStringLiteral("start");
 }
 
-class Writer {
-public:
-    Writer(const MergeTemplate& t, const MergeLayout& l, const MergeRecords& r, const MergeFit* fit)
-        : m_template(t), m_layout(l), m_records(r), m_fit(fit) {
-        m_buffer.open(QIODevice::WriteOnly);
-        m_xml.setDevice(&m_buffer);
-        for (int b = 0; b < t.boxes.size(); ++b)
-            m_fieldColumn.append(
-                t.boxes[b].fieldName.isEmpty() ? -1 : r.fieldIndex(t.boxes[b].fieldName));
-    }
+// The automatic styles' names, shared by the styles and the body that uses them.
+QString paragraphStyle(int box, int paragraph) {
+    return QStringLiteral("P%1_%2").arg(box).arg(paragraph);
+}
 
-    QByteArray write(int first, int last) {
-        m_xml.writeStartDocument();
-        m_xml.writeStartElement(QStringLiteral("office:document"));
-        const std::pair<const char*, const char*> namespaces[] = {
-            {"office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
-            {"style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
-            {"text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0"},
-            {"table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
-            {"draw", "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"},
-            {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
-            {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
-        };
-        QSet<QString> declared;
-        for (const auto& [prefix, uri] : namespaces) {
-            m_xml.writeNamespace(QLatin1String(uri), QLatin1String(prefix));
-            declared.insert(QLatin1String(prefix));
+QString shrunkStyle(int box, double scale) {
+    return QStringLiteral("Z%1_%2").arg(box).arg(qRound(scale * 1000));
+}
+
+QString rowStyle(int height) {
+    return QStringLiteral("R%1").arg(height);
+}
+
+QString boxCellStyle(const MergeTableCell& cell, bool vertical) {
+    if (vertical)
+        return QStringLiteral("CV");
+    if (cell.paddingLeft == 0 && cell.paddingRight == 0)
+        return QStringLiteral("CB");
+    return QStringLiteral("CB%1_%2").arg(cell.paddingLeft).arg(cell.paddingRight);
+}
+
+// The rows of template page `p` in a running table, reaching down to the bottom of the text
+// area, or to the spacer paragraph when the table ends there: a filler row, or in a compact
+// layout the last row made taller.
+QList<MergeTableRow> rowsOfPage(const MergeLayout& layout, int p, bool lastOfTable) {
+    QList<MergeTableRow> rows = layout.pages[p].rows;
+    const int target = layout.textAreaHeight() - (lastOfTable ? layout.spacerHeight : 0);
+    int used = 0;
+    for (const MergeTableRow& row : rows)
+        used += row.height;
+    const int fill = target - used;
+    if (rows.isEmpty() || (fill >= MergeLayoutPlanner::MinimumCell && !layout.compact)) {
+        MergeTableRow filler;
+        filler.height = fill;
+        filler.cells.append(MergeTableCell{MergeTableCell::Gap, int(layout.columnWidths.size())});
+        rows.append(filler);
+    } else if (fill > 0) {
+        rows.last().height += fill;
+    }
+    return rows;
+}
+
+// The document's opening: its namespaces, ours and those the template's content uses.
+void startDocument(QXmlStreamWriter& xml, const MergeTemplateContent& content) {
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("office:document"));
+    const std::pair<const char*, const char*> namespaces[] = {
+        {"office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
+        {"style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
+        {"text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0"},
+        {"table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
+        {"draw", "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"},
+        {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
+        {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
+    };
+    QSet<QString> declared;
+    for (const auto& [prefix, uri] : namespaces) {
+        xml.writeNamespace(QLatin1String(uri), QLatin1String(prefix));
+        declared.insert(QLatin1String(prefix));
+    }
+    for (const auto& [prefix, uri] : content.namespaces())
+        if (!prefix.isEmpty() && !declared.contains(prefix)) {
+            xml.writeNamespace(uri, prefix);
+            declared.insert(prefix);
         }
-        for (const auto& [prefix, uri] : m_template.content.namespaces())
-            if (!prefix.isEmpty() && !declared.contains(prefix)) {
-                m_xml.writeNamespace(uri, prefix);
-                declared.insert(prefix);
-            }
-        m_xml.writeAttribute(QStringLiteral("office:version"), QStringLiteral("1.3"));
-        m_xml.writeAttribute(QStringLiteral("office:mimetype"),
-                             QStringLiteral("application/vnd.oasis.opendocument.text"));
+    xml.writeAttribute(QStringLiteral("office:version"), QStringLiteral("1.3"));
+    xml.writeAttribute(QStringLiteral("office:mimetype"),
+                       QStringLiteral("application/vnd.oasis.opendocument.text"));
+}
+
+// Everything before the body: font faces, common and automatic styles, the page and its master.
+class StyleWriter {
+public:
+    StyleWriter(QXmlStreamWriter& xml, const MergeTemplate& t, const MergeLayout& l,
+                const MergeFit* fit)
+        : m_xml(xml), m_template(t), m_layout(l), m_fit(fit) {}
+
+    void write() {
         writeFontFaces();
-        m_xml.writeStartElement(QStringLiteral("office:styles"));
-        m_template.content.writeCommonStyles(m_xml);
-        if (!m_template.content.hasCommonStyle(QStringLiteral("Frame")))
-            writeStyle(QStringLiteral("Frame"), QStringLiteral("graphic"));
-        m_xml.writeEndElement();
-        writeAutomaticStyles();
-        m_xml.writeStartElement(QStringLiteral("office:master-styles"));
-        m_xml.writeStartElement(QStringLiteral("style:master-page"));
-        m_xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("Standard"));
-        m_xml.writeAttribute(QStringLiteral("style:page-layout-name"), QStringLiteral("PM"));
+        writeCommonStyles();
+        m_xml.writeStartElement(QStringLiteral("office:automatic-styles"));
+        writeBoxStyles();
+        writeSpacerStyles();
+        writeCellStyles();
+        writeFrameStyles();
+        m_template.content.writeAutomaticStyles(m_xml);
         if (m_template.content.needsHeader()) {
-            m_xml.writeStartElement(QStringLiteral("style:header"));
-            m_template.content.writeHeader(m_xml);
-            m_xml.writeEndElement();
+            MergeTemplateContent::writeFrameStyle(m_xml);
+            writeTinyParagraphStyle(QStringLiteral("SH"), MergeTemplateContent::AnchorLineHeight,
+                                    false);
         }
+        writeTableStyles();
+        writePageLayout();
         m_xml.writeEndElement();
-        m_xml.writeEndElement();
-        m_xml.writeStartElement(QStringLiteral("office:body"));
-        m_xml.writeStartElement(QStringLiteral("office:text"));
-        if (m_layout.pageByPage) {
-            bool firstPage = true;
-            for (int record = first; record <= last; ++record)
-                for (int p = 0; p < m_layout.pages.size(); ++p) {
-                    writeSeparatePage(record, p, firstPage);
-                    firstPage = false;
-                }
-        } else {
-            writeRunningPages(first, last);
-        }
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();
-        m_xml.writeEndDocument();
-        return m_buffer.data();
+        writeMasterPage();
     }
 
 private:
-    void writeStyle(const QString& name, const QString& family) {
+    void startStyle(const QString& name, const QString& family) {
         m_xml.writeStartElement(QStringLiteral("style:style"));
         m_xml.writeAttribute(QStringLiteral("style:name"), name);
         m_xml.writeAttribute(QStringLiteral("style:family"), family);
-        m_xml.writeEndElement();
     }
 
     QString fontFace(const QString& family) { return m_fontFaces.value(family); }
@@ -138,10 +162,14 @@ private:
         m_xml.writeEndElement();
     }
 
-    void startStyle(const QString& name, const QString& family) {
-        m_xml.writeStartElement(QStringLiteral("style:style"));
-        m_xml.writeAttribute(QStringLiteral("style:name"), name);
-        m_xml.writeAttribute(QStringLiteral("style:family"), family);
+    void writeCommonStyles() {
+        m_xml.writeStartElement(QStringLiteral("office:styles"));
+        m_template.content.writeCommonStyles(m_xml);
+        if (!m_template.content.hasCommonStyle(QStringLiteral("Frame"))) {
+            startStyle(QStringLiteral("Frame"), QStringLiteral("graphic"));
+            m_xml.writeEndElement();
+        }
+        m_xml.writeEndElement();
     }
 
     // A merged value keeps to its one line: its line runs on past the box, on the side away
@@ -221,10 +249,6 @@ private:
         m_xml.writeEndElement();
     }
 
-    static QString shrunkStyle(int box, double scale) {
-        return QStringLiteral("Z%1_%2").arg(box).arg(qRound(scale * 1000));
-    }
-
     // The sizes of values set smaller to fit their boxes.
     void writeShrunkTextStyles() {
         if (!m_fit)
@@ -249,6 +273,15 @@ private:
         }
     }
 
+    // Each box's paragraphs, and the values shrunk to fit.
+    void writeBoxStyles() {
+        const QList<MergeBox>& boxes = m_template.boxes;
+        for (int b = 0; b < boxes.size(); ++b)
+            for (int p = 0; p < boxes[b].paragraphs.size(); ++p)
+                writeParagraphStyle(paragraphStyle(b, p), boxes[b], boxes[b].paragraphs[p].format);
+        writeShrunkTextStyles();
+    }
+
     // A paragraph that holds nothing and takes `height` twips (0: the gap cells' own).
     void writeTinyParagraphStyle(const QString& name, int height, bool pageBreak) {
         startStyle(name, QStringLiteral("paragraph"));
@@ -269,12 +302,10 @@ private:
         m_xml.writeEndElement();
     }
 
-    static QString boxCellStyle(const MergeTableCell& cell, bool vertical) {
-        if (vertical)
-            return QStringLiteral("CV");
-        if (cell.paddingLeft == 0 && cell.paddingRight == 0)
-            return QStringLiteral("CB");
-        return QStringLiteral("CB%1_%2").arg(cell.paddingLeft).arg(cell.paddingRight);
+    void writeSpacerStyles() {
+        writeTinyParagraphStyle(QStringLiteral("S0"), m_layout.spacerHeight, false);
+        writeTinyParagraphStyle(QStringLiteral("S1"), m_layout.spacerHeight, true);
+        writeTinyParagraphStyle(QStringLiteral("G"), 0, false);
     }
 
     void writeCellStyle(const QString& name, bool vertical, int paddingLeft = 0,
@@ -294,36 +325,8 @@ private:
         m_xml.writeEndElement();
     }
 
-    void writeFrameStyle(const QString& name, bool vertical) {
-        startStyle(name, QStringLiteral("graphic"));
-        m_xml.writeAttribute(QStringLiteral("style:parent-style-name"), QStringLiteral("Frame"));
-        m_xml.writeStartElement(QStringLiteral("style:graphic-properties"));
-        m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
-        m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
-        m_xml.writeAttribute(QStringLiteral("style:wrap"), QStringLiteral("run-through"));
-        m_xml.writeAttribute(QStringLiteral("style:run-through"), QStringLiteral("foreground"));
-        m_xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("from-top"));
-        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("page"));
-        m_xml.writeAttribute(QStringLiteral("style:horizontal-pos"), QStringLiteral("from-left"));
-        m_xml.writeAttribute(QStringLiteral("style:horizontal-rel"), QStringLiteral("page"));
-        m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
-        if (vertical)
-            m_xml.writeAttribute(QStringLiteral("style:writing-mode"), QStringLiteral("tb-rl"));
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();
-    }
-
-    void writeAutomaticStyles() {
-        m_xml.writeStartElement(QStringLiteral("office:automatic-styles"));
-        const QList<MergeBox>& boxes = m_template.boxes;
-        for (int b = 0; b < boxes.size(); ++b)
-            for (int p = 0; p < boxes[b].paragraphs.size(); ++p)
-                writeParagraphStyle(QStringLiteral("P%1_%2").arg(b).arg(p), boxes[b],
-                                    boxes[b].paragraphs[p].format);
-        writeShrunkTextStyles();
-        writeTinyParagraphStyle(QStringLiteral("S0"), m_layout.spacerHeight, false);
-        writeTinyParagraphStyle(QStringLiteral("S1"), m_layout.spacerHeight, true);
-        writeTinyParagraphStyle(QStringLiteral("G"), 0, false);
+    // Box cells (plain, vertical, and with the gaps they took in as padding) and gap cells.
+    void writeCellStyles() {
         writeCellStyle(QStringLiteral("CB"), false);
         writeCellStyle(QStringLiteral("CV"), true);
         QSet<QString> padded;
@@ -343,16 +346,19 @@ private:
         m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
         m_xml.writeEndElement();
         m_xml.writeEndElement();
-        writeFrameStyle(QStringLiteral("FR"), false);
-        writeFrameStyle(QStringLiteral("FV"), true);
+    }
 
-        m_template.content.writeAutomaticStyles(m_xml);
-        if (m_template.content.needsHeader()) {
-            MergeTemplateContent::writeFrameStyle(m_xml);
-            writeTinyParagraphStyle(QStringLiteral("SH"), MergeTemplateContent::AnchorLineHeight,
-                                    false);
-        }
+    // The floating boxes' frames, in front of the text.
+    void writeFrameStyles() {
+        using Layer = PageAnchoredFrame::Layer;
+        PageAnchoredFrame::writeStyle(m_xml,
+                                      {QStringLiteral("FR"), Layer::Foreground, false, false});
+        PageAnchoredFrame::writeStyle(m_xml,
+                                      {QStringLiteral("FV"), Layer::Foreground, true, false});
+    }
 
+    // The table, its columns and every row height the tables use.
+    void writeTableStyles() {
         const MergePageFrame& page = m_layout.page;
         startStyle(QStringLiteral("T"), QStringLiteral("table"));
         m_xml.writeStartElement(QStringLiteral("style:table-properties"));
@@ -380,7 +386,7 @@ private:
                 continue;
             }
             for (bool lastOfTable : {false, true})
-                for (const MergeTableRow& row : rowsOfPage(p, lastOfTable))
+                for (const MergeTableRow& row : rowsOfPage(m_layout, p, lastOfTable))
                     heights.append(row.height);
         }
         std::sort(heights.begin(), heights.end());
@@ -393,7 +399,10 @@ private:
             m_xml.writeEndElement();
             m_xml.writeEndElement();
         }
+    }
 
+    void writePageLayout() {
+        const MergePageFrame& page = m_layout.page;
         m_xml.writeStartElement(QStringLiteral("style:page-layout"));
         m_xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("PM"));
         m_xml.writeStartElement(QStringLiteral("style:page-layout-properties"));
@@ -424,9 +433,59 @@ private:
             m_xml.writeEndElement();
         }
         m_xml.writeEndElement();
+    }
+
+    void writeMasterPage() {
+        m_xml.writeStartElement(QStringLiteral("office:master-styles"));
+        m_xml.writeStartElement(QStringLiteral("style:master-page"));
+        m_xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("Standard"));
+        m_xml.writeAttribute(QStringLiteral("style:page-layout-name"), QStringLiteral("PM"));
+        if (m_template.content.needsHeader()) {
+            m_xml.writeStartElement(QStringLiteral("style:header"));
+            m_template.content.writeHeader(m_xml);
+            m_xml.writeEndElement();
+        }
+        m_xml.writeEndElement();
         m_xml.writeEndElement();
     }
 
+    QXmlStreamWriter& m_xml;
+    const MergeTemplate& m_template;
+    const MergeLayout& m_layout;
+    const MergeFit* m_fit;
+    QMap<QString, QString> m_fontFaces;
+};
+
+// The body: for each record, its pages as rows of running tables, or page by page with the
+// floating boxes' frames.
+class BodyWriter {
+public:
+    BodyWriter(QXmlStreamWriter& xml, const MergeTemplate& t, const MergeLayout& l,
+               const MergeRecords& r, const MergeFit* fit)
+        : m_xml(xml), m_template(t), m_layout(l), m_records(r), m_fit(fit) {
+        for (int b = 0; b < t.boxes.size(); ++b)
+            m_fieldColumn.append(
+                t.boxes[b].fieldName.isEmpty() ? -1 : r.fieldIndex(t.boxes[b].fieldName));
+    }
+
+    void write(int first, int last) {
+        m_xml.writeStartElement(QStringLiteral("office:body"));
+        m_xml.writeStartElement(QStringLiteral("office:text"));
+        if (m_layout.pageByPage) {
+            bool firstPage = true;
+            for (int record = first; record <= last; ++record)
+                for (int p = 0; p < m_layout.pages.size(); ++p) {
+                    writeSeparatePage(record, p, firstPage);
+                    firstPage = false;
+                }
+        } else {
+            writeRunningPages(first, last);
+        }
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
+private:
     // Text as ODF keeps it: runs of spaces, tabs and line breaks as elements.
     void writeText(const QString& text) {
         QString pending;
@@ -476,8 +535,7 @@ private:
         const MergeBox& b = m_template.boxes[box];
         if (!b.fieldName.isEmpty()) {
             m_xml.writeStartElement(QStringLiteral("text:p"));
-            m_xml.writeAttribute(QStringLiteral("text:style-name"),
-                                 QStringLiteral("P%1_0").arg(box));
+            m_xml.writeAttribute(QStringLiteral("text:style-name"), paragraphStyle(box, 0));
             const double scale = m_fit ? m_fit->scale(box, record) : 1.0;
             if (scale != 1.0) {
                 m_xml.writeStartElement(QStringLiteral("text:span"));
@@ -491,8 +549,7 @@ private:
         }
         for (int p = 0; p < b.paragraphs.size(); ++p) {
             m_xml.writeStartElement(QStringLiteral("text:p"));
-            m_xml.writeAttribute(QStringLiteral("text:style-name"),
-                                 QStringLiteral("P%1_%2").arg(box).arg(p));
+            m_xml.writeAttribute(QStringLiteral("text:style-name"), paragraphStyle(box, p));
             writeText(b.paragraphs[p].text);
             m_xml.writeEndElement();
         }
@@ -507,30 +564,6 @@ private:
     void writeCovered(int count) {
         for (int i = 0; i < count; ++i)
             m_xml.writeEmptyElement(QStringLiteral("table:covered-table-cell"));
-    }
-
-    static QString rowStyle(int height) { return QStringLiteral("R%1").arg(height); }
-
-    // The rows of template page `p` in a running table, reaching down to the bottom of the text
-    // area, or to the spacer paragraph when the table ends there: a filler row, or in a compact
-    // layout the last row made taller.
-    QList<MergeTableRow> rowsOfPage(int p, bool lastOfTable) const {
-        QList<MergeTableRow> rows = m_layout.pages[p].rows;
-        const int target = m_layout.textAreaHeight() - (lastOfTable ? m_layout.spacerHeight : 0);
-        int used = 0;
-        for (const MergeTableRow& row : rows)
-            used += row.height;
-        const int fill = target - used;
-        if (rows.isEmpty() || (fill >= MergeLayoutPlanner::MinimumCell && !m_layout.compact)) {
-            MergeTableRow filler;
-            filler.height = fill;
-            filler.cells.append(
-                MergeTableCell{MergeTableCell::Gap, int(m_layout.columnWidths.size())});
-            rows.append(filler);
-        } else if (fill > 0) {
-            rows.last().height += fill;
-        }
-        return rows;
     }
 
     void startTable(const QString& name) {
@@ -594,7 +627,7 @@ private:
             const bool lastOfTable =
                 n % MergeDocumentWriter::PagesPerTable == MergeDocumentWriter::PagesPerTable - 1 ||
                 n == total - 1;
-            writeRows(rowsOfPage(p, lastOfTable), record);
+            writeRows(rowsOfPage(m_layout, p, lastOfTable), record);
             if (lastOfTable) {
                 m_xml.writeEndElement();
                 writeSpacer(false);
@@ -609,21 +642,12 @@ private:
         writeSpacer(!firstPage);
         for (int box : tp.floatingBoxes) {
             const MergeBox& b = m_template.boxes[box];
-            m_xml.writeStartElement(QStringLiteral("draw:frame"));
-            m_xml.writeAttribute(QStringLiteral("draw:style-name"),
-                                 b.vertical ? QStringLiteral("FV") : QStringLiteral("FR"));
-            m_xml.writeAttribute(QStringLiteral("draw:name"),
-                                 QStringLiteral("M%1_%2").arg(record).arg(box));
-            m_xml.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("paragraph"));
-            m_xml.writeAttribute(QStringLiteral("svg:x"), points(b.rect.left));
-            m_xml.writeAttribute(QStringLiteral("svg:y"), points(b.rect.top));
-            m_xml.writeAttribute(QStringLiteral("svg:width"), points(b.rect.width));
-            m_xml.writeAttribute(QStringLiteral("svg:height"), points(b.rect.height));
-            m_xml.writeAttribute(QStringLiteral("draw:z-index"), QString::number(m_zIndex++));
-            m_xml.writeStartElement(QStringLiteral("draw:text-box"));
+            PageAnchoredFrame::start(m_xml,
+                                     b.vertical ? QStringLiteral("FV") : QStringLiteral("FR"),
+                                     QStringLiteral("M%1_%2").arg(record).arg(box), b.rect.left,
+                                     b.rect.top, b.rect.width, b.rect.height, m_zIndex++);
             writeBoxParagraphs(box, record);
-            m_xml.writeEndElement();
-            m_xml.writeEndElement();
+            PageAnchoredFrame::end(m_xml);
         }
         m_xml.writeEndElement();
         if (tp.rows.isEmpty())
@@ -633,14 +657,12 @@ private:
         m_xml.writeEndElement();
     }
 
+    QXmlStreamWriter& m_xml;
     const MergeTemplate& m_template;
     const MergeLayout& m_layout;
     const MergeRecords& m_records;
     const MergeFit* m_fit;
     QList<int> m_fieldColumn;
-    QMap<QString, QString> m_fontFaces;
-    QBuffer m_buffer;
-    QXmlStreamWriter m_xml;
     int m_zIndex = 0;
 };
 
@@ -649,8 +671,15 @@ private:
 QByteArray MergeDocumentWriter::write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
                                       const MergeRecords& records, int firstRecord, int lastRecord,
                                       const MergeFit* fit) {
-    Writer writer(mergeTemplate, layout, records, fit);
-    return writer.write(firstRecord, lastRecord);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    startDocument(xml, mergeTemplate.content);
+    StyleWriter(xml, mergeTemplate, layout, fit).write();
+    BodyWriter(xml, mergeTemplate, layout, records, fit).write(firstRecord, lastRecord);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return buffer.data();
 }
 
 } // namespace merge

@@ -125,24 +125,40 @@ QMap<int, int> MergeLayoutPlanner::snapEdges(QList<int> edges, const QList<int>&
 
 namespace {
 
-MergeLayout planLayout(const MergePageFrame& templatePage, int templatePageCount,
-                       const QList<MergeBoxPlacement>& boxes, bool vertical, bool pageByPage) {
-    constexpr int MinimumCell = MergeLayoutPlanner::MinimumCell;
-    constexpr int Spacer = MergeLayoutPlanner::SpacerHeight;
+constexpr int MinimumCell = MergeLayoutPlanner::MinimumCell;
+constexpr int Spacer = MergeLayoutPlanner::SpacerHeight;
+
+// Where the tables may stand on the page: inside the margins, below the spacer paragraph when it
+// comes first, above the one that follows.
+struct TableArea {
+    int top = 0;
+    int left = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The boxes that go into tables, page by page, and the cell each takes.
+struct TableCells {
+    QList<QList<int>> inTable; // template page -> its boxes in the table
+    QMap<int, MergeRect> cell; // box -> its cell rectangle
+};
+
+// Boxes as they lie on the page; what lies off the page never prints.
+QList<MergeRect> boxesOnPage(const QList<MergeBoxPlacement>& boxes, int width, int height) {
+    QList<MergeRect> onPage;
+    for (const MergeBoxPlacement& box : boxes)
+        onPage.append(clipped(box.rect, 0, 0, width, height));
+    return onPage;
+}
+
+// The template's margins, narrowed to the boxes where a box reaches into them.
+MergePageFrame pageWithMargins(const MergePageFrame& templatePage, const QList<MergeRect>& onPage,
+                               bool pageByPage) {
     const int width = templatePage.width;
     const int height = templatePage.height;
-    MergeLayout layout;
-    layout.spacerHeight = Spacer;
-    layout.pageByPage = pageByPage;
-    layout.compact = !vertical;
-
-    // Boxes as they lie on the page; what lies off the page never prints.
-    QList<MergeRect> onPage;
     bool any = false;
     int minTop = height, minLeft = width, maxRight = 0, maxBottom = 0;
-    for (const MergeBoxPlacement& box : boxes) {
-        const MergeRect r = clipped(box.rect, 0, 0, width, height);
-        onPage.append(r);
+    for (const MergeRect& r : onPage) {
         if (isEmpty(r))
             continue;
         any = true;
@@ -152,7 +168,7 @@ MergeLayout planLayout(const MergePageFrame& templatePage, int templatePageCount
         maxBottom = std::max(maxBottom, r.bottom());
     }
 
-    MergePageFrame& page = layout.page;
+    MergePageFrame page;
     page.width = width;
     page.height = height;
     page.topMargin = std::max(0, templatePage.topMargin);
@@ -165,150 +181,192 @@ MergeLayout planLayout(const MergePageFrame& templatePage, int templatePageCount
         page.rightMargin = std::min(page.rightMargin, width - maxRight);
         page.bottomMargin = std::min(page.bottomMargin, height - maxBottom);
     }
-    const int tableTop = page.topMargin + (pageByPage ? Spacer : 0);
-    const int tableLeft = page.leftMargin;
-    const int tableRight = width - page.rightMargin;
-    // Room for the spacer paragraph below the table.
-    const int tableBottom = height - page.bottomMargin - Spacer;
+    return page;
+}
 
-    const int pageCount = std::max(1, templatePageCount);
-    QList<QList<int>> inTable(pageCount);
-    QMap<int, MergeRect> cell; // box -> its cell rectangle
-    for (int p = 0; p < pageCount; ++p)
-        layout.pages.append(MergeTemplatePage{});
+TableArea tableArea(const MergePageFrame& page, bool pageByPage) {
+    TableArea area;
+    area.top = page.topMargin + (pageByPage ? Spacer : 0);
+    area.left = page.leftMargin;
+    area.right = page.width - page.rightMargin;
+    // Room for the spacer paragraph below the table.
+    area.bottom = page.height - page.bottomMargin - Spacer;
+    return area;
+}
+
+// Each box on a template page gets its rectangle within the table area as its cell; a box that
+// lies wholly outside it floats.
+TableCells placeInTables(MergeLayout& layout, const QList<MergeBoxPlacement>& boxes,
+                         const QList<MergeRect>& onPage, const TableArea& area) {
+    const int pageCount = int(layout.pages.size());
+    TableCells cells;
+    cells.inTable.resize(pageCount);
     for (int i = 0; i < boxes.size(); ++i) {
         const int p = boxes[i].page;
         if (p < 0 || p >= pageCount || isEmpty(onPage[i]))
             continue;
-        const MergeRect r = clipped(onPage[i], tableLeft, tableTop, tableRight, tableBottom);
+        const MergeRect r = clipped(onPage[i], area.left, area.top, area.right, area.bottom);
         if (isEmpty(r)) {
             layout.pages[p].floatingBoxes.append(i);
             continue;
         }
-        inTable[p].append(i);
-        cell.insert(i, r);
+        cells.inTable[p].append(i);
+        cells.cell.insert(i, r);
     }
+    return cells;
+}
 
-    // One set of columns for every table; rows page by page.
+// Cell edges closer than a cell can be are joined: one set of columns for every table, rows page
+// by page. A cell that joining leaves too thin floats.
+void snapCells(MergeLayout& layout, TableCells& cells, const TableArea& area) {
     QList<int> xEdges;
-    for (int i : cell.keys())
-        addEdges(xEdges, cell[i], true);
-    const QMap<int, int> snapX = MergeLayoutPlanner::snapEdges(xEdges, {tableLeft, tableRight});
-    for (int p = 0; p < pageCount; ++p) {
+    for (int i : cells.cell.keys())
+        addEdges(xEdges, cells.cell[i], true);
+    const QMap<int, int> snapX = MergeLayoutPlanner::snapEdges(xEdges, {area.left, area.right});
+    for (int p = 0; p < cells.inTable.size(); ++p) {
         QList<int> yEdges;
-        for (int i : inTable[p])
-            addEdges(yEdges, cell[i], false);
-        const QMap<int, int> snapY = MergeLayoutPlanner::snapEdges(yEdges, {tableTop});
-        for (int i : QList<int>(inTable[p])) {
-            const MergeRect& r = cell[i];
+        for (int i : cells.inTable[p])
+            addEdges(yEdges, cells.cell[i], false);
+        const QMap<int, int> snapY = MergeLayoutPlanner::snapEdges(yEdges, {area.top});
+        for (int i : QList<int>(cells.inTable[p])) {
+            const MergeRect& r = cells.cell[i];
             const int l = snapX[r.left], rr = snapX[r.right()];
             const int t = snapY[r.top], b = snapY[r.bottom()];
             layout.largestShift =
                 std::max({layout.largestShift, std::abs(l - r.left), std::abs(rr - r.right()),
                           std::abs(t - r.top), std::abs(b - r.bottom())});
             if (rr - l < MinimumCell || b - t < MinimumCell) {
-                inTable[p].removeOne(i);
+                cells.inTable[p].removeOne(i);
                 layout.pages[p].floatingBoxes.append(i);
                 continue;
             }
-            cell[i] = MergeRect{l, t, rr - l, b - t};
+            cells.cell[i] = MergeRect{l, t, rr - l, b - t};
         }
+    }
+}
 
-        // Overlapping boxes: the one whose text starts first gives way where the other
-        // begins; when neither can, the later box floats.
-        QList<int>& table = inTable[p];
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (int a = 0; a < table.size() && !changed; ++a) {
-                for (int b = a + 1; b < table.size() && !changed; ++b) {
-                    MergeRect& first = cell[table[a]];
-                    MergeRect& second = cell[table[b]];
-                    if (!intersects(first, second))
+// Overlapping boxes: the one whose text starts first gives way where the other begins; when
+// neither can, the later box floats.
+void resolveOverlaps(MergeTemplatePage& page, QList<int>& table, QMap<int, MergeRect>& cell,
+                     bool vertical) {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int a = 0; a < table.size() && !changed; ++a) {
+            for (int b = a + 1; b < table.size() && !changed; ++b) {
+                MergeRect& first = cell[table[a]];
+                MergeRect& second = cell[table[b]];
+                if (!intersects(first, second))
+                    continue;
+                changed = true;
+                if (!vertical) {
+                    MergeRect& upper = first.top <= second.top ? first : second;
+                    const MergeRect& lower = first.top <= second.top ? second : first;
+                    if (lower.top - upper.top >= MinimumCell) {
+                        upper.height = lower.top - upper.top;
                         continue;
-                    changed = true;
-                    if (!vertical) {
-                        MergeRect& upper = first.top <= second.top ? first : second;
-                        const MergeRect& lower = first.top <= second.top ? second : first;
-                        if (lower.top - upper.top >= MinimumCell) {
-                            upper.height = lower.top - upper.top;
-                            continue;
-                        }
-                    } else {
-                        MergeRect& start = first.right() >= second.right() ? first : second;
-                        const MergeRect& other = first.right() >= second.right() ? second : first;
-                        if (start.right() - other.right() >= MinimumCell) {
-                            const int right = start.right();
-                            start.left = other.right();
-                            start.width = right - start.left;
-                            continue;
-                        }
                     }
-                    layout.pages[p].floatingBoxes.append(table[b]);
-                    table.removeAt(b);
+                } else {
+                    MergeRect& start = first.right() >= second.right() ? first : second;
+                    const MergeRect& other = first.right() >= second.right() ? second : first;
+                    if (start.right() - other.right() >= MinimumCell) {
+                        const int right = start.right();
+                        start.left = other.right();
+                        start.width = right - start.left;
+                        continue;
+                    }
                 }
+                page.floatingBoxes.append(table[b]);
+                table.removeAt(b);
             }
         }
-        std::sort(layout.pages[p].floatingBoxes.begin(), layout.pages[p].floatingBoxes.end());
     }
+}
 
-    QList<int> xs{tableLeft, tableRight};
-    for (int p = 0; p < pageCount; ++p)
-        for (int i : inTable[p])
-            addEdges(xs, cell[i], true);
+// The columns every table shares, cut at every cell's sides; returns their edges.
+QList<int> planColumns(MergeLayout& layout, const TableCells& cells, const TableArea& area) {
+    QList<int> xs{area.left, area.right};
+    for (const QList<int>& table : cells.inTable)
+        for (int i : table)
+            addEdges(xs, cells.cell[i], true);
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
     for (int c = 0; c + 1 < xs.size(); ++c)
         layout.columnWidths.append(xs[c + 1] - xs[c]);
-    const int columns = int(layout.columnWidths.size());
+    return xs;
+}
 
-    for (int p = 0; p < pageCount; ++p) {
-        if (inTable[p].isEmpty())
-            continue;
-        QList<int> ys{tableTop};
-        for (int i : inTable[p])
-            addEdges(ys, cell[i], false);
-        std::sort(ys.begin(), ys.end());
-        ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-        QList<int> byLeft = inTable[p];
-        std::sort(byLeft.begin(), byLeft.end(),
-                  [&](int a, int b) { return cell[a].left < cell[b].left; });
-        for (int row = 0; row + 1 < ys.size(); ++row) {
-            MergeTableRow tableRow;
-            tableRow.height = ys[row + 1] - ys[row];
-            int column = 0;
-            for (int i : byLeft) {
-                const MergeRect& r = cell[i];
-                if (r.top > ys[row] || r.bottom() < ys[row + 1])
-                    continue;
-                const int first = int(xs.indexOf(r.left));
-                const int last = int(xs.indexOf(r.right()));
-                if (first > column)
-                    tableRow.cells.append(MergeTableCell{MergeTableCell::Gap, first - column});
-                MergeTableCell boxCell;
-                boxCell.columnSpan = last - first;
-                if (r.top == ys[row]) {
-                    boxCell.kind = MergeTableCell::Box;
-                    boxCell.rowSpan = int(ys.indexOf(r.bottom())) - row;
-                    boxCell.box = i;
-                } else {
-                    boxCell.kind = MergeTableCell::Covered;
-                }
-                tableRow.cells.append(boxCell);
-                column = last;
+// The rows of one page's table, cut at its cells' tops and bottoms; each row holds the cells that
+// reach across it and gaps between them.
+void planRows(MergeLayout& layout, MergeTemplatePage& page, const QList<int>& table,
+              const QMap<int, MergeRect>& cell, const QList<int>& xs, int tableTop) {
+    const int columns = int(layout.columnWidths.size());
+    QList<int> ys{tableTop};
+    for (int i : table)
+        addEdges(ys, cell[i], false);
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    QList<int> byLeft = table;
+    std::sort(byLeft.begin(), byLeft.end(),
+              [&](int a, int b) { return cell[a].left < cell[b].left; });
+    for (int row = 0; row + 1 < ys.size(); ++row) {
+        MergeTableRow tableRow;
+        tableRow.height = ys[row + 1] - ys[row];
+        int column = 0;
+        for (int i : byLeft) {
+            const MergeRect& r = cell[i];
+            if (r.top > ys[row] || r.bottom() < ys[row + 1])
+                continue;
+            const int first = int(xs.indexOf(r.left));
+            const int last = int(xs.indexOf(r.right()));
+            if (first > column)
+                tableRow.cells.append(MergeTableCell{MergeTableCell::Gap, first - column});
+            MergeTableCell boxCell;
+            boxCell.columnSpan = last - first;
+            if (r.top == ys[row]) {
+                boxCell.kind = MergeTableCell::Box;
+                boxCell.rowSpan = int(ys.indexOf(r.bottom())) - row;
+                boxCell.box = i;
+            } else {
+                boxCell.kind = MergeTableCell::Covered;
             }
-            if (column < columns)
-                tableRow.cells.append(MergeTableCell{MergeTableCell::Gap, columns - column});
-            if (layout.compact)
-                absorbGaps(tableRow, layout.columnWidths);
-            const bool empty =
-                tableRow.cells.size() == 1 && tableRow.cells.first().kind == MergeTableCell::Gap;
-            // No box spans an empty row, so the row above can grow by it.
-            if (layout.compact && empty && !layout.pages[p].rows.isEmpty())
-                layout.pages[p].rows.last().height += tableRow.height;
-            else
-                layout.pages[p].rows.append(tableRow);
+            tableRow.cells.append(boxCell);
+            column = last;
         }
+        if (column < columns)
+            tableRow.cells.append(MergeTableCell{MergeTableCell::Gap, columns - column});
+        if (layout.compact)
+            absorbGaps(tableRow, layout.columnWidths);
+        const bool empty =
+            tableRow.cells.size() == 1 && tableRow.cells.first().kind == MergeTableCell::Gap;
+        // No box spans an empty row, so the row above can grow by it.
+        if (layout.compact && empty && !page.rows.isEmpty())
+            page.rows.last().height += tableRow.height;
+        else
+            page.rows.append(tableRow);
     }
+}
+
+MergeLayout planLayout(const MergePageFrame& templatePage, int templatePageCount,
+                       const QList<MergeBoxPlacement>& boxes, bool vertical, bool pageByPage) {
+    MergeLayout layout;
+    layout.spacerHeight = Spacer;
+    layout.pageByPage = pageByPage;
+    layout.compact = !vertical;
+    const QList<MergeRect> onPage = boxesOnPage(boxes, templatePage.width, templatePage.height);
+    layout.page = pageWithMargins(templatePage, onPage, pageByPage);
+    const TableArea area = tableArea(layout.page, pageByPage);
+    layout.pages.resize(std::max(1, templatePageCount));
+
+    TableCells cells = placeInTables(layout, boxes, onPage, area);
+    snapCells(layout, cells, area);
+    for (int p = 0; p < layout.pages.size(); ++p) {
+        resolveOverlaps(layout.pages[p], cells.inTable[p], cells.cell, vertical);
+        std::sort(layout.pages[p].floatingBoxes.begin(), layout.pages[p].floatingBoxes.end());
+    }
+    const QList<int> xs = planColumns(layout, cells, area);
+    for (int p = 0; p < layout.pages.size(); ++p)
+        if (!cells.inTable[p].isEmpty())
+            planRows(layout, layout.pages[p], cells.inTable[p], cells.cell, xs, area.top);
     return layout;
 }
 

@@ -1,5 +1,7 @@
 #include "merge/MergeTemplateContent.h"
 
+#include "merge/PageAnchoredFrame.h"
+
 #include <QHash>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -372,25 +374,8 @@ void MergeTemplateContent::writeBackgroundElements(QXmlStreamWriter& xml) const 
 }
 
 void MergeTemplateContent::writeFrameStyle(QXmlStreamWriter& xml) {
-    xml.writeStartElement(QStringLiteral("style:style"));
-    xml.writeAttribute(QStringLiteral("style:name"), QStringLiteral("FT"));
-    xml.writeAttribute(QStringLiteral("style:family"), QStringLiteral("graphic"));
-    xml.writeAttribute(QStringLiteral("style:parent-style-name"), QStringLiteral("Frame"));
-    xml.writeStartElement(QStringLiteral("style:graphic-properties"));
-    xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
-    xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
-    for (const char* side :
-         {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
-        xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
-    xml.writeAttribute(QStringLiteral("style:wrap"), QStringLiteral("run-through"));
-    xml.writeAttribute(QStringLiteral("style:run-through"), QStringLiteral("background"));
-    xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("from-top"));
-    xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("page"));
-    xml.writeAttribute(QStringLiteral("style:horizontal-pos"), QStringLiteral("from-left"));
-    xml.writeAttribute(QStringLiteral("style:horizontal-rel"), QStringLiteral("page"));
-    xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
-    xml.writeEndElement();
-    xml.writeEndElement();
+    PageAnchoredFrame::writeStyle(
+        xml, {QStringLiteral("FT"), PageAnchoredFrame::Layer::Background, false, true});
 }
 
 void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
@@ -400,15 +385,8 @@ void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
     const int width = page.width - page.leftMargin - page.rightMargin;
     int z = 0;
     auto startFrame = [&](const QString& name, int top, int bottom) {
-        xml.writeStartElement(QStringLiteral("draw:frame"));
-        xml.writeAttribute(QStringLiteral("draw:style-name"), QStringLiteral("FT"));
-        xml.writeAttribute(QStringLiteral("draw:name"), name);
-        xml.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("paragraph"));
-        xml.writeAttribute(QStringLiteral("svg:x"), points(page.leftMargin));
-        xml.writeAttribute(QStringLiteral("svg:y"), points(top));
-        xml.writeAttribute(QStringLiteral("svg:width"), points(width));
-        xml.writeAttribute(QStringLiteral("draw:z-index"), QString::number(z++));
-        xml.writeStartElement(QStringLiteral("draw:text-box"));
+        PageAnchoredFrame::start(xml, QStringLiteral("FT"), name, page.leftMargin, top, width,
+                                 std::nullopt, z++);
         xml.writeAttribute(QStringLiteral("fo:min-height"),
                            points(std::max(MinimumFrameHeight, bottom - top)));
     };
@@ -439,8 +417,7 @@ void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
             else
                 copy.copy();
         }
-        xml.writeEndElement();
-        xml.writeEndElement();
+        PageAnchoredFrame::end(xml);
     }
     if (m_hasHeaderOrFooter) {
         for (const char* part : {"header", "footer"}) {
@@ -465,10 +442,8 @@ void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
                 }
                 copy.copy();
             }
-            if (started) {
-                xml.writeEndElement();
-                xml.writeEndElement();
-            }
+            if (started)
+                PageAnchoredFrame::end(xml);
         }
     }
     xml.writeEndElement();

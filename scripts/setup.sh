@@ -16,7 +16,7 @@ packages=(
     libzint-dev zxing-cpp-tools
     clang libclang-rt-14-dev
     clang-format
-    lintian dpkg-dev libchm-bin
+    lintian dpkg-dev libchm-bin appstream groff-base binutils
 )
 missing=()
 for p in "${packages[@]}"; do

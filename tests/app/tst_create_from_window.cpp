@@ -1,6 +1,7 @@
 // Create pressed in the main window runs the whole generation on the sample files; the window
 // stays for the next run, which works the same.
 #include "ClerkMistakes.h"
+#include "SampleProgramFolder.h"
 #include "ScratchDisk.h"
 #include "TestFiles.h"
 #include "app/MainWindow.h"
@@ -127,9 +128,7 @@ void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun() {
 
     QTemporaryDir appFolder;
     QTemporaryDir output;
-    for (const QString& name : {QStringLiteral("套打模板.doc"), QStringLiteral("套打数据.xls")})
-        QVERIFY(QFile::copy(QStringLiteral(STENCILRY_SAMPLES_DIR "/") + name,
-                            appFolder.filePath(name)));
+    QVERIFY(copySamplesTo(appFolder.path(), SampleSettings::Without));
 
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
     std::unique_ptr<office::SpreadsheetApp> spreadsheet = office->CreateSpreadsheetApp();
@@ -207,9 +206,7 @@ void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun() {
 void CreateFromWindowTest::cancelAtTheClassPromptGivesTheWindowBack() {
     QTemporaryDir appFolder;
     QTemporaryDir output;
-    for (const QString& name : {QStringLiteral("套打模板.doc"), QStringLiteral("套打数据.xls")})
-        QVERIFY(QFile::copy(QStringLiteral(STENCILRY_SAMPLES_DIR "/") + name,
-                            appFolder.filePath(name)));
+    QVERIFY(copySamplesTo(appFolder.path(), SampleSettings::Without));
     QFile workbook(appFolder.filePath(QStringLiteral("套打数据.xls")));
     QVERIFY(workbook.open(QIODevice::ReadOnly));
     const QByteArray workbookBefore = workbook.readAll();
@@ -278,9 +275,7 @@ void CreateFromWindowTest::failedRunShowsOneMessage() {
 
     QTemporaryDir appFolder;
     QTemporaryDir output;
-    for (const QString& name : {QStringLiteral("套打模板.doc"), QStringLiteral("套打数据.xls")})
-        QVERIFY(QFile::copy(QStringLiteral(STENCILRY_SAMPLES_DIR "/") + name,
-                            appFolder.filePath(name)));
+    QVERIFY(copySamplesTo(appFolder.path(), SampleSettings::Without));
     const QString workbook = appFolder.filePath(QStringLiteral("套打数据.xls"));
     const QString document = appFolder.filePath(QStringLiteral("套打模板.doc"));
 

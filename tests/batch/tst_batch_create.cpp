@@ -1,5 +1,6 @@
 #include "BatchRun.h"
 #include "PrintedInk.h"
+#include "SampleProgramFolder.h"
 #include "builder/TemplateBuilder.h"
 #include "generate/ClassPrompt.h"
 #include "generate/GenerationRun.h"
@@ -69,16 +70,15 @@ private:
 void BatchCreateTest::initTestCase() {
     QVERIFY(m_temporary.isValid());
     QVERIFY(QFileInfo(QStringLiteral(STENCILRY_BIN_DIR "/stencilry-batch")).isExecutable());
-    const QDir samples(QStringLiteral(STENCILRY_SAMPLES_DIR));
-    QVERIFY(samples.exists(WorkbookName));
-    QVERIFY(samples.exists(TemplateDocumentName));
+    QVERIFY(QFile::exists(sampleFile(WorkbookName)));
+    QVERIFY(QFile::exists(sampleFile(TemplateDocumentName)));
 
     m_office = office::createLibreOfficeHost();
     m_word = m_office->CreateWordProcessorApp();
 
     // Read a copy: the office must not touch the samples themselves.
     const QString copy = m_temporary.filePath(WorkbookName);
-    QVERIFY(QFile::copy(samples.filePath(WorkbookName), copy));
+    QVERIFY(QFile::copy(sampleFile(WorkbookName), copy));
     auto spreadsheet = m_office->CreateSpreadsheetApp();
     auto workbook = spreadsheet->WorkbooksOpen(copy);
     m_printRecords = workbook->Worksheets(QStringLiteral("打印"))->LastRowInColumn(1) - 1;
@@ -97,9 +97,7 @@ void BatchCreateTest::init() {
     QVERIFY(run.mkpath(QStringLiteral("输出")));
     m_appFolder = QDir(run.filePath(QStringLiteral("app")));
     m_outputFolder = QDir(run.filePath(QStringLiteral("输出")));
-    const QDir samples(QStringLiteral(STENCILRY_SAMPLES_DIR));
-    for (const QString& name : {WorkbookName, TemplateDocumentName})
-        QVERIFY(QFile::copy(samples.filePath(name), m_appFolder.filePath(name)));
+    QVERIFY(copySamplesTo(m_appFolder.path(), SampleSettings::Without));
 }
 
 void BatchCreateTest::cleanupTestCase() {

@@ -2,6 +2,7 @@
 // that say what to do, with its number; the exit code is 1 and the inputs keep their bytes.
 #include "BatchRun.h"
 #include "ClerkMistakes.h"
+#include "SampleProgramFolder.h"
 #include "ScratchDisk.h"
 #include "TestFiles.h"
 #include "generate/GenerationRun.h"
@@ -62,13 +63,12 @@ void BatchFailuresTest::initTestCase() {
     m_noStatisticsWorkbook = ClerkMistakes::workbookWithoutStatisticsSheet(*spreadsheet);
     spreadsheet->Quit();
 
-    const QDir samples(QStringLiteral(STENCILRY_SAMPLES_DIR));
     const QString profile = m_temporary.filePath(QStringLiteral("fixture-profile"));
     const QString passwordWorkbook = m_temporary.filePath(QStringLiteral("password.xls"));
     const QString passwordTemplate = m_temporary.filePath(QStringLiteral("password.doc"));
-    QVERIFY(ClerkMistakes::saveWithPassword(samples.filePath(WorkbookName), passwordWorkbook,
+    QVERIFY(ClerkMistakes::saveWithPassword(sampleFile(WorkbookName), passwordWorkbook,
                                             QStringLiteral("MS Excel 97"), profile));
-    QVERIFY(ClerkMistakes::saveWithPassword(samples.filePath(TemplateName), passwordTemplate,
+    QVERIFY(ClerkMistakes::saveWithPassword(sampleFile(TemplateName), passwordTemplate,
                                             QStringLiteral("MS Word 97"), profile));
     m_passwordWorkbook = readTestFile(passwordWorkbook);
     m_passwordTemplate = readTestFile(passwordTemplate);
@@ -84,9 +84,7 @@ void BatchFailuresTest::init() {
     QVERIFY(run.mkpath(QStringLiteral("输出")));
     m_appFolder = QDir(run.filePath(QStringLiteral("app")));
     m_outputFolder = QDir(run.filePath(QStringLiteral("输出")));
-    const QDir samples(QStringLiteral(STENCILRY_SAMPLES_DIR));
-    for (const QString& name : {WorkbookName, TemplateName})
-        QVERIFY(QFile::copy(samples.filePath(name), m_appFolder.filePath(name)));
+    QVERIFY(copySamplesTo(m_appFolder.path(), SampleSettings::Without));
 }
 
 QStringList BatchFailuresTest::createArguments(const QString& outputFolder,

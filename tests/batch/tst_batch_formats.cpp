@@ -1,4 +1,5 @@
 #include "BatchRun.h"
+#include "SampleProgramFolder.h"
 #include "TestFiles.h"
 #include "generate/GenerationRun.h"
 #include "office/OfficeHost.h"
@@ -62,9 +63,8 @@ QString pdfText(const QString& pdf) {
 
 void BatchFormatsTest::initTestCase() {
     QVERIFY(m_temporary.isValid());
-    const QDir samples(QStringLiteral(STENCILRY_SAMPLES_DIR));
     const QString copy = m_temporary.filePath(SampleWorkbook);
-    QVERIFY(QFile::copy(samples.filePath(SampleWorkbook), copy));
+    QVERIFY(QFile::copy(sampleFile(SampleWorkbook), copy));
     auto office = office::createLibreOfficeHost();
     auto spreadsheet = office->CreateSpreadsheetApp();
     for (const QString& suffix : {QStringLiteral("xlsx"), QStringLiteral("ods")}) {
@@ -99,8 +99,7 @@ void BatchFormatsTest::mergesARosterInItsOwnFormat() {
     QVERIFY(run.mkpath(QStringLiteral("app")));
     const QDir app(run.filePath(QStringLiteral("app")));
     const QDir out(run.filePath(QStringLiteral("out")));
-    QVERIFY(QFile::copy(QDir(QStringLiteral(STENCILRY_SAMPLES_DIR)).filePath(SampleTemplate),
-                        app.filePath(SampleTemplate)));
+    QVERIFY(QFile::copy(sampleFile(SampleTemplate), app.filePath(SampleTemplate)));
     const QString roster = named ? run.filePath(QStringLiteral("名单.") + suffix)
                                  : app.filePath(QStringLiteral("套打数据.") + suffix);
     QVERIFY(QFile::copy(m_rosters.value(suffix), roster));
@@ -150,7 +149,7 @@ void BatchFormatsTest::refusesADataFileOfAnotherKind() {
     // A text file named like a workbook does not load as one.
     const QString fake = run.filePath(QStringLiteral("名单.xlsx"));
     QVERIFY(writeTestFile(fake, "姓名,班级\n张三,1\n"));
-    QVERIFY(QFile::copy(QDir(QStringLiteral(STENCILRY_SAMPLES_DIR)).filePath(SampleTemplate),
+    QVERIFY(QFile::copy(sampleFile(SampleTemplate),
                         run.filePath(QStringLiteral("app/") + SampleTemplate)));
     const BatchRun result =
         runBatch({QStringLiteral("create"), QStringLiteral("--out"),

@@ -1,3 +1,4 @@
+#include "SampleProgramFolder.h"
 #include "ScratchDisk.h"
 #include "TestFiles.h"
 #include "base/FolderRunLock.h"
@@ -98,13 +99,11 @@ void FaultsTest::initTestCase() {
     QVERIFY(m_root.isValid());
     m_cache = m_root.filePath(QStringLiteral("cache"));
     QVERIFY(QDir().mkpath(m_cache));
-    const QDir samples(QStringLiteral(STENCILRY_SAMPLES_DIR));
-
     const auto office = office::createLibreOfficeHost();
     auto spreadsheet = office->CreateSpreadsheetApp();
     {
         const QString copy = m_root.filePath(QStringLiteral("copy.xls"));
-        QVERIFY(QFile::copy(samples.filePath(WorkbookName), copy));
+        QVERIFY(QFile::copy(sampleFile(WorkbookName), copy));
         auto workbook = spreadsheet->WorkbooksOpen(copy);
         m_xlsx = m_root.filePath(QStringLiteral("sample.xlsx"));
         workbook->SaveAs(m_xlsx);
@@ -133,9 +132,7 @@ void FaultsTest::init() {
     m_app.setPath(base + QStringLiteral("/app"));
     m_out.setPath(base + QStringLiteral("/out"));
     m_temp = base + QStringLiteral("/tmp");
-    const QDir samples(QStringLiteral(STENCILRY_SAMPLES_DIR));
-    for (const QString& name : {WorkbookName, TemplateDocumentName, SettingsName})
-        QVERIFY(QFile::copy(samples.filePath(name), m_app.filePath(name)));
+    QVERIFY(copySamplesTo(m_app.path(), SampleSettings::With));
     for (const QString& name : entries(m_app.path()))
         QFile::setPermissions(m_app.filePath(name), QFile::ReadOwner | QFile::WriteOwner);
 }

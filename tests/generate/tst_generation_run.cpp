@@ -20,10 +20,10 @@ class RecordingWindow : public RunWindow {
 public:
     QString caption() const override { return m_caption; }
     void setCaption(const QString& caption) override { m_caption = caption; }
-    void closeWindow() override { closed = true; }
+    void runEnded() override { ended = true; }
 
     QString m_caption = QStringLiteral("Stencilry");
-    bool closed = false;
+    bool ended = false;
 };
 
 // An office whose word processor does not start.
@@ -174,7 +174,7 @@ void GenerationRunTest::placeholdersBecomeEachRecordsValues() {
     MergeReport report;
     report.unknownPlaceholders = QStringList{QStringLiteral("学号")};
     QCOMPARE(dialogs.messages(), (QStringList{QStringLiteral("打印数据已生成"), report.text()}));
-    QVERIFY(window.closed);
+    QVERIFY(window.ended);
     QCOMPARE(window.caption(), QStringLiteral("Stencilry--请稍候……"));
     QCOMPARE(run.handover().mergeFieldNames, (QStringList{"姓名", "编号"}));
     QCOMPARE(run.handover().lastRow, 4);
@@ -206,7 +206,7 @@ void GenerationRunTest::headerOnlyIsReportedAsNoRecords() {
     QCOMPARE(run.runFailure()->cause, RunFailureCause::NoRecords);
     QCOMPARE(dialogs.messages(), QStringList{run.runFailure()->text()});
     QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("（错误 3021）")));
-    QVERIFY(window.closed);
+    QVERIFY(window.ended);
 }
 
 void GenerationRunTest::missingOutputFolderIsTheOneMessage() {
@@ -226,7 +226,7 @@ void GenerationRunTest::missingOutputFolderIsTheOneMessage() {
                                     QDir::toNativeSeparators(missing) + QStringLiteral("”")),
              qPrintable(messages[0]));
     QVERIFY2(messages[0].endsWith(QStringLiteral("（错误 76）")), qPrintable(messages[0]));
-    QVERIFY(window.closed);
+    QVERIFY(window.ended);
     // The run stopped before the office work: the workbook is as it was.
     QCOMPARE(readTestFile(m_dir->filePath(QStringLiteral("套打数据.xls"))), workbook);
 }
@@ -260,7 +260,7 @@ void GenerationRunTest::missingFilesStopBeforeAnyOfficeWork() {
                                              QStringLiteral("”下未找到套打模板和套打数据!")});
     QCOMPARE(dialogs.shown.first().icon, Dialogs::Icon::Information);
     QCOMPARE(window.caption(), QStringLiteral("Stencilry"));
-    QVERIFY(!window.closed);
+    QVERIFY(!window.ended);
 }
 
 void GenerationRunTest::wordProcessorThatDoesNotStartStopsTheRun() {

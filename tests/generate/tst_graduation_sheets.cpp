@@ -199,7 +199,7 @@ private slots:
         dialogs.inputAnswers.enqueue(QStringLiteral("1-2"));
         DialogsClassPrompt prompt(dialogs);
         PendingFailure failure;
-        const GraduationSheets sheets{m_print.get(), m_roster.get(), m_stats.get()};
+        const DataWorkbookSheets sheets{m_print, m_roster, m_stats};
         const QStringList batches = prepareGraduation(sheets, m_roster->LastUsedRow(), 12, prompt,
                                                       failure, m_numerals, Year);
 
@@ -235,7 +235,7 @@ private slots:
             dialogs.inputAnswers.enqueue(QString::fromUtf8(answer));
         DialogsClassPrompt prompt(dialogs);
         PendingFailure failure;
-        const GraduationSheets sheets{m_print.get(), m_roster.get(), m_stats.get()};
+        const DataWorkbookSheets sheets{m_print, m_roster, m_stats};
         QStringList batches = prepareGraduation(sheets, 96, 12, prompt, failure, m_numerals, Year);
         QVERIFY2(failure.isEmpty(), qPrintable(failure.description()));
         QCOMPARE(batches, (QStringList{"000", "0340", "0170"}));

@@ -1,5 +1,6 @@
 #include "CupsTestServer.h"
 #include "PrintedInk.h"
+#include "SampleProgramFolder.h"
 #include "TestFiles.h"
 #include "builder/TemplateGeometry.h"
 #include "design/SettingsFile.h"
@@ -71,10 +72,7 @@ void PrintingTest::initTestCase() {
     root.mkpath(QStringLiteral("app"));
     m_app = QDir(root.filePath(QStringLiteral("app")));
     m_out = QDir(root.filePath(QStringLiteral("out")));
-    const QDir samples(QStringLiteral(STENCILRY_SAMPLES_DIR));
-    for (const QString& name : {QStringLiteral("套打数据.xls"), QStringLiteral("套打模板.doc"),
-                                QStringLiteral("options.txt")})
-        QVERIFY(QFile::copy(samples.filePath(name), m_app.filePath(name)));
+    QVERIFY(copySamplesTo(m_app.path(), SampleSettings::With));
 }
 
 void PrintingTest::compareValues(const QString& source, const QString& printed,

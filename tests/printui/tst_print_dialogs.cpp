@@ -1,5 +1,6 @@
 #include "CupsTestServer.h"
 #include "PrintedInk.h"
+#include "SampleProgramFolder.h"
 #include "app/MainWindow.h"
 #include "base/ScriptedDialogs.h"
 #include "base/SharedRegex.h"
@@ -93,10 +94,7 @@ void PrintDialogsTest::initTestCase() {
                        root.filePath(QStringLiteral("store")));
     m_app = QDir(root.filePath(QStringLiteral("app")));
     m_out = QDir(root.filePath(QStringLiteral("out")));
-    const QDir samples(QStringLiteral(STENCILRY_SAMPLES_DIR));
-    for (const QString& name : {QStringLiteral("套打数据.xls"), QStringLiteral("套打模板.doc"),
-                                QStringLiteral("options.txt")})
-        QVERIFY(QFile::copy(samples.filePath(name), m_app.filePath(name)));
+    QVERIFY(copySamplesTo(m_app.path(), SampleSettings::With));
     m_office = office::createLibreOfficeHost();
     m_spreadsheet = m_office->CreateSpreadsheetApp();
 }
