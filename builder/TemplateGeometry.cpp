@@ -51,6 +51,7 @@ office::TextBoxDefinition textBoxDefinition(const FieldBox& box, int dxTwips, in
     textBox.fontName = box.fontName;
     textBox.fontSize = box.fontSize.toDouble();
     textBox.text = box.text;
+    textBox.kind = box.kind;
     return textBox;
 }
 

@@ -21,6 +21,9 @@ void DesignSnapshot::take(const TemplateDesign& design) {
                         box.fontName,
                         box.fontSize.toText(),
                         QString::number(int(box.alignment))};
+        // A text box keeps the eight fields files have always had.
+        if (box.kind != BoxKind::Text)
+            m_rows[slot] << boxKindName(box.kind);
     }
     m_rowsTaken = count;
 }

@@ -14,7 +14,8 @@ class DesignSnapshot {
 public:
     // pictureName, pageWidth, pageHeight, boxCount, vertical ("0"/"1"), offset.
     const QStringList& header() const { return m_header; }
-    // left, top, width, height (shortest decimals), text, fontName, fontSize, alignment.
+    // left, top, width, height (shortest decimals), text, fontName, fontSize, alignment, and
+    // the kind's name for a box that is not text.
     const QStringList& row(int slot) const { return m_rows.at(slot); }
 
     // Takes the header and rows 0..boxCount-1 of the design. boxCount must be a whole number

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/BoxKind.h"
 #include "design/FontPoints.h"
 #include "design/TextAlignment.h"
 
@@ -18,6 +19,7 @@ struct FieldBox {
     FontPoints fontSize;
     TextAlignment alignment = TextAlignment::Centre;
     bool visible = true;
+    BoxKind kind = BoxKind::Text;
 
     friend bool operator==(const FieldBox&, const FieldBox&) = default;
 };

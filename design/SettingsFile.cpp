@@ -429,6 +429,10 @@ SettingsLoad SettingsFile::parse(const QByteArray& content, TemplateDesign& desi
             box.alignment = TextAlignment(*v);
         else
             return stopInLine();
+        // A ninth field names the kind of a box that is not text; anything else there is
+        // ignored, as extra fields always were.
+        box.kind = boxFields.size() > 8 ? boxKindOfName(boxFields.at(8)).value_or(BoxKind::Text)
+                                        : BoxKind::Text;
         ++load.boxesRead;
     }
     for (int slot = int(count); slot < MaxBoxes; ++slot)

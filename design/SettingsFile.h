@@ -56,9 +56,10 @@ public:
 
     // Loads the file into the design, field by field in file order, and stops at the first
     // failure (see SettingsLoad). The marker line is skipped whatever it holds; header fields
-    // beyond the sixth and box fields beyond the eighth are ignored. Slots from the count on
-    // are hidden and keep their values. The picture itself is the caller's business:
-    // pictureName is only stored.
+    // beyond the sixth are ignored. A box line's ninth field names the kind of a box that is not
+    // text ("照片", "二维码", "条形码"); any other ninth field, and fields after it, are ignored.
+    // Slots from the count on are hidden and keep their values. The picture itself is the
+    // caller's business: pictureName is only stored.
     static SettingsLoad read(const QString& path, TemplateDesign& design);
     // The same from the file's bytes.
     static SettingsLoad parse(const QByteArray& content, TemplateDesign& design);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/BoxKind.h"
 #include "design/TextAlignment.h"
 #include "merge/MergeLayout.h"
 #include "merge/MergeTemplateContent.h"
@@ -42,6 +43,8 @@ struct MergeBox {
     bool vertical = false;
     QList<MergeParagraph> paragraphs;
     QString fieldName; // the merge field that is the box's whole text; empty for fixed text
+    // A photo or code box prints a picture of its value instead of its text.
+    BoxKind kind = BoxKind::Text;
 };
 
 struct MergeTemplate {

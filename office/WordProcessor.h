@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/BoxKind.h"
 #include "design/TextAlignment.h"
 
 #include <QList>
@@ -37,6 +38,8 @@ struct TextBoxDefinition {
     QString fontName;
     double fontSize = 12;
     QString text;
+    // A box that is not text keeps its kind in the document, where the merge finds it.
+    BoxKind kind = BoxKind::Text;
 };
 
 // What a text box of an open document holds, as read back.

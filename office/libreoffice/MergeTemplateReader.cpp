@@ -2,6 +2,7 @@
 
 #include "base/OfficeUnits.h"
 #include "base/PrivateTempFolder.h"
+#include "office/libreoffice/BoxKindProperty.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
 #include "office/libreoffice/WriterAlignment.h"
@@ -174,6 +175,7 @@ merge::MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>
                              toTwips(pageStyle.footerHeight()) +
                              toTwips(pageStyle.footerBodyDistance());
 
+    const QList<merge::BoxKindEntry> kinds = BoxKindProperty::read(document);
     const Reference<container::XIndexAccess> shapes = drawPageOf(document);
     const sal_Int32 count = shapes->getCount();
     for (sal_Int32 i = 0; i < count; ++i) {
@@ -181,6 +183,16 @@ merge::MergeTemplate MergeTemplateReader::read(const Reference<lang::XComponent>
         if (!shape.is() || !supportsService(shape, "com.sun.star.text.TextFrame"))
             continue;
         merge::MergeBox box = readFrame(document, shape);
+        if (!kinds.isEmpty()) {
+            QStringList lines;
+            for (const merge::MergeParagraph& paragraph : box.paragraphs)
+                lines << paragraph.text;
+            const merge::MergeRect placed{get<sal_Int32>(shape, "HoriOrientPosition"),
+                                          get<sal_Int32>(shape, "VertOrientPosition"),
+                                          get<sal_Int32>(shape, "Width"),
+                                          get<sal_Int32>(shape, "Height")};
+            box.kind = merge::BoxKindList::kindOf(kinds, placed, lines.join(u'\n'));
+        }
         box.page = std::min(box.page, result.pageCount - 1);
         result.boxes.append(box);
         const Reference<container::XNamed> named(shape, UNO_QUERY);

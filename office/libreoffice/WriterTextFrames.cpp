@@ -3,6 +3,7 @@
 #include "base/Failure.h"
 #include "base/OfficeUnits.h"
 #include "merge/PageCut.h"
+#include "office/libreoffice/BoxKindProperty.h"
 #include "office/libreoffice/LibreOfficeSession.h"
 #include "office/libreoffice/UnoProperty.h"
 #include "office/libreoffice/UnoStrings.h"
@@ -249,6 +250,10 @@ void WriterTextFrames::add(const TextBoxDefinition& box, std::int32_t pageWidth,
 
     Reference<text::XText> body = bodyText(document);
     body->insertTextContent(body->getStart(), frameContent, false);
+    if (box.kind != BoxKind::Text)
+        BoxKindProperty::add(
+            document,
+            merge::BoxKindEntry{box.kind, merge::MergeRect{left, top, width, height}, box.text});
 
     Reference<text::XText> frameText =
         Reference<text::XTextFrame>(frame, UNO_QUERY_THROW)->getText();

@@ -1,0 +1,103 @@
+#include "codes/CodeDrawing.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace codes {
+namespace {
+
+constexpr double MillimetresPerInch = 25.4;
+
+// Modules across the symbol with its quiet zone.
+double spanColumns(const CodeSymbol& symbol) {
+    return symbol.columns + 2.0 * symbol.quietZone();
+}
+
+} // namespace
+
+double CodeDrawing::moduleWidth(const CodeSymbol& symbol, const QSizeF& box) {
+    if (symbol.columns <= 0)
+        return 0;
+    if (symbol.type == CodeType::QrCode) {
+        const double side = std::min(box.width(), box.height());
+        return side / (symbol.rows + 2.0 * symbol.quietZone());
+    }
+    return box.width() / spanColumns(symbol);
+}
+
+QRectF CodeDrawing::symbolArea(const CodeSymbol& symbol, const QSizeF& box) {
+    const double module = moduleWidth(symbol, box);
+    if (symbol.type == CodeType::QrCode) {
+        const double side = module * symbol.columns;
+        return QRectF((box.width() - side) / 2, (box.height() - side) / 2, side, side);
+    }
+    // Bars keep a margin of a tenth of the box above and below, and never more than 2 modules.
+    const double margin = std::min(box.height() * 0.1, 2 * module);
+    const double width = module * symbol.columns;
+    return QRectF((box.width() - width) / 2, margin, width, box.height() - 2 * margin);
+}
+
+bool CodeDrawing::fits(const CodeSymbol& symbol, const QSizeF& boxMillimetres) {
+    const double smallest = SmallestModuleAt600Dpi * MillimetresPerInch / 600;
+    return moduleWidth(symbol, boxMillimetres) >= smallest;
+}
+
+QImage CodeDrawing::image(const CodeSymbol& symbol, const QSize& pixels) {
+    QImage grey(pixels, QImage::Format_Grayscale8);
+    grey.fill(255);
+    const QRectF area = symbolArea(symbol, QSizeF(pixels));
+    const double sx = symbol.columns > 0 ? area.width() / symbol.columns : 0;
+    const double sy = symbol.type == CodeType::QrCode ? sx : area.height();
+    for (const QRectF& m : symbol.dark) {
+        const int x0 = std::clamp(int(std::lround(area.left() + m.left() * sx)), 0, pixels.width());
+        const int x1 =
+            std::clamp(int(std::lround(area.left() + m.right() * sx)), 0, pixels.width());
+        const int y0 = std::clamp(int(std::lround(area.top() + m.top() * sy)), 0, pixels.height());
+        const int y1 =
+            std::clamp(int(std::lround(area.top() + m.bottom() * sy)), 0, pixels.height());
+        if (x1 <= x0)
+            continue;
+        for (int y = y0; y < y1; ++y)
+            std::memset(grey.scanLine(y) + x0, 0, size_t(x1 - x0));
+    }
+    return grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+QImage CodeDrawing::image(const CodeSymbol& symbol, const QSizeF& boxMillimetres, int dpi) {
+    const QSize pixels(
+        std::max(1, int(std::lround(boxMillimetres.width() * dpi / MillimetresPerInch))),
+        std::max(1, int(std::lround(boxMillimetres.height() * dpi / MillimetresPerInch))));
+    QImage result = image(symbol, pixels);
+    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+    result.setDotsPerMeterX(dotsPerMetre);
+    result.setDotsPerMeterY(dotsPerMetre);
+    return result;
+}
+
+void CodeDrawing::paint(QPainter& painter, const CodeSymbol& symbol, const QRectF& box) {
+    const QRectF area = symbolArea(symbol, box.size()).translated(box.topLeft());
+    const double sx = symbol.columns > 0 ? area.width() / symbol.columns : 0;
+    const double sy = symbol.type == CodeType::QrCode ? sx : area.height();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(box, Qt::white);
+    painter.setBrush(Qt::black);
+    for (const QRectF& m : symbol.dark)
+        painter.drawRect(QRectF(area.left() + m.left() * sx, area.top() + m.top() * sy,
+                                m.width() * sx, m.height() * sy));
+    painter.restore();
+}
+
+QByteArray CodeDrawing::png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace codes
