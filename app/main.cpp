@@ -21,8 +21,8 @@ int main(int argc, char* argv[]) {
     // The name picks the user's data folder (~/.local/share/Stencilry) of an installed copy.
     QApplication::setApplicationName(QStringLiteral("Stencilry"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stencilry.svg")));
-    // Lets the desktop match the windows to the desktop entry stencilry.desktop.
-    QGuiApplication::setDesktopFileName(QStringLiteral("stencilry"));
+    // Lets the desktop match the windows to the desktop entry invalid.stencilry.Stencilry.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("invalid.stencilry.Stencilry"));
     QtDialogs dialogs;
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
     MainModule module(*office, dialogs);

@@ -15,7 +15,7 @@ packages=(
     libcups2-dev libqpdf-dev libpoppler-qt6-dev cups-daemon cups-client printer-driver-cups-pdf
     clang libclang-rt-14-dev
     clang-format
-    lintian dpkg-dev libchm-bin
+    lintian dpkg-dev libchm-bin appstream groff-base binutils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -166,7 +166,7 @@ void PackageTest::holdsTheProgramAndItsFiles() {
           QStringLiteral("usr/share/stencilry/samples/options.txt"),
           QStringLiteral("usr/share/stencilry/samples/套打数据.xls"),
           QStringLiteral("usr/share/stencilry/samples/套打模板.doc"),
-          QStringLiteral("usr/share/applications/stencilry.desktop"),
+          QStringLiteral("usr/share/applications/invalid.stencilry.Stencilry.desktop"),
           QStringLiteral("usr/share/icons/hicolor/scalable/apps/stencilry.svg"),
           QStringLiteral("usr/share/man/man1/stencilry-batch.1.gz"),
           QStringLiteral("usr/share/man/man1/stencilry.1.gz"),
@@ -358,8 +358,8 @@ void PackageTest::programAnswersWithoutADisplay() {
 }
 
 void PackageTest::desktopEntryIsValid() {
-    const QString entry =
-        m_root.filePath(QStringLiteral("usr/share/applications/stencilry.desktop"));
+    const QString entry = m_root.filePath(
+        QStringLiteral("usr/share/applications/invalid.stencilry.Stencilry.desktop"));
     const Run validate = run(QStringLiteral("desktop-file-validate"), {entry});
     QVERIFY2(validate.exitCode == 0 && validate.out.isEmpty(), qPrintable(validate.out));
     QFile file(entry);

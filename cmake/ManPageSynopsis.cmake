@@ -1,0 +1,77 @@
+# Gives a manual page made by help2man its SYNOPSIS section. The programs' --help starts with
+# "用法：", which help2man does not take for a usage line, so the usage stays at the top of the
+# DESCRIPTION, its lines run together. This moves that usage block into a SYNOPSIS section before
+# the DESCRIPTION, one usage a line. Chinese text has no spaces where troff may break a line, so
+# a break point goes after each Chinese punctuation mark.
+#   cmake -DPAGE=<the page> -P ManPageSynopsis.cmake
+file(READ ${PAGE} page)
+# Square brackets and semicolons mean something to CMake's lists: held as markers meanwhile.
+string(REPLACE "[" "<LSB>" page "${page}")
+string(REPLACE "]" "<RSB>" page "${page}")
+string(REPLACE ";" "<SEMI>" page "${page}")
+string(REPLACE "\n" ";" lines "${page}")
+
+set(out "")
+set(usages "")
+set(in_usage FALSE)
+set(done FALSE)
+foreach(line IN LISTS lines)
+    if(NOT done AND line MATCHES "^用法：(.*)$")
+        set(in_usage TRUE)
+        set(rest "${CMAKE_MATCH_1}")
+        if(NOT rest STREQUAL "")
+            list(APPEND usages "${rest}")
+        endif()
+        # The paragraph mark that opened the block goes with it.
+        list(POP_BACK out)
+        continue()
+    endif()
+    if(in_usage)
+        if(line STREQUAL ".IP")
+            continue()
+        endif()
+        if(line MATCHES "^\\.(PP|SH)")
+            set(in_usage FALSE)
+            set(done TRUE)
+        else()
+            list(APPEND usages "${line}")
+            continue()
+        endif()
+    endif()
+    list(APPEND out "${line}")
+endforeach()
+if(NOT usages)
+    message(FATAL_ERROR "${PAGE}: no usage block (用法：) found")
+endif()
+
+# One usage a line: the program's name and command in bold, then the arguments, set as a synopsis that
+# hangs long lines under the arguments.
+set(synopsis ".SH SYNOPSIS")
+foreach(usage IN LISTS usages)
+    string(REGEX REPLACE "\\\\f[BRIP]" "" usage "${usage}")
+    string(STRIP "${usage}" usage)
+    # The name is the program's with its command word, if any.
+    string(REGEX MATCH "^[^ ]+( [a-z][^ ]*)?" name "${usage}")
+    string(LENGTH "${name}" name_length)
+    string(SUBSTRING "${usage}" ${name_length} -1 arguments)
+    string(STRIP "${arguments}" arguments)
+    list(APPEND synopsis ".SY \"${name}\"" "${arguments}" ".YS")
+endforeach()
+
+set(result "")
+foreach(line IN LISTS out)
+    if(line STREQUAL ".SH DESCRIPTION")
+        list(APPEND result ${synopsis})
+    endif()
+    if(NOT line MATCHES "^[.']")
+        foreach(mark "，" "、" "；" "：" "。")
+            string(REPLACE "${mark}" "${mark}\\:" line "${line}")
+        endforeach()
+    endif()
+    list(APPEND result "${line}")
+endforeach()
+string(REPLACE ";" "\n" result "${result}")
+string(REPLACE "<SEMI>" ";" result "${result}")
+string(REPLACE "<LSB>" "[" result "${result}")
+string(REPLACE "<RSB>" "]" result "${result}")
+file(WRITE ${PAGE} "${result}")
