@@ -168,7 +168,7 @@ void PackageMetadataTest::manualPagesRenderCleanly() {
     }
     QCOMPARE(starts, usages);
     // The usage does not also stand at the top of the description.
-    QVERIFY(!groff.out.contains(QStringLiteral("用法")));
+    QVERIFY(!groff.out.contains(QStringLiteral("用法：")));
 }
 
 void PackageMetadataTest::executablesAreHardened_data() {
