@@ -9,6 +9,7 @@
 #include "base/OfficeUnits.h"
 #include "base/UserLog.h"
 #include "design/SettingsStore.h"
+#include "designer/CanvasBlankForm.h"
 #include "designer/DesignerWindow.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/GenerationRun.h"
@@ -25,6 +26,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,10 +163,17 @@ void MainWindow::startRun() {
 void MainWindow::runGeneration() {
     GenerationRun run(m_context.dialogs, m_context.office, m_context.spreadsheet);
     graduation::DialogsClassPrompt prompt(m_context.dialogs);
-    run.setGraduationPreparation(
-        graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
+    run.setGraduationPreparation(graduationStage(
+        prompt, m_numeralTable, QDate::currentDate().year(), m_documentPaths.at(1)));
     // The office's own words for a failure go to the log, never into a message box.
     run.setLog([](const QString& text) { UserLog::append(text); });
+    // The closing box of a run that wrote every document asks about the folder too, so the
+    // clerk meets one box, with what was written and where.
+    std::optional<Dialogs::Answer> openAnswer;
+    run.setCompletionReport([&](const QString& text) {
+        openAnswer =
+            m_context.dialogs.askYesNo(text + QStringLiteral("\r\n\r\n") + OpenOutputQuestion);
+    });
     const DocumentTimes before = documentTimes(m_outputFolder);
     run.run({m_context.appFolder, m_documentPaths.at(0), m_documentPaths.at(1), m_outputFolder,
              graduationMode(), shrinkToFitAction->isChecked()},
@@ -175,8 +184,9 @@ void MainWindow::runGeneration() {
         printButton->setEnabled(true);
     }
     // The clerk's next step is the folder with the documents, when the run wrote any.
-    if (run.documentsWritten() > 0 &&
-        m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes) {
+    if (run.documentsWritten() > 0 && !openAnswer)
+        openAnswer = m_context.dialogs.askYesNo(OpenOutputQuestion);
+    if (run.documentsWritten() > 0 && openAnswer == Dialogs::Answer::Yes) {
         if (m_openFolder)
             m_openFolder(m_outputFolder);
         else
@@ -195,7 +205,8 @@ void MainWindow::printDocuments() {
     setEnabled(true);
     setWindowTitle(caption);
     PrintDialog dialog(m_context.dialogs, m_context.office, documents,
-                       PrintDesign::current(m_context.appFolder), this);
+                       PrintDesign::current(m_context.appFolder, CanvasBlankForm::picture()), this);
+    addHelpKey(&dialog, m_context.appFolder, HelpTopic::Printing);
     dialog.exec();
 }
 
@@ -221,6 +232,15 @@ void MainWindow::closeWindow() {
     endProgress();
     if (windowTitle().endsWith(BusyCaptionSuffix))
         setWindowTitle(windowTitle().chopped(BusyCaptionSuffix.size()));
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // One Esc too many while dismissing messages would otherwise end the program.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -179,7 +179,10 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
                                                       int lastColumn, PendingFailure& failure) {
             return graduation::prepareGraduation(
                 {sheets.print.get(), sheets.attachment.get(), sheets.classStats.get()}, lastRow,
-                lastColumn, prompt, failure, numerals, year);
+                lastColumn, prompt, failure, numerals, year, [&request] {
+                    return graduation::backUpWorkbook(request.workbookPath,
+                                                      QDateTime::currentDateTime());
+                });
         });
     }
 

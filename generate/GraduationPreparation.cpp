@@ -8,6 +8,8 @@
 #include "generate/ClassPrompt.h"
 #include "generate/PrintSheetLayout.h"
 
+#include <algorithm>
+
 namespace graduation {
 namespace {
 office::Worksheet& sheet(office::Worksheet* worksheet) {
@@ -19,11 +21,35 @@ office::Worksheet& sheet(office::Worksheet* worksheet) {
 void clearAll(office::Worksheet& worksheet) {
     worksheet.ClearContents({1, 1, worksheet.RowsCount(), worksheet.ColumnsCount()});
 }
+
+// The print sheet's records that the roster does not hold; a sheet that cannot be read counts
+// as one whole record of the clerk's, so that it is copied rather than lost.
+int recordsNotFromPrintSheet(const GraduationSheets& sheets, int attachmentLastRow,
+                             int attachmentLastCol, PendingFailure& failure) {
+    int foreign = 0;
+    PendingFailure reading;
+    const bool read = reading.step([&] {
+        office::Worksheet& print = sheet(sheets.print);
+        const int lastRow = print.LastUsedRow();
+        if (lastRow < 2)
+            return;
+        const int columns = std::max({print.LastColumnInRow(1), attachmentLastCol, 1});
+        foreign = recordsNotFromRoster(
+            print.Values({1, 1, lastRow, columns}),
+            sheet(sheets.attachment).Values({1, 1, std::max(attachmentLastRow, 1), columns}));
+    });
+    if (!read) {
+        failure.record(reading.number(), reading.description());
+        return 1;
+    }
+    return foreign;
+}
 } // namespace
 
 QStringList prepareGraduation(const GraduationSheets& sheets, int attachmentLastRow,
                               int attachmentLastCol, ClassPrompt& prompt, PendingFailure& failure,
-                              const NumeralTable& numerals, int currentYear) {
+                              const NumeralTable& numerals, int currentYear,
+                              const WorkbookBackUp& backUp) {
     failure.step([&] {
         AttachmentPreparation(sheet(sheets.attachment), attachmentLastRow, attachmentLastCol,
                               numerals, currentYear, failure);
@@ -46,7 +72,21 @@ QStringList prepareGraduation(const GraduationSheets& sheets, int attachmentLast
         QList<int> classSizes;
         for (qsizetype i = 1; i < classStartRows.size(); ++i)
             classSizes << classStartRows.at(i) - classStartRows.at(i - 1);
-        picks = chooseClasses(prompt, ClassBatchPlan::classCount(classStartRows), classSizes);
+        const int classCount = ClassBatchPlan::classCount(classStartRows);
+        QString notice;
+        if (backUp && classCount > 0) {
+            notice = rewriteNotice();
+            const int foreign =
+                recordsNotFromPrintSheet(sheets, attachmentLastRow, attachmentLastCol, failure);
+            if (foreign > 0) {
+                try {
+                    notice = backupNotice(foreign, backUp()) + QStringLiteral("\r\n") + notice;
+                } catch (const Failure& copyFailed) {
+                    throw ClassSelectionRefused(backupFailedText(foreign, copyFailed.text()));
+                }
+            }
+        }
+        picks = chooseClasses(prompt, classCount, classSizes, notice);
     }
     const ClassBatchPlan plan(classStartRows, picks);
 

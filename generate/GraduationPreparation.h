@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generate/NumeralTable.h"
+#include "generate/PrintSheetBackup.h"
 #include "office/Spreadsheet.h"
 
 #include <QStringList>
@@ -28,8 +29,13 @@ struct GraduationSheets {
 // Every step that fails is recorded in failure and the next step is taken. The prompt is asked
 // only when the roster could be read. A ClassSelectionRefused or ClassSelectionCancelled thrown by
 // the prompt passes out before the print and statistics sheets are touched.
+//
+// With backUp, a print sheet that holds records no graduation run wrote has the workbook copied
+// first, and the prompt says so; a copy that fails refuses the run (ClassSelectionRefused) before
+// anything is asked or written.
 QStringList prepareGraduation(const GraduationSheets& sheets, int attachmentLastRow,
                               int attachmentLastCol, ClassPrompt& prompt, PendingFailure& failure,
-                              const NumeralTable& numerals, int currentYear);
+                              const NumeralTable& numerals, int currentYear,
+                              const WorkbookBackUp& backUp = {});
 
 } // namespace graduation

@@ -14,13 +14,15 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 namespace office {
 class OfficeHost;
 }
 
 // The print dialog: the printer (CUPS's, the default first) with what stands in the way of
-// printing on it now and its offset, the copies, the documents (each with its page count, all
-// ticked), a page range, and a preview of the selected document's first page over the form.
+// printing on it now (read again every few seconds while the dialog is open) and its offset, the
+// copies, the documents (each with its page count, all ticked), a page range, and a preview over
+// the form of the selected document's first page in that range.
 // Prints the office's PDFs of the documents at 100 %, unscaled, moved by the printer's offset,
 // and says the job numbers.
 class PrintDialog : public QDialog {
@@ -33,6 +35,11 @@ public:
     // "1-3,5": page numbers and ranges separated by commas (，allowed), spaces allowed; the empty
     // text is every page. CUPS's form of an accepted range, or nullopt.
     static std::optional<QString> pageRanges(const QString& text);
+    // The first page such a range prints: 1 for every page, nullopt when the text is refused.
+    static std::optional<int> firstPage(const QString& text);
+
+    // How often the printer's state is read again while the dialog is open.
+    static constexpr int StatusIntervalMilliseconds = 2000;
 
     QComboBox* printerBox;
     QLabel* printerStatusLabel;
@@ -41,6 +48,7 @@ public:
     QSpinBox* copiesBox;
     QListWidget* documentList;
     QLineEdit* pageRangeEdit;
+    QLabel* previewTitleLabel;
     QLabel* previewLabel;
     QLabel* jobsLabel;
     QPushButton* printButton;
@@ -51,6 +59,7 @@ public:
 
 private slots:
     void showPrinter();
+    void showPrinterStatus();
     void showPreview();
     void lineUpPrinter();
     void printDocuments();
@@ -63,4 +72,5 @@ private:
     const DocumentExports& m_documents;
     PrintDesign m_design;
     QList<int> m_jobs;
+    QTimer* m_statusTimer;
 };
