@@ -140,9 +140,10 @@ QStringList PrinterStatus::warnings(const QString& printer, const QSizeF& page) 
                          .arg(printer)
                          .arg(std::round(page.width() * 10) / 10)
                          .arg(std::round(page.height() * 10) / 10));
-    // CUPS's stock word for a queue paused without a reason says nothing the line above does not.
-    if (!lines.isEmpty() && !message.isEmpty() &&
-        message.compare(QLatin1String("Paused"), Qt::CaseInsensitive) != 0)
+    // CUPS's stock words for a queue paused or rejecting without a reason given say nothing the
+    // lines above do not.
+    static const QStringList stock = {QStringLiteral("Paused"), QStringLiteral("Rejecting Jobs")};
+    if (!lines.isEmpty() && !message.isEmpty() && !stock.contains(message, Qt::CaseInsensitive))
         lines.append(QStringLiteral("打印队列的说明：%1").arg(message));
     return lines;
 }

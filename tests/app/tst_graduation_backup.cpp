@@ -50,12 +50,21 @@ void GraduationBackupTest::clerksRecordsAreCopiedBeforeTheyAreRewritten() {
     for (const QString& name : {QStringLiteral("套打模板.doc"), QStringLiteral("套打数据.xls")})
         QVERIFY(QFile::copy(QStringLiteral(STENCILRY_SAMPLES_DIR "/") + name,
                             appFolder.filePath(name)));
-    // The sample's print sheet holds the records of an ordinary certificate run.
     const QString workbook = appFolder.filePath(QStringLiteral("套打数据.xls"));
-    const QByteArray clerksWorkbook = contentOf(workbook);
-
     const std::unique_ptr<office::OfficeHost> office = office::createLibreOfficeHost();
     std::unique_ptr<office::SpreadsheetApp> spreadsheet = office->CreateSpreadsheetApp();
+    // The sample's print sheet holds graduates as a graduation run writes them; the clerk adds
+    // a record of her own under them, as she would for an honour certificate.
+    {
+        std::unique_ptr<office::Workbook> book = spreadsheet->WorkbooksOpen(workbook);
+        std::shared_ptr<office::Worksheet> print = book->Worksheets(QStringLiteral("打印"));
+        print->SetValues(
+            print->LastUsedRow() + 1, 1,
+            {{QStringLiteral("荣誉"), QStringLiteral("2026-07"), QStringLiteral("王　五")}});
+        book->Close(true);
+    }
+    const QByteArray clerksWorkbook = contentOf(workbook);
+    QVERIFY(!clerksWorkbook.isEmpty());
     ScriptedDialogs dialogs;
     dialogs.folderAnswers.enqueue(output.path());
     dialogs.inputAnswers.enqueue(QStringLiteral("1"));

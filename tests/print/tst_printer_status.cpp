@@ -72,8 +72,9 @@ void PrinterStatusTest::warnings_data() {
         << QStringLiteral("Tray 1 empty")
         << QStringList{paused, QStringLiteral("打印机“P”报告：缺纸"),
                        QStringLiteral("打印队列的说明：Tray 1 empty")};
-    QTest::newRow("rejecting jobs") << idle << QStringList{} << false << QString()
-                                    << QStringList{QStringLiteral("打印机“P”不接受新的作业")};
+    QTest::newRow("rejecting jobs")
+        << idle << QStringList{} << false << QStringLiteral("Rejecting Jobs")
+        << QStringList{QStringLiteral("打印机“P”不接受新的作业")};
     QTest::newRow("jam and open door, unknown reason left out")
         << idle
         << QStringList{QStringLiteral("media-jam-warning"), QStringLiteral("door-open-report"),
