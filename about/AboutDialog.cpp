@@ -88,6 +88,11 @@ AboutDialog::AboutDialog(const AppContext& context, QWidget* parent)
     noticeLabel->setPalette(red);
     place(noticeLabel, 2760, 2040, 5055, 735);
 
+    // In the space under the notice: the licence, and where its text lies.
+    licenceLabel = textLabel("licenceLabel", yahei(), this);
+    licenceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    place(licenceLabel, 2760, 2880, 5055, 735);
+
     versionLabel = textLabel("versionLabel", heiti(), this);
     place(versionLabel, 2760, 3960, 1455, 255);
 
@@ -123,6 +128,7 @@ void AboutDialog::showEvent(QShowEvent* event) {
 void AboutDialog::loadTexts() {
     summaryLabel->setText(about::aboutText());
     noticeLabel->setText(about::noticeText());
+    licenceLabel->setText(about::licenceText());
     versionLabel->setText(about::programVersionLine());
 }
 

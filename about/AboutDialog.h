@@ -7,9 +7,9 @@
 class QLabel;
 class QPushButton;
 
-// The about box: a picture, what the program does, a notice, the version and the maker, and
-// the Help button that opens the program's help file. Its texts are set every time it is
-// shown.
+// The about box: a picture, what the program does, a notice, the licence, the version and the
+// maker, and the Help button that opens the program's help file. Its texts are set every time it
+// is shown.
 class AboutDialog : public QDialog {
     Q_OBJECT
 
@@ -26,6 +26,7 @@ public:
     QLabel* summaryLabel;   // what the program does
     QLabel* noticeCaption;  // "告示："
     QLabel* noticeLabel;    // the notice, in red
+    QLabel* licenceLabel;   // the licence and where its text is
     QLabel* versionLabel;   // "版本：" and the version
     QLabel* authorLabel;    // the maker
     QPushButton* helpButton;

@@ -24,6 +24,10 @@ TopicPage pageOf(HelpTopic topic) {
         return {QStringLiteral("mainwindow.htm"), 1001};
     case HelpTopic::Designer:
         return {QStringLiteral("designer.htm"), 1002};
+    case HelpTopic::Printing:
+        return {QStringLiteral("printing.htm"), 1003};
+    case HelpTopic::LineUp:
+        return {QStringLiteral("lineup.htm"), 1004};
     case HelpTopic::Start:
         break;
     }
@@ -42,6 +46,14 @@ bool startViewer(const QString& program, const QStringList& arguments,
 }
 
 } // namespace
+
+QString helpPage(HelpTopic topic) {
+    return pageOf(topic).page;
+}
+
+int helpContextNumber(HelpTopic topic) {
+    return pageOf(topic).contextNumber;
+}
 
 void openHelp(const QString& helpFile, HelpTopic topic) {
     const TopicPage target = pageOf(topic);

@@ -6,7 +6,12 @@ class QWidget;
 
 // Where the help file opens: at its start page (the about box's Help button) or at the page of
 // the window whose F1 was pressed.
-enum class HelpTopic { Start, MainWindow, Designer };
+enum class HelpTopic { Start, MainWindow, Designer, Printing, LineUp };
+
+// The topic's page in the help file and its context number (the [MAP] section of
+// docs/help/Stencilry.hhp); an empty page and 0 for the start page.
+QString helpPage(HelpTopic topic);
+int helpContextNumber(HelpTopic topic);
 
 // Shows the help file at a topic without waiting for the viewer:
 // - xCHM, the package's viewer, at the topic's context number (the [MAP] section of

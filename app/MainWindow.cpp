@@ -9,6 +9,7 @@
 #include "base/OfficeUnits.h"
 #include "base/UserLog.h"
 #include "design/SettingsStore.h"
+#include "designer/CanvasBlankForm.h"
 #include "designer/DesignerWindow.h"
 #include "generate/DialogsClassPrompt.h"
 #include "generate/DocumentManifest.h"
@@ -27,6 +28,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -257,17 +259,25 @@ void MainWindow::runGeneration() {
     GenerationRun run(m_context.dialogs, m_context.office, m_context.spreadsheet);
     graduation::DialogsClassPrompt prompt(m_context.dialogs);
     run.setGraduationPreparation(
-        graduationStage(prompt, m_numeralTable, QDate::currentDate().year()));
+        graduationStage(prompt, m_numeralTable, QDate::currentDate().year(), rosterPath()));
     // The office's own words for a failure go to the log, never into a message box.
     run.setLog([](const QString& text) { UserLog::append(text); });
+    // The closing box of a run that wrote every document asks about the folder too, so the
+    // clerk meets one box, with what was written and where.
+    std::optional<Dialogs::Answer> openAnswer;
+    run.setCompletionReport([&](const QString& text) {
+        openAnswer =
+            m_context.dialogs.askYesNo(text + QStringLiteral("\r\n\r\n") + OpenOutputQuestion);
+    });
     const DocumentTimes before = documentTimes(m_outputFolder);
     run.run({m_context.appFolder, m_documentPaths.at(0), rosterPath(), m_outputFolder,
              graduationMode(), shrinkToFitAction->isChecked(), RecordChoice{}},
             *this);
     findPrintableDocuments(writtenDocuments(run.handover(), m_outputFolder, before));
     // The clerk's next step is the folder with the documents, when the run wrote any.
-    if (run.documentsWritten() > 0 &&
-        m_context.dialogs.askYesNo(OpenOutputQuestion) == Dialogs::Answer::Yes)
+    if (run.documentsWritten() > 0 && !openAnswer)
+        openAnswer = m_context.dialogs.askYesNo(OpenOutputQuestion);
+    if (run.documentsWritten() > 0 && openAnswer == Dialogs::Answer::Yes)
         openFolder(m_outputFolder);
 }
 
@@ -294,8 +304,9 @@ void MainWindow::printDocuments() {
     setEnabled(true);
     setWindowTitle(caption);
     PrintDialog dialog(m_context.dialogs, m_context.office, documents,
-                       PrintDesign::current(m_context.appFolder), this);
+                       PrintDesign::current(m_context.appFolder, CanvasBlankForm::picture()), this);
     dialog.setRecordFinder([this](const QString& text) { return findRecordPages(text); });
+    addHelpKey(&dialog, m_context.appFolder, HelpTopic::Printing);
     dialog.exec();
 }
 
@@ -321,6 +332,15 @@ void MainWindow::runEnded() {
     endProgress();
     if (windowTitle().endsWith(BusyCaptionSuffix))
         setWindowTitle(windowTitle().chopped(BusyCaptionSuffix.size()));
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // One Esc too many while dismissing messages would otherwise end the program.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

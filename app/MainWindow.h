@@ -108,6 +108,8 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc dismisses messages, not the program: it does nothing here.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void loadDocumentPaths();

@@ -1,4 +1,5 @@
 #include "app/ChineseTranslations.h"
+#include "app/GraphicalSession.h"
 #include "app/InformationOptions.h"
 #include "app/MainModule.h"
 #include "app/QtDialogs.h"
@@ -10,9 +11,16 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
     if (const std::optional<int> exitCode = answerInformationOptions(argc, argv))
         return *exitCode;
+    if (!hasGraphicalSession(argc, argv)) {
+        std::fputs(NoGraphicalSessionText, stderr);
+        return 1;
+    }
+    sayWhenNoGraphicalSession();
     quietRuntimeFolderNotice();
     InterruptCleanup::install();
     PrivateTempFolder::sweepAbandoned();

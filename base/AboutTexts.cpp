@@ -33,7 +33,16 @@ QString noticeText() {
     return QStringList{
         QStringLiteral("　　本软件由Stencilry团队编写。凡因使用本工具而引"),
         QStringLiteral("起的任何意外事故，本团队概不承担责任；本工具的功能"),
-        QStringLiteral("及文档如有变更，恕不另行通知。本团队保留一切权利。"),
+        QStringLiteral("及文档如有变更，恕不另行通知。本软件是自由软件。"),
+    }
+        .join(QChar(10));
+}
+
+QString licenceText() {
+    return QStringList{
+        QStringLiteral("许可：GNU GPL ") + LicenceName,
+        QStringLiteral("全文：") + LicenceTextPath,
+        QStringLiteral("版权：") + CopyrightFilePath,
     }
         .join(QChar(10));
 }

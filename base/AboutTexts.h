@@ -17,9 +17,18 @@ QString programVersionLine();
 
 // What the program does: five lines, the first indented by two ideographic spaces.
 QString aboutText();
-// Who made the program, that the maker answers for no accident caused by using it, and that
-// its functions and documents may change without notice: three lines, indented like aboutText.
+// Who made the program, that the maker answers for no accident caused by using it, that its
+// functions and documents may change without notice, and that it is free software: three lines,
+// indented like aboutText.
 QString noticeText();
+
+// The licence the program is given under, as the package's copyright file names it, and where
+// its full text and the copyright file lie on the system.
+inline const QString LicenceName = QStringLiteral("GPL-3.0-or-later");
+inline const QString LicenceTextPath = QStringLiteral("/usr/share/common-licenses/GPL-3");
+inline const QString CopyrightFilePath = QStringLiteral("/usr/share/doc/stencilry/copyright");
+// Three lines: the licence, where its text is, where the copyright file is.
+QString licenceText();
 // The maker, shown beside the version.
 QString authorLine();
 

@@ -179,7 +179,8 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
     graduation::FixedClassPrompt prompt(options->classes);
     if (options->graduation) {
         const int year = QDate::currentDate().year();
-        generation.setGraduationPreparation(graduationStage(prompt, numerals, year));
+        generation.setGraduationPreparation(
+            graduationStage(prompt, numerals, year, request.workbookPath));
     }
 
     const DocumentTimes before = documentTimes(request.outputFolder);

@@ -33,7 +33,7 @@ QString PrintCommand::details() const {
         "一份、不缩放（fit-to-page=false、print-scaling=none）送出。\n"
         "对位：先用 --test-sheet 在白纸上打印测试页，对着空白证书透光比对，量出打印偏了多少，"
         "再用 --printer-offset 右,下（毫米，可为负）记下；此后送往这台打印机的作业都按它移动。\n"
-        "打印机已停止时，作业在它的队列中等待：命令给出警告，退出码为 3。");
+        "打印机已暂停时，作业在它的队列中等待：命令给出警告，退出码为 3。");
 }
 
 QList<QCommandLineOption> PrintCommand::options() const {

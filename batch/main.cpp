@@ -60,7 +60,7 @@ void printToolHelp(QTextStream& out, const std::vector<std::unique_ptr<BatchComm
         << Qt::endl
         << Qt::endl
         << "退出码：0 完成，1 报告了失败，2 用法错误，3 "
-           "作业已送出，但打印机已停止，作业在队列中等待"
+           "作业已送出，但打印机已暂停，作业在队列中等待"
            "（打印机重新启用后才打印）。"
         << Qt::endl;
 }

@@ -137,6 +137,10 @@ void DesignerWindow::buildPanel() {
     previewLegendLabel->setObjectName(QStringLiteral("PreviewLegend"));
     previewLegendLabel->setToolTip(QStringLiteral("指向红框可看到超出多少或缺少哪一列"));
     previewLegendLabel->setVisible(false);
+    // Its place is kept while it is hidden, so that ticking 预览 moves nothing in the bar.
+    QSizePolicy keepPlace = previewLegendLabel->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    previewLegendLabel->setSizePolicy(keepPlace);
 
     for (QLineEdit* f : {m_panel->pageWidthEdit, m_panel->pageHeightEdit, m_panel->boxCountEdit})
         f->installEventFilter(this);
@@ -180,6 +184,7 @@ void DesignerWindow::buildSurface() {
     connect(lineUp, &QPushButton::clicked, this, [this] {
         LineUpDialog dialog(m_context.dialogs, m_context.office,
                             PrintDesign{m_document->design(), picture()}, QString(), this);
+        addHelpKey(&dialog, m_context.appFolder, HelpTopic::LineUp);
         dialog.exec();
         showPrinterOffsets();
     });

@@ -39,13 +39,16 @@ QString noClassesText() {
     return QStringLiteral("附件(毕业证专用)中没有毕业生记录，没有可打印的班级。");
 }
 
-QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount, const QList<int>& classSizes) {
+QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount, const QList<int>& classSizes,
+                               const QString& notice) {
     if (classCount < 1) {
         prompt.tellNoClasses();
         return {};
     }
-    const QString promptText =
+    QString promptText =
         classSizes.isEmpty() ? ClassPrompt::promptText() : ClassPrompt::promptText(classSizes);
+    if (!notice.isEmpty())
+        promptText += QStringLiteral("\r\n") + notice;
     for (;;) {
         const QString typed = prompt.ask(promptText);
         if (typed.trimmed().isEmpty())

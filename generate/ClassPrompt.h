@@ -54,8 +54,8 @@ QString noClassesText();
 // Asks until the answer names at least one of the classes 1..classCount and returns those it
 // names; with no class at all it tells so and returns nothing. A cancelled or empty answer
 // throws ClassSelectionCancelled. Whatever the prompt throws passes out. The prompt names the
-// classes when their sizes are given.
+// classes when their sizes are given, followed by the notice when there is one.
 QList<ClassPick> chooseClasses(ClassPrompt& prompt, int classCount,
-                               const QList<int>& classSizes = {});
+                               const QList<int>& classSizes = {}, const QString& notice = {});
 
 } // namespace graduation

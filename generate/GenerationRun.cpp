@@ -97,6 +97,7 @@ bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     m_documentsWritten = 0;
     m_rosterRecords.reset();
     m_chosenRecords.reset();
+    m_outputFolder = request.outputFolder;
     auto say = [&](const QString& line) {
         if (m_progress)
             m_progress(line);
@@ -182,10 +183,13 @@ void GenerationRun::finish(RunWindow& window) {
     if (m_refusal) {
         m_dialogs.message(*m_refusal);
     } else if (everyDocumentWritten) {
-        m_dialogs.message(RunCompletedMessage, Dialogs::Icon::Information);
-        // What will not print as the template means it, before any stock is spoiled.
-        if (!m_report.isEmpty())
-            m_dialogs.message(m_report.text(), Dialogs::Icon::Information);
+        // One box: what was written, and what will not print as the template means it, before
+        // any stock is spoiled.
+        const QString text = completionText(m_handover, m_outputFolder, m_report);
+        if (m_completionReport)
+            m_completionReport(text);
+        else
+            m_dialogs.message(text, Dialogs::Icon::Information);
     } else {
         RunFailure failure = m_cause.value_or(RunFailure{});
         failure.number = m_failure.number();
@@ -199,6 +203,29 @@ void GenerationRun::finish(RunWindow& window) {
     }
     window.endProgress();
     window.runEnded();
+}
+
+QString GenerationRun::completionText(const WorkbookHandover& handover, const QString& outputFolder,
+                                      const MergeReport& report) {
+    // Every record is one page of its document.
+    QStringList documents;
+    int pages = 0;
+    for (const MergeBatch& batch :
+         mergeBatches(handover.recordCount(), handover.graduationMode, handover.classBatchList)) {
+        if (batch.recordCount() == 0)
+            continue;
+        pages += batch.recordCount();
+        documents << QStringLiteral("%1（%2 页）").arg(batch.fileName).arg(batch.recordCount());
+    }
+    QString text = RunCompletedMessage;
+    if (!documents.isEmpty())
+        text += QStringLiteral("：共 %1 页，保存在“%2”：\r\n%3")
+                    .arg(pages)
+                    .arg(QDir::toNativeSeparators(outputFolder),
+                         documents.join(QStringLiteral("\r\n")));
+    if (!report.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + report.text();
+    return text;
 }
 
 bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {

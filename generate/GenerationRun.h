@@ -55,6 +55,11 @@ public:
     void setFailureReport(std::function<void(const QString&)> report) {
         m_failureReport = std::move(report);
     }
+    // How the closing message of a run that wrote every document is told; by default in an
+    // information box.
+    void setCompletionReport(std::function<void(const QString&)> report) {
+        m_completionReport = std::move(report);
+    }
     // Where what the clerk is not shown goes: the failure as recorded, with the office's own
     // words. Nothing is logged when this is not set.
     void setLog(std::function<void(const QString&)> log) { m_log = std::move(log); }
@@ -76,6 +81,11 @@ public:
     const PendingFailure& failure() const { return m_failure; }
     const WorkbookHandover& handover() const { return m_handover; }
     const MergeReport& mergeReport() const { return m_report; }
+
+    // The closing message of a run that wrote every document: the completion, how many pages
+    // went into which documents and where, then what will not print as the template means it.
+    static QString completionText(const WorkbookHandover& handover, const QString& outputFolder,
+                                  const MergeReport& report);
 
 private:
     // The office stages; false when the user cancelled the class prompt.
@@ -107,6 +117,8 @@ private:
     std::optional<QString> m_refusal;
     MergeReport m_report;
     std::function<void(const QString&)> m_failureReport;
+    std::function<void(const QString&)> m_completionReport;
+    QString m_outputFolder;
     std::function<void(const QString&)> m_log;
     std::optional<RunFailure> m_cause; // number and description filled in at the end
     std::optional<RunFailure> m_runFailure;

@@ -9,16 +9,44 @@
 #include "generate/PrintSheetLayout.h"
 #include "office/Spreadsheet.h"
 
+#include <QDateTime>
+
+#include <algorithm>
+
 namespace graduation {
 namespace {
 void clearAll(office::Worksheet& worksheet) {
     worksheet.ClearContents({1, 1, worksheet.RowsCount(), worksheet.ColumnsCount()});
 }
+
+// The print sheet's records that the roster does not hold; a sheet that cannot be read counts
+// as one whole record of the clerk's, so that it is copied rather than lost.
+int recordsNotFromPrintSheet(const DataWorkbookSheets& sheets, int attachmentLastRow,
+                             int attachmentLastCol, PendingFailure& failure) {
+    int foreign = 0;
+    PendingFailure reading;
+    const bool read = reading.step([&] {
+        office::Worksheet& print = required(sheets.print);
+        const int lastRow = print.LastUsedRow();
+        if (lastRow < 2)
+            return;
+        const int columns = std::max({print.LastColumnInRow(1), attachmentLastCol, 1});
+        foreign = recordsNotFromRoster(
+            print.Values({1, 1, lastRow, columns}),
+            required(sheets.attachment).Values({1, 1, std::max(attachmentLastRow, 1), columns}));
+    });
+    if (!read) {
+        failure.record(reading.number(), reading.description());
+        return 1;
+    }
+    return foreign;
+}
 } // namespace
 
 QStringList prepareGraduation(const DataWorkbookSheets& sheets, int attachmentLastRow,
                               int attachmentLastCol, ClassPrompt& prompt, PendingFailure& failure,
-                              const NumeralTable& numerals, int currentYear) {
+                              const NumeralTable& numerals, int currentYear,
+                              const WorkbookBackUp& backUp) {
     failure.step([&] {
         AttachmentPreparation(required(sheets.attachment), attachmentLastRow, attachmentLastCol,
                               numerals, currentYear, failure);
@@ -41,7 +69,21 @@ QStringList prepareGraduation(const DataWorkbookSheets& sheets, int attachmentLa
         QList<int> classSizes;
         for (qsizetype i = 1; i < classStartRows.size(); ++i)
             classSizes << classStartRows.at(i) - classStartRows.at(i - 1);
-        picks = chooseClasses(prompt, ClassBatchPlan::classCount(classStartRows), classSizes);
+        const int classCount = ClassBatchPlan::classCount(classStartRows);
+        QString notice;
+        if (backUp && classCount > 0) {
+            notice = rewriteNotice();
+            const int foreign =
+                recordsNotFromPrintSheet(sheets, attachmentLastRow, attachmentLastCol, failure);
+            if (foreign > 0) {
+                try {
+                    notice = backupNotice(foreign, backUp()) + QStringLiteral("\r\n") + notice;
+                } catch (const Failure& copyFailed) {
+                    throw ClassSelectionRefused(backupFailedText(foreign, copyFailed.text()));
+                }
+            }
+        }
+        picks = chooseClasses(prompt, classCount, classSizes, notice);
     }
     const ClassBatchPlan plan(classStartRows, picks);
 
@@ -79,10 +121,14 @@ QStringList prepareGraduation(const DataWorkbookSheets& sheets, int attachmentLa
 } // namespace graduation
 
 GraduationPreparation graduationStage(graduation::ClassPrompt& prompt,
-                                      const graduation::NumeralTable& numerals, int currentYear) {
-    return [&prompt, &numerals, currentYear](const DataWorkbookSheets& sheets, int lastRow,
-                                             int lastColumn, PendingFailure& failure) {
-        return graduation::prepareGraduation(sheets, lastRow, lastColumn, prompt, failure, numerals,
-                                             currentYear);
+                                      const graduation::NumeralTable& numerals, int currentYear,
+                                      const QString& workbookPath) {
+    return [&prompt, &numerals, currentYear, workbookPath](const DataWorkbookSheets& sheets,
+                                                           int lastRow, int lastColumn,
+                                                           PendingFailure& failure) {
+        return graduation::prepareGraduation(
+            sheets, lastRow, lastColumn, prompt, failure, numerals, currentYear, [workbookPath] {
+                return graduation::backUpWorkbook(workbookPath, QDateTime::currentDateTime());
+            });
     };
 }

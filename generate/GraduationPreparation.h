@@ -2,6 +2,7 @@
 
 #include "generate/DataWorkbookSheets.h"
 #include "generate/NumeralTable.h"
+#include "generate/PrintSheetBackup.h"
 
 #include <QStringList>
 
@@ -20,13 +21,21 @@ class ClassPrompt;
 // Every step that fails is recorded in failure and the next step is taken. The prompt is asked
 // only when the roster could be read. A ClassSelectionRefused or ClassSelectionCancelled thrown by
 // the prompt passes out before the print and statistics sheets are touched.
+//
+// With backUp, a print sheet that holds records no graduation run wrote has the workbook copied
+// first, and the prompt says so; a copy that fails refuses the run (ClassSelectionRefused) before
+// anything is asked or written.
 QStringList prepareGraduation(const DataWorkbookSheets& sheets, int attachmentLastRow,
                               int attachmentLastCol, ClassPrompt& prompt, PendingFailure& failure,
-                              const NumeralTable& numerals, int currentYear);
+                              const NumeralTable& numerals, int currentYear,
+                              const WorkbookBackUp& backUp = {});
 
 } // namespace graduation
 
 // The graduation-certificate preparation as the spreadsheet stage calls it. `prompt` and
-// `numerals` must outlive the returned callback; `currentYear` dates the ages.
+// `numerals` must outlive the returned callback; `currentYear` dates the ages. The workbook at
+// `workbookPath` is copied beside itself before a print sheet with the clerk's own records is
+// rewritten.
 GraduationPreparation graduationStage(graduation::ClassPrompt& prompt,
-                                      const graduation::NumeralTable& numerals, int currentYear);
+                                      const graduation::NumeralTable& numerals, int currentYear,
+                                      const QString& workbookPath);

@@ -23,7 +23,10 @@ QString PrinterOffset::text() const {
 }
 
 QString PrinterOffset::description() const {
-    return QStringLiteral("向右 %1 毫米，向下 %2 毫米").arg(number(x), number(y));
+    // A negative number of millimetres reads as the other way.
+    return QStringLiteral("%1 %2 毫米，%3 %4 毫米")
+        .arg(x < 0 ? QStringLiteral("向左") : QStringLiteral("向右"), number(std::abs(x)),
+             y < 0 ? QStringLiteral("向上") : QStringLiteral("向下"), number(std::abs(y)));
 }
 
 std::optional<PrinterOffset> PrinterOffset::parse(const QString& text) {

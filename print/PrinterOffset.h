@@ -13,7 +13,7 @@ struct PrinterOffset {
     bool isZero() const { return x == 0 && y == 0; }
     // "x,y" with at most two decimals, e.g. "1.5,-0.25".
     QString text() const;
-    // In words: "向右 1.5 毫米，向下 -0.25 毫米".
+    // In words, each way by its name: "向右 1.5 毫米，向上 0.25 毫米".
     QString description() const;
 
     // "x,y": two decimal numbers (a sign and up to two decimals each) separated by "," or

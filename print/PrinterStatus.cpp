@@ -55,7 +55,8 @@ PrinterStatus PrinterStatus::of(const QString& printer) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     static const char* const wanted[] = {"printer-state", "printer-state-reasons",
-                                         "printer-is-accepting-jobs", "media-supported"};
+                                         "printer-state-message", "printer-is-accepting-jobs",
+                                         "media-supported"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(wanted)), nullptr, wanted);
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
@@ -76,6 +77,9 @@ PrinterStatus PrinterStatus::of(const QString& printer) {
                 if (reason != QLatin1String("none"))
                     status.reasons.append(reason);
             }
+        if (ipp_attribute_t* message =
+                ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+            status.message = QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed();
         if (ipp_attribute_t* accepting =
                 ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
             status.acceptingJobs = ippGetBoolean(accepting, 0) != 0;
@@ -85,10 +89,6 @@ PrinterStatus PrinterStatus::of(const QString& printer) {
     }
     ippDelete(response);
     return status;
-}
-
-bool PrinterStatus::isPaused() const {
-    return state == State::Stopped && reasons.contains(QStringLiteral("paused"));
 }
 
 bool PrinterStatus::hasMediaFor(const QSizeF& page) const {
@@ -122,10 +122,8 @@ QStringList PrinterStatus::warnings(const QString& printer, const QSizeF& page) 
         return lines;
     }
     if (state == State::Stopped)
-        lines.append((isPaused()
-                          ? QStringLiteral("打印机“%1”已暂停：作业会在队列中等待，直到它重新启用")
-                          : QStringLiteral("打印机“%1”已停止：作业会在队列中等待，直到它重新启用"))
-                         .arg(printer));
+        lines.append(
+            QStringLiteral("打印机“%1”已暂停：作业会在队列中等待，直到它重新启用").arg(printer));
     if (!acceptingJobs)
         lines.append(QStringLiteral("打印机“%1”不接受新的作业").arg(printer));
     QStringList problems;
@@ -142,10 +140,15 @@ QStringList PrinterStatus::warnings(const QString& printer, const QSizeF& page) 
                          .arg(printer)
                          .arg(std::round(page.width() * 10) / 10)
                          .arg(std::round(page.height() * 10) / 10));
+    // CUPS's stock words for a queue paused or rejecting without a reason given say nothing the
+    // lines above do not.
+    static const QStringList stock = {QStringLiteral("Paused"), QStringLiteral("Rejecting Jobs")};
+    if (!lines.isEmpty() && !message.isEmpty() && !stock.contains(message, Qt::CaseInsensitive))
+        lines.append(QStringLiteral("打印队列的说明：%1").arg(message));
     return lines;
 }
 
 QString stoppedPrinterWarning(const QString& printer) {
-    return QStringLiteral("警告：打印机“%1”已停止，作业在队列中等待，直到打印机重新启用")
+    return QStringLiteral("警告：打印机“%1”已暂停，作业在队列中等待，直到打印机重新启用")
         .arg(printer);
 }

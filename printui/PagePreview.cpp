@@ -10,11 +10,11 @@ constexpr double PointsPerMillimetre = 72.0 / 25.4;
 }
 
 QImage pagePreview(const QString& pdfPath, const QImage& form, const PrinterOffset& offset,
-                   int width) {
+                   int width, int pageNumber) {
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdfPath);
-    if (!document || document->isLocked() || document->numPages() < 1)
+    if (!document || document->isLocked() || pageNumber < 1 || pageNumber > document->numPages())
         return QImage();
-    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    const std::unique_ptr<Poppler::Page> page = document->page(pageNumber - 1);
     if (!page)
         return QImage();
     const QSizeF points = page->pageSizeF();

@@ -17,7 +17,7 @@ QSizeF PrintDesign::pageMillimetres() const {
     return QSizeF(*width, *height);
 }
 
-PrintDesign PrintDesign::current(const QString& appFolder) {
+PrintDesign PrintDesign::current(const QString& appFolder, const QImage& builtInForm) {
     PrintDesign print;
     SettingsLocation location = SettingsStore().current();
     if (location.folder.isEmpty() || !QFileInfo(location.filePath()).isFile())
@@ -28,6 +28,9 @@ PrintDesign PrintDesign::current(const QString& appFolder) {
             print.design = read;
     }
     print.picture = pictureOf(print.design, location.folder);
+    // The designer keeps its built-in form when the design's picture does not load either.
+    if (print.picture.isNull())
+        print.picture = builtInForm;
     return print;
 }
 

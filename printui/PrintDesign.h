@@ -15,7 +15,9 @@ struct PrintDesign {
     // The page in millimetres; empty when the design's page size is not a number.
     QSizeF pageMillimetres() const;
 
-    static PrintDesign current(const QString& appFolder);
+    // builtInForm is what the designer shows when the design names no picture of its own or it
+    // does not load (its built-in blank form), so that a preview is over the same form.
+    static PrintDesign current(const QString& appFolder, const QImage& builtInForm = QImage());
     // The picture named by the design, looked for beside its settings file.
     static QImage pictureOf(const TemplateDesign& design, const QString& settingsFolder);
 };

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,12 +119,14 @@ PrintDialog::PrintDialog(Dialogs& dialogs, office::OfficeHost& office,
         m_findLabel->setVisible(false);
     form->addRow(QString(), jobsLabel);
 
+    previewTitleLabel = new QLabel(this);
+    previewTitleLabel->setObjectName(QStringLiteral("previewTitleLabel"));
     previewLabel = new QLabel(this);
     previewLabel->setObjectName(QStringLiteral("previewLabel"));
     previewLabel->setFixedSize(PreviewWidth, PreviewHeight);
     previewLabel->setAlignment(Qt::AlignCenter);
     auto* previewColumn = new QVBoxLayout;
-    previewColumn->addWidget(new QLabel(QStringLiteral("打印预览（第 1 页，叠在证书上）："), this));
+    previewColumn->addWidget(previewTitleLabel);
     previewColumn->addWidget(previewLabel);
     previewColumn->addStretch();
 
@@ -146,6 +149,12 @@ PrintDialog::PrintDialog(Dialogs& dialogs, office::OfficeHost& office,
     layout->addWidget(buttons);
 
     connect(printerBox, &QComboBox::currentIndexChanged, this, &PrintDialog::showPrinter);
+    connect(pageRangeEdit, &QLineEdit::textChanged, this, &PrintDialog::showPreview);
+    // A printer paused, out of paper or back again while the clerk is here shows as it happens.
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(StatusIntervalMilliseconds);
+    connect(m_statusTimer, &QTimer::timeout, this, &PrintDialog::showPrinterStatus);
+    m_statusTimer->start();
     connect(lineUpButton, &QPushButton::clicked, this, &PrintDialog::lineUpPrinter);
 
     for (int row = 0; row < documentList->count(); ++row)
@@ -177,6 +186,19 @@ std::optional<QString> PrintDialog::pageRanges(const QString& text) {
     return ranges;
 }
 
+std::optional<int> PrintDialog::firstPage(const QString& text) {
+    const std::optional<QString> ranges = pageRanges(text);
+    if (!ranges)
+        return std::nullopt;
+    int first = 0;
+    for (const QString& part : ranges->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const int page = part.section(QLatin1Char('-'), 0, 0).toInt();
+        if (first == 0 || page < first)
+            first = page;
+    }
+    return first == 0 ? 1 : first;
+}
+
 PrinterOffset PrintDialog::offsetOfPrinter() const {
     return PrinterOffset::stored(printerBox->currentText());
 }
@@ -193,17 +215,30 @@ void PrintDialog::showPrinter() {
         showPreview();
         return;
     }
-    const QStringList warnings =
-        PrinterStatus::of(printer).warnings(printer, m_design.pageMillimetres());
-    printerStatusLabel->setText(warnings.isEmpty() ? QStringLiteral("就绪")
-                                                   : warnings.join(QLatin1Char('\n')));
-    printerStatusLabel->setStyleSheet(warnings.isEmpty() ? QString()
-                                                         : QStringLiteral("color: #b00000"));
+    showPrinterStatus();
     printerOffsetLabel->setText(offsetOfPrinter().description());
     showPreview();
 }
 
+void PrintDialog::showPrinterStatus() {
+    const QString printer = printerBox->currentText();
+    if (printer.isEmpty())
+        return;
+    const QStringList warnings =
+        PrinterStatus::of(printer).warnings(printer, m_design.pageMillimetres());
+    const QString text = warnings.isEmpty() ? QStringLiteral("就绪") : warnings.join('\n');
+    if (text == printerStatusLabel->text())
+        return;
+    printerStatusLabel->setText(text);
+    printerStatusLabel->setStyleSheet(warnings.isEmpty() ? QString()
+                                                         : QStringLiteral("color: #b00000"));
+}
+
 void PrintDialog::showPreview() {
+    // The first page the range prints; while the range is mistyped, the first page.
+    const int pageNumber = firstPage(pageRangeEdit->text()).value_or(1);
+    previewTitleLabel->setText(
+        QStringLiteral("打印预览（第 %1 页，叠在证书上）：").arg(pageNumber));
     const int row = documentList->currentRow();
     const QList<DocumentExports::Entry>& entries = m_documents.entries();
     if (row < 0 || row >= entries.size() || entries.at(row).pdf.isEmpty()) {
@@ -211,8 +246,15 @@ void PrintDialog::showPreview() {
         previewLabel->setText(QStringLiteral("无预览"));
         return;
     }
+    if (pageNumber > entries.at(row).pages) {
+        previewLabel->setPixmap(QPixmap());
+        previewLabel->setText(QStringLiteral("这份文档只有 %1 页，没有第 %2 页")
+                                  .arg(entries.at(row).pages)
+                                  .arg(pageNumber));
+        return;
+    }
     QImage page = pagePreview(entries.at(row).pdf, m_design.picture, offsetOfPrinter(),
-                              PreviewWidth * devicePixelRatio());
+                              PreviewWidth * devicePixelRatio(), pageNumber);
     if (!page.isNull() && page.height() > PreviewHeight * devicePixelRatio())
         page =
             page.scaledToHeight(int(PreviewHeight * devicePixelRatio()), Qt::SmoothTransformation);

@@ -17,13 +17,15 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QTimer;
 namespace office {
 class OfficeHost;
 }
 
 // The print dialog: the printer (CUPS's, the default first) with what stands in the way of
-// printing on it now and its offset, the copies, the documents (each with its page count, all
-// ticked), a page range, and a preview of the selected document's first page over the form.
+// printing on it now (read again every few seconds while the dialog is open) and its offset, the
+// copies, the documents (each with its page count, all ticked), a page range, and a preview over
+// the form of the selected document's first page in that range.
 // Prints the office's PDFs of the documents at 100 %, unscaled, moved by the printer's offset,
 // and says the job numbers.
 class PrintDialog : public QDialog {
@@ -36,6 +38,11 @@ public:
     // "1-3,5": page numbers and ranges separated by commas (，allowed), spaces allowed; the empty
     // text is every page. CUPS's form of an accepted range, or nullopt.
     static std::optional<QString> pageRanges(const QString& text);
+    // The first page such a range prints: 1 for every page, nullopt when the text is refused.
+    static std::optional<int> firstPage(const QString& text);
+
+    // How often the printer's state is read again while the dialog is open.
+    static constexpr int StatusIntervalMilliseconds = 2000;
 
     // The pages (from 1) of the records holding a value, by document path; given by the window
     // that knows what the documents hold. Without one the dialog has no 查找.
@@ -55,6 +62,7 @@ public:
     QLineEdit* findEdit;
     QPushButton* findButton;
     QLabel* findResultLabel;
+    QLabel* previewTitleLabel;
     QLabel* previewLabel;
     QLabel* jobsLabel;
     QPushButton* printButton;
@@ -65,6 +73,7 @@ public:
 
 private slots:
     void showPrinter();
+    void showPrinterStatus();
     void showPreview();
     void lineUpPrinter();
     void printDocuments();
@@ -81,4 +90,5 @@ private:
     RecordFinder m_finder;
     QMap<int, QString> m_foundPages; // row -> the pages 查找 chose there
     QWidget* m_findLabel = nullptr;
+    QTimer* m_statusTimer;
 };

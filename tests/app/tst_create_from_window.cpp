@@ -39,8 +39,14 @@ public:
     ProgressWatchingDialogs() { qApp->installEventFilter(this); }
     ~ProgressWatchingDialogs() override { qApp->removeEventFilter(this); }
 
-    void message(const QString& text, Icon icon = Icon::None) override {
-        if (!atCompletion.has_value() && text == RunCompletedMessage) {
+    // The closing box of a run that wrote its documents asks whether to open the folder.
+    Answer askYesNo(const QString& text) override {
+        noteCompletion(text);
+        return ScriptedDialogs::askYesNo(text);
+    }
+
+    void noteCompletion(const QString& text) {
+        if (!atCompletion.has_value() && text.startsWith(RunCompletedMessage)) {
             const RunProgressDialog* dialog = nullptr;
             for (QWidget* top : QApplication::topLevelWidgets())
                 if (auto* found = qobject_cast<RunProgressDialog*>(top))
@@ -50,7 +56,6 @@ public:
                     State{dialog->isVisible(), dialog->recordsBar->value(),
                           dialog->recordsBar->maximum(), dialog->countsLabel->text(), paints};
         }
-        ScriptedDialogs::message(text, icon);
     }
 
     struct State {
@@ -109,13 +114,12 @@ void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun_data() {
 
     QTest::newRow("all records") << false << QStringList{}
                                  << QStringList{QStringLiteral("套打文档(OK).doc")} << 12 << true
-                                 << QStringList{RunCompletedMessage};
+                                 << QStringList{};
     // An answer that does not follow the grammar is explained, and the prompt comes back.
     QTest::newRow("graduation, classes 2 and 1")
         << true << QStringList{QStringLiteral("2;1"), QStringLiteral("2，1")}
         << QStringList{QStringLiteral("01.doc"), QStringLiteral("02.doc")} << 31 + 29 << false
-        << QStringList{graduation::invalidClassSelectionText(QStringLiteral("2;1")),
-                       RunCompletedMessage};
+        << QStringList{graduation::invalidClassSelectionText(QStringLiteral("2;1"))};
 }
 
 void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun() {
@@ -162,9 +166,18 @@ void CreateFromWindowTest::createWritesTheDocumentAndStaysForTheNextRun() {
     for (const ScriptedDialogs::Shown& shown : dialogs.shown)
         prompts += shown.kind == ScriptedDialogs::Shown::Kind::Input;
     QCOMPARE(prompts, classAnswers.size());
-    // After the completion message, the window offers to open the output folder.
+    // One closing box: how many pages went into which documents and where, and the offer to
+    // open the output folder.
     QCOMPARE(dialogs.shown.last().kind, ScriptedDialogs::Shown::Kind::Question);
-    QCOMPARE(dialogs.shown.last().text, MainWindow::OpenOutputQuestion);
+    const QString closing = dialogs.shown.last().text;
+    QVERIFY2(
+        closing.startsWith(RunCompletedMessage + QStringLiteral("：共 %1 页，保存在“%2”：")
+                                                     .arg(records)
+                                                     .arg(QDir::toNativeSeparators(output.path()))),
+        qPrintable(closing));
+    for (const QString& name : documents)
+        QVERIFY2(closing.contains(name + QStringLiteral("（")), qPrintable(closing));
+    QVERIFY2(closing.endsWith(MainWindow::OpenOutputQuestion), qPrintable(closing));
     QCOMPARE(opened,
              openFolder ? QStringList{QDir::toNativeSeparators(output.path())} : QStringList{});
 
@@ -243,9 +256,10 @@ void CreateFromWindowTest::cancelAtTheClassPromptGivesTheWindowBack() {
     dialogs.inputAnswers.enqueue(QStringLiteral("1"));
     dialogs.yesNoAnswers.enqueue(Dialogs::Answer::No);
     QTest::mouseClick(window.createButton, Qt::LeftButton);
-    QCOMPARE(dialogs.messages(), QStringList{RunCompletedMessage});
+    QCOMPARE(dialogs.messages(), QStringList());
     QCOMPARE(QDir(output.path()).entryList(QDir::Files), QStringList{QStringLiteral("01.doc")});
-    QCOMPARE(dialogs.shown.last().text, MainWindow::OpenOutputQuestion);
+    QVERIFY(dialogs.shown.last().text.startsWith(RunCompletedMessage));
+    QVERIFY(dialogs.shown.last().text.endsWith(MainWindow::OpenOutputQuestion));
 
     spreadsheet->Quit();
 }

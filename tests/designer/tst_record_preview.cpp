@@ -108,10 +108,15 @@ void RecordPreviewTest::previewShowsRecordN() {
     const TemplateDesign before = window->document().design();
     QVERIFY(window->undoStack()->isClean());
     QVERIFY(!window->previewRecordSpin->isEnabled());
+    const QPoint checkPlace = window->previewCheck->mapTo(window.get(), QPoint());
 
     QTest::mouseClick(window->previewCheck, Qt::LeftButton);
     QVERIFY(m_dialogs.messages().isEmpty());
     QVERIFY(window->previewCheck->isChecked());
+    // The legend that comes up beside it does not push the check box aside.
+    QVERIFY(window->previewLegendLabel->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(window->previewCheck->mapTo(window.get(), QPoint()), checkPlace);
     QVERIFY(window->previewRecordSpin->isEnabled());
     QCOMPARE(window->previewRecordSpin->value(), 1);
     QCOMPARE(window->previewRecordSpin->maximum(), 3);

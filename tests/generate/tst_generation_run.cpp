@@ -170,10 +170,15 @@ void GenerationRunTest::placeholdersBecomeEachRecordsValues() {
     QVERIFY(run.run(request(out), window));
 
     QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure().description()));
-    // 《学号》 names no column: said once, after the completion message.
+    // 《学号》 names no column: said once, in the one closing box, after the pages written.
     MergeReport report;
     report.unknownPlaceholders = QStringList{QStringLiteral("学号")};
-    QCOMPARE(dialogs.messages(), (QStringList{QStringLiteral("打印数据已生成"), report.text()}));
+    QCOMPARE(dialogs.messages(),
+             QStringList{QStringLiteral("打印数据已生成：共 3 页，保存在“%1”：\r\n"
+                                        "套打文档(OK).doc（3 页）\r\n\r\n")
+                             .arg(QDir::toNativeSeparators(out)) +
+                         report.text()});
+    QCOMPARE(dialogs.shown.first().icon, Dialogs::Icon::Information);
     QVERIFY(window.ended);
     QCOMPARE(window.caption(), QStringLiteral("Stencilry--请稍候……"));
     QCOMPARE(run.handover().mergeFieldNames, (QStringList{"姓名", "编号"}));
@@ -245,7 +250,10 @@ void GenerationRunTest::missingGraduationSheetsOutsideGraduationMode() {
 
     QVERIFY(QFile::exists(QDir(out).filePath(QStringLiteral("套打文档(OK).doc"))));
     QVERIFY2(run.failure().isEmpty(), qPrintable(run.failure().description()));
-    QCOMPARE(dialogs.messages(), QStringList{RunCompletedMessage});
+    QCOMPARE(dialogs.messages(),
+             QStringList{RunCompletedMessage +
+                         QStringLiteral("：共 2 页，保存在“%1”：\r\n套打文档(OK).doc（2 页）")
+                             .arg(QDir::toNativeSeparators(out))});
 }
 
 void GenerationRunTest::missingFilesStopBeforeAnyOfficeWork() {

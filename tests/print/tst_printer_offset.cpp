@@ -20,20 +20,28 @@ void PrinterOffsetTest::parse_data() {
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
     QTest::addColumn<QString>("normalised");
+    QTest::addColumn<QString>("words"); // each way by its own name, never a negative distance
     QTest::newRow("whole") << QStringLiteral("2,-3") << true << 2.0 << -3.0
-                           << QStringLiteral("2,-3");
+                           << QStringLiteral("2,-3") << QStringLiteral("向右 2 毫米，向上 3 毫米");
     QTest::newRow("decimals, spaces, full-width comma")
-        << QStringLiteral(" 1.5 ，-0.25 ") << true << 1.5 << -0.25 << QStringLiteral("1.5,-0.25");
+        << QStringLiteral(" 1.5 ，-0.25 ") << true << 1.5 << -0.25 << QStringLiteral("1.5,-0.25")
+        << QStringLiteral("向右 1.5 毫米，向上 0.25 毫米");
     QTest::newRow("plus sign and zero")
-        << QStringLiteral("+0.50,-0") << true << 0.5 << 0.0 << QStringLiteral("0.5,0");
+        << QStringLiteral("+0.50,-0") << true << 0.5 << 0.0 << QStringLiteral("0.5,0")
+        << QStringLiteral("向右 0.5 毫米，向下 0 毫米");
     QTest::newRow("limit") << QStringLiteral("-50,50") << true << -50.0 << 50.0
-                           << QStringLiteral("-50,50");
-    QTest::newRow("past the limit") << QStringLiteral("50.5,0") << false << 0.0 << 0.0 << QString();
-    QTest::newRow("one number") << QStringLiteral("2") << false << 0.0 << 0.0 << QString();
+                           << QStringLiteral("-50,50")
+                           << QStringLiteral("向左 50 毫米，向下 50 毫米");
+    QTest::newRow("past the limit")
+        << QStringLiteral("50.5,0") << false << 0.0 << 0.0 << QString() << QString();
+    QTest::newRow("one number") << QStringLiteral("2") << false << 0.0 << 0.0 << QString()
+                                << QString();
     QTest::newRow("three decimals")
-        << QStringLiteral("1.125,0") << false << 0.0 << 0.0 << QString();
-    QTest::newRow("decimal comma") << QStringLiteral("1,5,2") << false << 0.0 << 0.0 << QString();
-    QTest::newRow("words") << QStringLiteral("x,y") << false << 0.0 << 0.0 << QString();
+        << QStringLiteral("1.125,0") << false << 0.0 << 0.0 << QString() << QString();
+    QTest::newRow("decimal comma")
+        << QStringLiteral("1,5,2") << false << 0.0 << 0.0 << QString() << QString();
+    QTest::newRow("words") << QStringLiteral("x,y") << false << 0.0 << 0.0 << QString()
+                           << QString();
 }
 
 void PrinterOffsetTest::parse() {
@@ -42,6 +50,7 @@ void PrinterOffsetTest::parse() {
     QFETCH(double, x);
     QFETCH(double, y);
     QFETCH(QString, normalised);
+    QFETCH(QString, words);
     const std::optional<PrinterOffset> offset = PrinterOffset::parse(text);
     QCOMPARE(offset.has_value(), valid);
     if (!offset)
@@ -49,6 +58,7 @@ void PrinterOffsetTest::parse() {
     QCOMPARE(offset->x, x);
     QCOMPARE(offset->y, y);
     QCOMPARE(offset->text(), normalised);
+    QCOMPARE(offset->description(), words);
 }
 
 void PrinterOffsetTest::storedPerPrinter() {

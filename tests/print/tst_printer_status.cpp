@@ -50,42 +50,55 @@ void PrinterStatusTest::warnings_data() {
     QTest::addColumn<int>("state");
     QTest::addColumn<QStringList>("reasons");
     QTest::addColumn<bool>("accepting");
+    QTest::addColumn<QString>("message"); // the queue's printer-state-message
     QTest::addColumn<QStringList>("expected");
 
     const int idle = int(PrinterStatus::State::Idle);
     const int stopped = int(PrinterStatus::State::Stopped);
-    QTest::newRow("ready") << idle << QStringList{} << true << QStringList{};
+    const QString paused = QStringLiteral("打印机“P”已暂停：作业会在队列中等待，直到它重新启用");
+    QTest::newRow("ready") << idle << QStringList{} << true << QString() << QStringList{};
+    QTest::newRow("ready, the queue talks of its work")
+        << idle << QStringList{} << true << QStringLiteral("Printing page 2") << QStringList{};
     QTest::newRow("paused by cupsdisable")
+        << stopped << QStringList{QStringLiteral("paused")} << true << QStringLiteral("Paused")
+        << QStringList{paused};
+    QTest::newRow("paused with the administrator's reason")
         << stopped << QStringList{QStringLiteral("paused")} << true
-        << QStringList{QStringLiteral("打印机“P”已暂停：作业会在队列中等待，直到它重新启用")};
+        << QStringLiteral("更换硒鼓，午后恢复")
+        << QStringList{paused, QStringLiteral("打印队列的说明：更换硒鼓，午后恢复")};
+    // Stopped by the printer itself: the same word as paused by hand.
     QTest::newRow("stopped after an error")
         << stopped << QStringList{QStringLiteral("media-empty-error")} << true
-        << QStringList{QStringLiteral("打印机“P”已停止：作业会在队列中等待，直到它重新启用"),
-                       QStringLiteral("打印机“P”报告：缺纸")};
+        << QStringLiteral("Tray 1 empty")
+        << QStringList{paused, QStringLiteral("打印机“P”报告：缺纸"),
+                       QStringLiteral("打印队列的说明：Tray 1 empty")};
     QTest::newRow("rejecting jobs")
-        << idle << QStringList{} << false << QStringList{QStringLiteral("打印机“P”不接受新的作业")};
+        << idle << QStringList{} << false << QStringLiteral("Rejecting Jobs")
+        << QStringList{QStringLiteral("打印机“P”不接受新的作业")};
     QTest::newRow("jam and open door, unknown reason left out")
         << idle
         << QStringList{QStringLiteral("media-jam-warning"), QStringLiteral("door-open-report"),
                        QStringLiteral("com.vendor-thing")}
-        << true << QStringList{QStringLiteral("打印机“P”报告：卡纸、机盖打开")};
+        << true << QString() << QStringList{QStringLiteral("打印机“P”报告：卡纸、机盖打开")};
 }
 
 void PrinterStatusTest::warnings() {
     QFETCH(int, state);
     QFETCH(QStringList, reasons);
     QFETCH(bool, accepting);
+    QFETCH(QString, message);
     QFETCH(QStringList, expected);
     PrinterStatus status;
     status.answered = true;
     status.state = PrinterStatus::State(state);
     status.reasons = reasons;
     status.acceptingJobs = accepting;
+    status.message = message;
     status.mediaSupported = {QStringLiteral("iso_a4_210x297mm")};
     QCOMPARE(status.warnings(QStringLiteral("P"), QSizeF(200, 140)), expected);
     // A page that no paper takes adds its own line.
-    QCOMPARE(status.warnings(QStringLiteral("P"), QSizeF(235, 310)).last(),
-             QStringLiteral("打印机“P”没有放得下 235×310 毫米页面的纸张"));
+    QVERIFY(status.warnings(QStringLiteral("P"), QSizeF(235, 310))
+                .contains(QStringLiteral("打印机“P”没有放得下 235×310 毫米页面的纸张")));
 }
 
 QTEST_APPLESS_MAIN(PrinterStatusTest)

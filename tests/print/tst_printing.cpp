@@ -216,7 +216,7 @@ void PrintingTest::jobToAStoppedPrinterIsAWarning() {
     QVERIFY2(run.out.contains(QStringLiteral("已送往打印机“%1”").arg(m_cups.queue())),
              qPrintable(run.out));
     QVERIFY2(run.out.contains(
-                 QStringLiteral("警告：打印机“%1”已停止，作业在队列中等待").arg(m_cups.queue())),
+                 QStringLiteral("警告：打印机“%1”已暂停，作业在队列中等待").arg(m_cups.queue())),
              qPrintable(run.out));
     QVERIFY(!m_cups.waitForPrinted().isEmpty());
 }

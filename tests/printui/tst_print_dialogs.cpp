@@ -185,7 +185,7 @@ void PrintDialogsTest::lineUpOffsetMovesTheNextPrint() {
         lineUp->closeButton->click();
     });
     dialog.lineUpButton->click();
-    QCOMPARE(before, QStringLiteral("向右 -2 毫米，向下 1.5 毫米"));
+    QCOMPARE(before, QStringLiteral("向左 2 毫米，向下 1.5 毫米"));
     QCOMPARE(after, before);
     QCOMPARE(SettingsStore().printerOffset(m_cups.queue()), QStringLiteral("-2,1.5"));
     QCOMPARE(dialog.printerOffsetLabel->text(), before);
@@ -193,7 +193,7 @@ void PrintDialogsTest::lineUpOffsetMovesTheNextPrint() {
                  QStringLiteral("已送往打印机“%1”：对位测试页").arg(m_cups.queue())),
              qPrintable(dialogs.messages().join('\n')));
     QCOMPARE(dialogs.shown.last().text,
-             QStringLiteral("打印机“%1”的偏移已设为向右 -2 毫米，向下 1.5 毫米。\n"
+             QStringLiteral("打印机“%1”的偏移已设为向左 2 毫米，向下 1.5 毫米。\n"
                             "是否再打印一张测试页核对？")
                  .arg(m_cups.queue()));
     QVERIFY(!m_cups.waitForPrinted().isEmpty());
@@ -234,7 +234,7 @@ void PrintDialogsTest::stoppedOrRefusingPrinterIsSaidBeforePrinting() {
         QCOMPARE(dialog.jobs().size(), 1);
         QVERIFY2(
             dialogs.messages().last().endsWith(
-                QStringLiteral("\n警告：打印机“%1”已停止，作业在队列中等待，直到打印机重新启用")
+                QStringLiteral("\n警告：打印机“%1”已暂停，作业在队列中等待，直到打印机重新启用")
                     .arg(m_cups.queue())),
             qPrintable(dialogs.messages().last()));
     }
