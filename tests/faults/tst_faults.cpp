@@ -396,7 +396,7 @@ void FaultsTest::killedRunIsSweptAtTheNextStart() {
 }
 
 // A stopped office makes no progress: the run says that it waits, and the office is ended long
-// before the call limit, the run reporting the failure.
+// before the call limit, the run reporting the failure as an office that ended in the merge.
 void FaultsTest::stoppedOfficeEndsTheRunSoon() {
     QFile::remove(m_app.filePath(WorkbookName));
     QVERIFY(QFile::copy(m_bigWorkbook, m_app.filePath(WorkbookName)));
@@ -418,6 +418,9 @@ void FaultsTest::stoppedOfficeEndsTheRunSoon() {
     QVERIFY2(timer.elapsed() < 60000, "a stopped office must not hold the run for long");
     QVERIFY2(said.contains(QStringLiteral("仍在等待办公软件")), qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("462-")), qPrintable(said));
+    // Told in a clerk's words, not as a fault of the program.
+    QVERIFY2(said.contains(QStringLiteral("时意外退出，没有生成套打文档。")), qPrintable(said));
+    QVERIFY2(!said.contains(QStringLiteral("请联系作者")), qPrintable(said));
     checkNothingLeft();
 }
 
