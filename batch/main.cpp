@@ -36,7 +36,8 @@ void printToolHelp(QTextStream& out, const std::vector<std::unique_ptr<BatchComm
     printUsage(out, commands);
     out << Qt::endl
         << "不开窗口完成套打（Stencilry）的工作：按设置文件生成套打模板，\n"
-           "合并数据生成套打文档，把文档送到打印机。\n"
+           "合并数据生成套打文档，把文档送到打印机，\n"
+           "在母版图片中找出页面和空白。\n"
            "每条命令打印窗口会显示的全部消息。"
         << Qt::endl
         << Qt::endl

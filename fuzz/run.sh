@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-300}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_settings_file fuzz_range fuzz_offset fuzz_class_selection)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_settings_file fuzz_range fuzz_offset fuzz_class_selection fuzz_picture_reader
+    fuzz_page_finder fuzz_blank_finder)
 
 command -v clang++ >/dev/null || { echo "clang++ is needed (scripts/setup.sh installs it)"; exit 2; }
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -13,11 +13,11 @@ namespace {
 constexpr double PixelsPerMm = 8;
 
 // Lengths in millimetres that tell what a line is.
-constexpr double DashGapMm = 2.5;      // gaps of dashed and dotted rules that are bridged
+constexpr double DashGapMm = 1.8;      // gaps of dashed and dotted rules that are bridged
 constexpr double ShortestRuleMm = 8;   // a rule to write on is at least this long
 constexpr double ThickestLineMm = 1.2; // thicker than this is printing, not a line
 constexpr double ShortestEdgeMm = 4;   // a cell's side at least this long
-constexpr double InkAboveMm = 5;       // printing this close above a rule is what it underlines
+constexpr double InkAboveMm = 6;       // printing this close above a rule is what it underlines
 constexpr double SmallestCellWidthMm = 6;
 constexpr double SmallestCellHeightMm = 4;
 
@@ -29,20 +29,18 @@ cv::Mat rect(int width, int height) {
     return cv::getStructuringElement(cv::MORPH_RECT, cv::Size(width, height));
 }
 
-// The thin lines along one direction: runs at least `length` long (after bridging `gap`) that
-// are at most ThickestLineMm thick across.
+// The thin lines along one direction: ink no thicker across than ThickestLineMm, with gaps up to
+// `gap` bridged (dashes, dots), in runs at least `length` long.
 cv::Mat thinLines(const cv::Mat& ink, bool horizontal, int length, int gap) {
-    cv::Mat lines = ink;
-    if (gap > 1)
-        cv::morphologyEx(ink, lines, cv::MORPH_CLOSE, horizontal ? rect(gap, 1) : rect(1, gap));
-    cv::morphologyEx(lines, lines, cv::MORPH_OPEN, horizontal ? rect(length, 1) : rect(1, length));
     const int thick = px(ThickestLineMm) + 1;
     cv::Mat broad;
-    cv::morphologyEx(lines, broad, cv::MORPH_OPEN, horizontal ? rect(1, thick) : rect(thick, 1));
+    cv::morphologyEx(ink, broad, cv::MORPH_OPEN, horizontal ? rect(1, thick) : rect(thick, 1));
     cv::dilate(broad, broad, rect(3, 3));
-    cv::Mat thin = lines & ~broad;
-    cv::morphologyEx(thin, thin, cv::MORPH_OPEN, horizontal ? rect(length, 1) : rect(1, length));
-    return thin;
+    cv::Mat lines = ink & ~broad;
+    if (gap > 1)
+        cv::morphologyEx(lines, lines, cv::MORPH_CLOSE, horizontal ? rect(gap, 1) : rect(1, gap));
+    cv::morphologyEx(lines, lines, cv::MORPH_OPEN, horizontal ? rect(length, 1) : rect(1, length));
+    return lines;
 }
 
 QRectF millimetres(const cv::Rect& r) {
@@ -86,9 +84,13 @@ std::vector<Blank> findBlanks(const QImage& pagePicture, QSizeF pageMm) {
     cv::GaussianBlur(gray, gray, cv::Size(3, 3), 0);
     // Printing is what is clearly darker than the paper around it; a faint background pattern and
     // uneven light are not.
-    cv::Mat paper;
-    cv::dilate(gray, paper, rect(px(4), px(4)));
-    cv::blur(paper, paper, cv::Size(px(4), px(4)));
+    // The paper's own lightness, taken on a quarter-size copy (it changes slowly).
+    cv::Mat small, paper;
+    cv::resize(gray, small, cv::Size(std::max(1, gray.cols / 4), std::max(1, gray.rows / 4)), 0, 0,
+               cv::INTER_AREA);
+    cv::dilate(small, small, rect(px(1), px(1)));
+    cv::blur(small, small, cv::Size(px(1), px(1)));
+    cv::resize(small, paper, gray.size(), 0, 0, cv::INTER_LINEAR);
     cv::Mat ink = (paper - gray) > 70;
     cv::morphologyEx(ink, ink, cv::MORPH_OPEN, rect(2, 2));
 
@@ -105,7 +107,11 @@ std::vector<Blank> findBlanks(const QImage& pagePicture, QSizeF pageMm) {
     const cv::Mat edges = thinLines(lineInk, false, px(ShortestEdgeMm), 1);
 
     // Printing that is not one of the lines.
-    cv::Mat lines = rules | edges;
+    // Where lines cross, each is cut by the other's thickness: the ink there joins them again.
+    cv::Mat crossings, nearEdges;
+    cv::dilate(rules, crossings, rect(7, 7));
+    cv::dilate(edges, nearEdges, rect(7, 7));
+    cv::Mat lines = rules | edges | (lineInk & crossings & nearEdges);
     cv::Mat grownLines;
     cv::dilate(lines, grownLines, rect(5, 5));
     const cv::Mat printing = ink & ~grownLines;
@@ -147,14 +153,81 @@ std::vector<Blank> findBlanks(const QImage& pagePicture, QSizeF pageMm) {
         cv::Mat labels, stats, centroids;
         const int count = cv::connectedComponentsWithStats(rules, labels, stats, centroids, 8);
         const int endReach = px(1.0), edgeReach = px(2.0);
+        const cv::Rect bounds(0, 0, page.cols, page.rows);
         for (int i = 1; i < count; ++i) {
-            const cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
-                             stats.at<int>(i, cv::CC_STAT_WIDTH),
-                             stats.at<int>(i, cv::CC_STAT_HEIGHT));
+            cv::Rect r(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+                       stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
             if (r.width < px(ShortestRuleMm))
                 continue;
+            // The line's own rows: those that most of its length runs along (a character's
+            // stroke joined at an end adds rows of its own).
+            {
+                cv::Mat own = labels(r) == i, perRow;
+                cv::reduce(own, perRow, 1, cv::REDUCE_SUM, CV_32S);
+                double most = 0;
+                cv::minMaxLoc(perRow, nullptr, &most);
+                int from = 0, to = r.height - 1;
+                while (from < to && perRow.at<int>(from) < 0.5 * most)
+                    ++from;
+                while (to > from && perRow.at<int>(to) < 0.5 * most)
+                    --to;
+                r = cv::Rect(r.x, r.y + from, r.width, to - from + 1);
+            }
+            // Columns with printing close above or below the line (a stroke of printed words, or
+            // a label's character the bridging reached), and columns where the line has ink.
+            const int reach = px(2.0);
+            const cv::Rect above = cv::Rect(r.x, r.y - reach, r.width, reach - 2) & bounds;
+            const cv::Rect below = cv::Rect(r.x, r.br().y + 2, r.width, reach) & bounds;
+            cv::Mat crowdedAbove, crowdedBelow, inked;
+            if (above.area() > 0)
+                cv::reduce(ink(above), crowdedAbove, 0, cv::REDUCE_MAX);
+            if (below.area() > 0)
+                cv::reduce(ink(below), crowdedBelow, 0, cv::REDUCE_MAX);
+            cv::reduce(lineInk(r), inked, 0, cv::REDUCE_MAX);
+            const auto crowded = [&](int column) {
+                return (above.area() > 0 && crowdedAbove.at<uchar>(0, column)) ||
+                       (below.area() > 0 && crowdedBelow.at<uchar>(0, column));
+            };
+            const auto keeps = [&](int column) {
+                return inked.at<uchar>(0, column) && !crowded(column);
+            };
+            // The line ends where its own ink ends, not in the printing beside it.
+            int first = 0, last = r.width - 1;
+            bool printingBefore = false, printingAfter = false;
+            while (first < last && !keeps(first))
+                printingBefore |= crowded(first++);
+            while (last > first && !keeps(last))
+                printingAfter |= crowded(last--);
+            // A scrap beside the printing cut off there (the tail of a character's stroke
+            // reaching down to the line) ends at a gap: the line ends before it.
+            const int scrap = px(1.5);
+            if (printingAfter) {
+                for (int c = last; c > first && c > last - scrap; --c) {
+                    if (!inked.at<uchar>(0, c)) {
+                        last = c;
+                        while (last > first && !inked.at<uchar>(0, last))
+                            --last;
+                        break;
+                    }
+                }
+            }
+            if (printingBefore) {
+                for (int c = first; c < last && c < first + scrap; ++c) {
+                    if (!inked.at<uchar>(0, c)) {
+                        first = c;
+                        while (first < last && !inked.at<uchar>(0, first))
+                            ++first;
+                        break;
+                    }
+                }
+            }
+            int crowdedColumns = 0;
+            for (int c = first; c <= last; ++c)
+                crowdedColumns += crowded(c) ? 1 : 0;
+            r = cv::Rect(r.x + first, r.y, last - first + 1, r.height);
+            if (r.width < px(ShortestRuleMm) || crowdedColumns > 0.1 * r.width)
+                continue;
             // A line met by an upright line at an end is the side of a box or table.
-            const cv::Rect bounds(0, 0, page.cols, page.rows);
             bool closesBox = false;
             for (int x : {r.x, r.br().x}) {
                 const cv::Rect end = cv::Rect(x - endReach, r.y - edgeReach, 2 * endReach,
@@ -165,7 +238,7 @@ std::vector<Blank> findBlanks(const QImage& pagePicture, QSizeF pageMm) {
             }
             if (closesBox)
                 continue;
-            // Printing just above the line: it underlines words.
+            // Printing above the line: it underlines words.
             const int top = std::max(0, r.y - px(InkAboveMm));
             const int bottom = std::max(0, r.y - px(0.6));
             if (bottom > top) {

@@ -1,5 +1,8 @@
 #include "scan/OpenCvImage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <opencv2/imgproc.hpp>
 
 namespace scan {
@@ -27,7 +30,9 @@ cv::Mat grayScaled(const QImage& picture, double scale) {
     if (scale >= 0.999)
         return gray.clone();
     cv::Mat scaled;
-    cv::resize(gray, scaled, cv::Size(), scale, scale, cv::INTER_AREA);
+    const cv::Size size(std::max(1, static_cast<int>(std::lround(gray.cols * scale))),
+                        std::max(1, static_cast<int>(std::lround(gray.rows * scale))));
+    cv::resize(gray, scaled, size, 0, 0, cv::INTER_AREA);
     return scaled;
 }
 

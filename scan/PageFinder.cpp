@@ -275,6 +275,16 @@ PageFinding findPage(const QImage& picture, QSizeF pageMm,
     return found;
 }
 
+double pageDotsPerInch(const PageFinding& found, QSizeF pageMm) {
+    const auto& c = found.corners;
+    if (pageMm.width() <= 0)
+        return 200;
+    const double width = (distance(c[0], c[1]) + distance(c[3], c[2])) / 2;
+    // To the nearest ten: a scan at 300 dpi gives a page at 300 dpi, not at 299.7.
+    const double measured = std::round(width / pageMm.width() * MmPerInch / 10) * 10;
+    return std::clamp(measured, 200.0, 300.0);
+}
+
 QImage straightenPage(const QImage& picture, const PageFinding& found, QSizeF pageMm,
                       double dotsPerInch) {
     if (picture.isNull() || pageMm.width() <= 0 || pageMm.height() <= 0)
@@ -289,10 +299,12 @@ QImage straightenPage(const QImage& picture, const PageFinding& found, QSizeF pa
     // Much finer pictures are first averaged down, so the warp does not skip over thin lines.
     const double sourceWidth =
         (distance(corners[0], corners[1]) + distance(corners[3], corners[2])) / 2;
-    const double reduce = std::min(1.0, 1.5 * outWidth / std::max(1.0, sourceWidth));
+    const double reduce = std::min(1.0, 1.1 * outWidth / std::max(1.0, sourceWidth));
     cv::Mat reduced = source;
     if (reduce < 0.99) {
-        cv::resize(source, reduced, cv::Size(), reduce, reduce, cv::INTER_AREA);
+        const cv::Size size(std::max(1, static_cast<int>(std::lround(source.cols * reduce))),
+                            std::max(1, static_cast<int>(std::lround(source.rows * reduce))));
+        cv::resize(source, reduced, size, 0, 0, cv::INTER_AREA);
         const double sx = static_cast<double>(reduced.cols) / source.cols;
         const double sy = static_cast<double>(reduced.rows) / source.rows;
         for (QPointF& c : corners)

@@ -42,6 +42,10 @@ PageFinding findPage(const QImage& picture, QSizeF pageMm);
 PageFinding findPage(const QImage& picture, QSizeF pageMm,
                      std::optional<double> recordedDotsPerInch);
 
+// The resolution a straightened page keeps of the picture: the picture's own on the page, at
+// least 200 and at most 300 dots per inch (finer than the printing needs), to the nearest ten.
+double pageDotsPerInch(const PageFinding& found, QSizeF pageMm);
+
 // The page cut out of the picture, straightened and scaled to pageMm at dotsPerInch (at least 200).
 QImage straightenPage(const QImage& picture, const PageFinding& found, QSizeF pageMm,
                       double dotsPerInch = 200);

@@ -187,6 +187,20 @@ bool complete(Kind kind, const QByteArray& b) {
     return false;
 }
 
+// The size a PNG or BMP header claims, read before any decoder sees the file.
+std::optional<QSize> claimedSize(Kind kind, const QByteArray& b) {
+    if (kind == Kind::Png && b.size() >= 24 && b.mid(12, 4) == "IHDR")
+        return QSize(static_cast<int>(std::min<quint32>(bigEndian(b, 16, 4), 1u << 30)),
+                     static_cast<int>(std::min<quint32>(bigEndian(b, 20, 4), 1u << 30)));
+    if (kind == Kind::Bmp && littleEndian(b, 14, 4) >= 40) {
+        const qint64 width = static_cast<qint32>(littleEndian(b, 18, 4));
+        const qint64 height = static_cast<qint32>(littleEndian(b, 22, 4));
+        return QSize(static_cast<int>(std::min<qint64>(std::abs(width), 1 << 30)),
+                     static_cast<int>(std::min<qint64>(std::abs(height), 1 << 30)));
+    }
+    return std::nullopt;
+}
+
 PictureRead refused(const QString& reason) {
     PictureRead read;
     read.refusal = reason;
@@ -220,10 +234,25 @@ PictureRead PictureReader::read(const QString& path) {
         return refused(QStringLiteral("无法读取图片文件。"));
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     file.close();
+    return decode(bytes);
+}
 
+PictureRead PictureReader::decode(const QByteArray& bytes) {
     const Kind kind = kindOf(bytes);
     if (kind == Kind::Other)
         return refused(QStringLiteral("这不是图片文件（只能打开 JPEG、PNG 或 BMP 图片）。"));
+
+    const auto tooLarge = [](QSize size) {
+        return size.width() > MaxSide || size.height() > MaxSide ||
+               static_cast<qint64>(size.width()) * size.height() > MaxPixels;
+    };
+    const auto sizeRefusal = [](QSize size) {
+        return refused(QStringLiteral("图片太大（%1×%2 像素），无法打开。")
+                           .arg(size.width())
+                           .arg(size.height()));
+    };
+    if (const auto claimed = claimedSize(kind, bytes); claimed && tooLarge(*claimed))
+        return sizeRefusal(*claimed);
 
     QBuffer buffer;
     buffer.setData(bytes);
@@ -233,11 +262,8 @@ PictureRead PictureReader::read(const QString& path) {
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return refused(QStringLiteral("图片文件已损坏，无法读取。"));
-    if (size.width() > MaxSide || size.height() > MaxSide ||
-        static_cast<qint64>(size.width()) * size.height() > MaxPixels)
-        return refused(QStringLiteral("图片太大（%1×%2 像素），无法打开。")
-                           .arg(size.width())
-                           .arg(size.height()));
+    if (tooLarge(size))
+        return sizeRefusal(size);
     if (!complete(kind, bytes))
         return refused(QStringLiteral("图片文件不完整（可能只复制了一部分），无法读取。"));
     reader.setAllocationLimit(static_cast<int>(MaxPixels * 4 / (1024 * 1024)) + 1);
@@ -262,7 +288,7 @@ std::optional<double> recordedDotsPerInch(const QImage& image) {
 }
 
 void setRecordedDotsPerInch(QImage& image, double dotsPerInch) {
-    image.setText(QLatin1String(RecordedResolutionKey), QString::number(dotsPerInch, 'g', 10));
+    image.setText(QLatin1String(RecordedResolutionKey), QString::number(dotsPerInch, 'g', 17));
     const int perMetre = qRound(dotsPerInch / 0.0254);
     image.setDotsPerMeterX(perMetre);
     image.setDotsPerMeterY(perMetre);

@@ -26,6 +26,8 @@ public:
     static constexpr int MaxSide = 20000;
 
     static PictureRead read(const QString& path);
+    // The same for a file's bytes already read.
+    static PictureRead decode(const QByteArray& bytes);
     // The resolution a picture file's bytes record, if any (no pixels are decoded).
     static std::optional<double> recordedResolution(const QByteArray& bytes);
 };

@@ -13,6 +13,7 @@ packages=(
     poppler-utils xdg-utils fp-utils xchm file
     libqt6svg6 help2man desktop-file-utils
     libcups2-dev libqpdf-dev libpoppler-qt6-dev cups-daemon cups-client printer-driver-cups-pdf
+    libopencv-core-dev libopencv-imgproc-dev
     clang libclang-rt-14-dev
     clang-format
     lintian dpkg-dev libchm-bin

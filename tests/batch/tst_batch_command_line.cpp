@@ -37,15 +37,21 @@ void BatchCommandLineTest::answers_data() {
 
     const QString createUsage = QStringLiteral("用法：stencilry-batch create --out DIR");
     QTest::newRow("tool help") << QStringList{QStringLiteral("--help")} << 0
-                               << QStringLiteral("create  合并数据工作簿") << QString();
-    QTest::newRow("tool help, short")
-        << QStringList{QStringLiteral("-h")} << 0 << QStringLiteral("print   把文档") << QString();
+                               << QStringLiteral("create      合并数据工作簿") << QString();
+    QTest::newRow("tool help, short") << QStringList{QStringLiteral("-h")} << 0
+                                      << QStringLiteral("print       把文档") << QString();
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                              << QStringLiteral("stencilry-batch 2.0.167\n") << QString();
     QTest::newRow("create help") << QStringList{QStringLiteral("create"), QStringLiteral("-h")} << 0
                                  << QStringLiteral("--data FILE") << QString();
     QTest::newRow("print help") << QStringList{QStringLiteral("print"), QStringLiteral("--help")}
                                 << 0 << QStringLiteral("--printer-offset X,Y") << QString();
+    QTest::newRow("blanks help") << QStringList{QStringLiteral("blanks"), QStringLiteral("--help")}
+                                 << 0 << QStringLiteral("--page WxH") << QString();
+    QTest::newRow("straighten without a picture")
+        << QStringList{QStringLiteral("straighten"), QStringLiteral("--page=235x164"),
+                       QStringLiteral("--out=page.png")}
+        << 2 << QString() << QStringLiteral("缺少图片文件");
     QTest::newRow("print without a printer")
         << QStringList{QStringLiteral("print"), QStringLiteral("a.doc")} << 2 << QString()
         << QStringLiteral("须用 --printer PRINTER 指定打印机");
@@ -107,6 +113,7 @@ void BatchCommandLineTest::manualPage() {
     QVERIFY(text.contains(QStringLiteral("stencilry-batch \\- 套打（Stencilry）的命令行工具")));
     QVERIFY(text.contains(QStringLiteral("stencilry\\-batch create")));
     QVERIFY(text.contains(QStringLiteral("\\-\\-printer\\-offset")));
+    QVERIFY(text.contains(QStringLiteral("stencilry\\-batch straighten")));
 }
 
 void BatchCommandLineTest::bashCompletion() {

@@ -150,6 +150,9 @@ void PackageTest::dependsOnWhatItsBinariesLink() {
     // against.
     QVERIFY(linked.filter(QStringLiteral("libqt6widgets6 (>= 6.")).size() == 1);
     QVERIFY(!depends.contains(QStringLiteral("libqt6widgets6 (>= 6.2)")));
+    // The picture work's OpenCV libraries come the same way.
+    QCOMPARE(depends.filter(QStringLiteral("libopencv-imgproc")).size(), 1);
+    QCOMPARE(depends.filter(QStringLiteral("libopencv-core")).size(), 1);
 
     const Run recommends = run(QStringLiteral("dpkg-deb"),
                                {QStringLiteral("-f"), m_package, QStringLiteral("Recommends")});

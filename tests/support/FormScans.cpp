@@ -191,7 +191,7 @@ DrawnForm certificate(double dotsPerInch) {
     s.frame(QRectF(5, 5, 225, 154), 1.0);
     s.frame(QRectF(7.5, 7.5, 220, 149), 0.3);
     s.text(90, 13, 10, QStringLiteral("毕业证书"));
-    s.bar(88, 148, 29, 0.5); // the heading's underline
+    s.bar(88, 148, 27, 0.5); // the heading's underline
     s.text(18, 39, 5, QStringLiteral("姓名"));
     s.rule(36, 96, 45, Style::Solid);
     s.text(104, 39, 5, QStringLiteral("性别"));
