@@ -2,6 +2,8 @@
 
 #include "design/DesignUnits.h"
 #include "designer/BoxEdit.h"
+#include "designer/ScanGuides.h"
+#include "scan/BlankPlacement.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -52,6 +54,8 @@ DesignSurface::DesignSurface(QWidget* parent) : QWidget(parent) {
                 [this, slot] { emit boxTextEdited(slot, m_boxes[slot]->text()); });
         m_boxes[slot] = box;
     }
+    m_guides = new ScanGuides(this);
+    m_guides->stackUnder(m_boxes[0]);
     m_reread = new QTimer(this);
     m_reread->setSingleShot(true);
     m_reread->setInterval(150);
@@ -85,6 +89,7 @@ void DesignSurface::layoutPicture() {
         m_zoom.toScreen(QRectF(PictureOrigin, QSizeF(m_pictureWidthTwips, m_pictureHeightTwips)));
     m_image->setGeometry(picture.x(), picture.y(), std::max(0, picture.width()),
                          std::max(0, picture.height()));
+    m_guides->setGeometry(m_image->geometry());
     const int margin = SurfaceZoom::MarginPixels;
     resize(m_image->geometry().right() + 1 + margin, m_image->geometry().bottom() + 1 + margin);
 }
@@ -108,6 +113,11 @@ void DesignSurface::rereadPicture() {
         return; // the file went away: keep showing what was read
     m_picture = image;
     m_image->setPixmap(QPixmap::fromImage(image));
+}
+
+void DesignSurface::setBlanks(const std::vector<scan::Blank>& blanks, QSizeF pageMm) {
+    m_blanks = blanks;
+    m_guides->setBlanks(blanks, pageMm);
 }
 
 void DesignSurface::setVertical(bool vertical) {
@@ -188,11 +198,13 @@ bool DesignSurface::boxMousePress(int index, Qt::MouseButton button, QPointF pos
     box->viewport()->setCursor(cursorFor(zone));
     m_dragBox = index;
     m_dragGeometry = {box->leftTwips(), box->topTwips(), box->widthTwips(), box->heightTwips()};
+    m_dragShown = m_dragGeometry;
     box->setFocus(Qt::MouseFocusReason);
     return true;
 }
 
-bool DesignSurface::boxMouseMove(int index, Qt::MouseButtons buttons, QPointF position) {
+bool DesignSurface::boxMouseMove(int index, Qt::MouseButtons buttons, QPointF position,
+                                 Qt::KeyboardModifiers modifiers) {
     BoxEdit* box = m_boxes[index];
     if (m_pendingMove && index == m_dragBox) {
         if (!(buttons & Qt::LeftButton)) {
@@ -207,6 +219,7 @@ bool DesignSurface::boxMouseMove(int index, Qt::MouseButtons buttons, QPointF po
         m_pendingMove = false;
         m_dragMode = DragMode::Move;
         m_dragGeometry = {box->leftTwips(), box->topTwips(), box->widthTwips(), box->heightTwips()};
+        m_dragShown = m_dragGeometry;
         box->viewport()->setCursor(cursorFor(BoxZone::LeftBand));
     }
     if (m_dragMode != DragMode::None) {
@@ -222,8 +235,23 @@ bool DesignSurface::boxMouseMove(int index, Qt::MouseButtons buttons, QPointF po
         m_dragAnchor = step.anchor;
         m_dragGeometry =
             m_dragMode == DragMode::Move ? keepReachable(step.geometry) : step.geometry;
-        const BoxGeometry& g = m_dragGeometry;
+        bool snapped = false;
+        m_dragShown = m_dragGeometry;
+        if (m_snapping && !(modifiers & Qt::AltModifier) && !m_blanks.empty()) {
+            const BoxGeometry& raw = m_dragGeometry;
+            const scan::Snap snap = scan::snapWhileDragging(
+                twipsToPageMm(QRectF(raw.left, raw.top, raw.width, raw.height)),
+                m_dragMode == DragMode::Move, m_blanks);
+            if (snap.snapped) {
+                const QRectF twips = pageMmToTwips(snap.boxMm);
+                m_dragShown = {float(twips.left()), float(twips.top()), float(twips.width()),
+                               float(twips.height())};
+                snapped = true;
+            }
+        }
+        const BoxGeometry& g = m_dragShown;
         box->setGeometryTwips(g.left, g.top, g.width, g.height);
+        emit dragShown(index, g, snapped);
         return true;
     }
     if (buttons != Qt::NoButton)
@@ -260,7 +288,7 @@ void DesignSurface::endDrag(int index) {
     m_dragMode = DragMode::None;
     m_dragBox = -1;
     if (mode != DragMode::None && dragged >= 0)
-        emit boxDragged(dragged, m_dragGeometry, mode);
+        emit boxDragged(dragged, m_dragShown, mode);
 }
 
 void DesignSurface::selectBox(int slot, bool typing) {
@@ -348,12 +376,16 @@ bool DesignSurface::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         // Taken from the box's own twips rather than its whole-pixel place on screen, so a
         // pointer move of n pixels is n pixels' worth of twips at every zoom.
+        // A dragged box may be shown put onto a blank: the drag goes on from where the pointer
+        // has taken it.
         const BoxEdit* box = m_boxes[index];
         const QPointF onSurface = box->viewport()->mapTo(this, mouse->position());
-        const QPointF twips =
-            m_zoom.toTwips(onSurface) - QPointF(box->leftTwips(), box->topTwips());
+        const bool dragged = m_dragMode != DragMode::None && index == m_dragBox;
+        const QPointF boxAt = dragged ? QPointF(m_dragGeometry.left, m_dragGeometry.top)
+                                      : QPointF(box->leftTwips(), box->topTwips());
+        const QPointF twips = m_zoom.toTwips(onSurface) - boxAt;
         if (event->type() == QEvent::MouseMove)
-            return boxMouseMove(index, mouse->buttons(), twips);
+            return boxMouseMove(index, mouse->buttons(), twips, mouse->modifiers());
         if (event->type() == QEvent::MouseButtonRelease)
             return boxMouseRelease(index, mouse->button(), twips);
         return boxMousePress(index, mouse->button(), twips,

@@ -3,16 +3,20 @@
 #include "design/BoxDrag.h"
 #include "design/FieldBox.h"
 #include "design/SurfaceZoom.h"
+#include "scan/BlankFinder.h"
 
 #include <QImage>
 #include <QPointF>
 #include <QVector>
 #include <QWidget>
 
+#include <vector>
+
 class BoxEdit;
 class QKeyEvent;
 class QLabel;
 class QTimer;
+class ScanGuides;
 
 // The design surface: the picture of the blank form and the 20 text boxes over
 // it, with the mouse protocol that moves and sizes the boxes. The design is in twips; zoom()
@@ -57,6 +61,16 @@ public:
 
     DragMode dragMode() const { return m_dragMode; }
 
+    // The blanks found on the page (page millimetres, the page stretched over the picture area),
+    // drawn as faint guides while they are shown. While snapping is on (and Alt is not held) a
+    // dragged or sized box goes onto a blank it comes near.
+    void setBlanks(const std::vector<scan::Blank>& blanks, QSizeF pageMm);
+    const std::vector<scan::Blank>& blanks() const { return m_blanks; }
+    void setSnapping(bool on) { m_snapping = on; }
+    bool snapping() const { return m_snapping; }
+    // Over the picture, under the boxes: the blank guides and a found page's outline.
+    ScanGuides* guides() const { return m_guides; }
+
     // Shows every box's text vertically (竖排) or horizontally.
     void setVertical(bool vertical);
 
@@ -82,6 +96,8 @@ signals:
     // The user changed the text of box `slot` (typing, Delete); never sent for a text showBox
     // puts in.
     void boxTextEdited(int slot, const QString& text);
+    // Where a drag shows box `slot` now, after each step; snapped: put onto a blank.
+    void dragShown(int slot, BoxGeometry geometry, bool snapped);
     // A box was pressed or reached with Tab.
     void selectionChanged(int slot);
 
@@ -90,7 +106,9 @@ public:
     // the event belongs to the drag and the text box must not act on it.
     bool boxMousePress(int index, Qt::MouseButton button, QPointF position,
                        bool doubleClick = false);
-    bool boxMouseMove(int index, Qt::MouseButtons buttons, QPointF position);
+    // Alt among the modifiers turns snapping off for the step.
+    bool boxMouseMove(int index, Qt::MouseButtons buttons, QPointF position,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool boxMouseRelease(int index, Qt::MouseButton button, QPointF position);
 
 protected:
@@ -120,8 +138,14 @@ private:
     DragMode m_dragMode = DragMode::None;
     int m_dragBox = -1;
     QPointF m_dragAnchor;
-    // The dragged box's geometry as the drag arithmetic has it so far.
+    // The dragged box's geometry as the drag arithmetic has it so far, and as it is shown (put
+    // onto a blank it came near).
     BoxGeometry m_dragGeometry;
+    BoxGeometry m_dragShown;
+
+    ScanGuides* m_guides = nullptr;
+    std::vector<scan::Blank> m_blanks;
+    bool m_snapping = true;
     // A press inside a box that was not selected: a move once the pointer goes on, else a click.
     bool m_pendingMove = false;
 

@@ -161,6 +161,23 @@ void DesignerDocument::setPicture(const QImage& image, const QString& path) {
     change(QStringLiteral("打开图片"), next);
 }
 
+void DesignerDocument::setPagePicture(const QImage& image, const QString& path,
+                                      const QString& pageWidth, const QString& pageHeight) {
+    DesignerState next = m_state;
+    next.picture = image;
+    next.picturePath = path;
+    next.design.pictureName = SettingsLocation::fromFilePath(path).name;
+    next.design.pageWidth = pageWidth;
+    next.design.pageHeight = pageHeight;
+    sizeWidthFrom(next, pageWidth.toDouble());
+    sizeHeightFrom(next, pageHeight.toDouble());
+    if (!push(QStringLiteral("拉正裁剪"), next, -1))
+        return;
+    // The page fields show the size too.
+    emit stateReplaced();
+    emit changed();
+}
+
 void DesignerDocument::takeFieldTexts(const QString& pageWidth, const QString& pageHeight,
                                       const QString& boxCount, const QString& offset) {
     DesignerState next = m_state;

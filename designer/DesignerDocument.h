@@ -87,6 +87,10 @@ public:
     void setOffset(const QString& offset);
     // A picture file read as `image`; the design names it.
     void setPicture(const QImage& image, const QString& path);
+    // The page picture cut out of a scan, with the page size it was cut to (texts the page
+    // fields accept): one change.
+    void setPagePicture(const QImage& image, const QString& path, const QString& pageWidth,
+                        const QString& pageHeight);
     // Texts typed into the page and offset fields that were saved before they were left: the
     // design takes them as they are, and the sizes stay.
     void takeFieldTexts(const QString& pageWidth, const QString& pageHeight,

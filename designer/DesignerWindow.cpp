@@ -19,6 +19,7 @@
 #include "designer/DesignerDocument.h"
 #include "designer/DesignerPanel.h"
 #include "designer/DesignerWindowSizer.h"
+#include "designer/ScanTools.h"
 #include "fonts/FontStandIns.h"
 #include "printui/LineUpDialog.h"
 
@@ -98,6 +99,9 @@ DesignerWindow::DesignerWindow(const AppContext& context, QWidget* parent)
     m_document = new DesignerDocument(m_context.appFolder, initial, this);
     m_document->setPictureReader(
         [this](const QString& path) { return m_surface->readPicture(path); });
+    m_scanTools = new ScanTools(m_context.dialogs, m_document, m_surface, this);
+    for (QWidget* control : m_scanTools->controls())
+        m_view->addToBar(control);
     showPrinterOffsets();
     showState();
 
@@ -395,13 +399,7 @@ void DesignerWindow::openPicture() {
     const QString path = chooseFile(FileDialog::Open, QStringLiteral("打开"), PictureFilter);
     if (path.isEmpty())
         return;
-    // The design names the picture only once it has loaded.
-    const QImage image = m_surface->readPicture(path);
-    if (image.isNull()) {
-        m_context.dialogs.message(DesignerDocument::pictureLoadRefusal(path));
-        return;
-    }
-    m_document->setPicture(image, path);
+    m_scanTools->openPicture(path);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@ class QCheckBox;
 class QLabel;
 class QSpinBox;
 class QUndoStack;
+class ScanTools;
 
 // The designer window "模板设计": the picture of the blank form on the right with the 20 text
 // boxes over it, dragged into place with the mouse, and the control panel on the left with the
@@ -78,6 +79,8 @@ public:
     DesignSurface* surface() const { return m_surface; }
     // The surface in its scrolling view with the zoom bar.
     DesignView* view() const { return m_view; }
+    // Finding the page in an opened picture, the blanks on it, snapping and 放到空白处.
+    ScanTools* scanTools() const { return m_scanTools; }
 
     // The document's undo stack: one command per gesture; undo and redo put the whole design
     // back. It is clean when the design is as the current settings file was last loaded or
@@ -185,6 +188,7 @@ private:
     DesignSurface* m_surface = nullptr;
     DesignPreview* m_preview = nullptr;
     DesignView* m_view = nullptr;
+    ScanTools* m_scanTools = nullptr;
 
     // The panel's controls are showing the document, not being edited by the user.
     bool m_showing = true;
