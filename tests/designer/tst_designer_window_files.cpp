@@ -391,7 +391,8 @@ void DesignerWindowFilesTest::lineBreaksAndBarsSurviveARoundTrip() {
 void DesignerWindowFilesTest::openPicture() {
     auto window = openDesigner();
     const QString bmp = m_elsewhere->filePath("背景.bmp");
-    savePicture(bmp, {64, 48});
+    // With the page's proportions: a picture that is the page is taken as it is, unasked.
+    savePicture(bmp, {235, 164});
     const QString dib = m_elsewhere->filePath("scan.dib");
     QVERIFY(QFile::copy(bmp, dib));
     const QString broken = m_elsewhere->filePath("broken.jpg");
@@ -405,7 +406,7 @@ void DesignerWindowFilesTest::openPicture() {
     QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.at(0).text, QStringLiteral("打开"));
     QCOMPARE(window->pictureName(), QStringLiteral("背景.bmp"));
-    QCOMPARE(window->picture().size(), QSize(64, 48));
+    QCOMPARE(window->picture().size(), QSize(235, 164));
     // Stretched to the page, whatever the picture's own size; the page size stays.
     QCOMPARE(window->pictureArea->size(), QSize(888, 620));
     QCOMPARE(window->panel()->pageWidthEdit->text(), QStringLiteral("235"));
@@ -415,7 +416,7 @@ void DesignerWindowFilesTest::openPicture() {
     QCOMPARE(m_dialogs.messages(),
              QStringList{QStringLiteral("无法打开图片：") + QDir::toNativeSeparators(broken)});
     QCOMPARE(window->pictureName(), QStringLiteral("背景.bmp"));
-    QCOMPARE(window->picture().size(), QSize(64, 48));
+    QCOMPARE(window->picture().size(), QSize(235, 164));
 
     m_dialogs.fileAnswers.enqueue(dib);
     QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton);
@@ -425,15 +426,17 @@ void DesignerWindowFilesTest::openPicture() {
     QTest::mouseClick(window->panel()->openPictureButton, Qt::LeftButton);
     QCOMPARE(window->pictureName(), QStringLiteral("scan.dib"));
 
-    // The design names the picture; the next load finds it only beside the settings file.
+    // The design names the picture by name; saving puts a copy beside the settings file, where
+    // the next load finds it.
     QTest::mouseClick(window->panel()->saveButton, Qt::LeftButton);
     QCOMPARE(readSettingsFile(appFile("options.txt")).split(QStringLiteral("\r\n")).at(1),
              QStringLiteral("scan.dib|235|164|18|0|0,0"));
+    QVERIFY(QFile::exists(appFile("scan.dib")));
     window.reset();
     m_dialogs.shown.clear();
     auto reopened = openDesigner();
-    QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("未找到母版图片：") +
-                                               QDir::toNativeSeparators(appFile("scan.dib"))});
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(reopened->pictureName(), QStringLiteral("scan.dib"));
 }
 
 void DesignerWindowFilesTest::closeWritesNothing() {
