@@ -15,6 +15,16 @@ QStringList FontSizeNameList() {
     return names;
 }
 
+QString fontSizeCaption(const QString& pointsText) {
+    bool ok = false;
+    const double points = pointsText.toDouble(&ok);
+    for (const FontSizeName& entry : FontSizeNames) {
+        if (ok && QString::fromUtf16(entry.points).toDouble() == points)
+            return QString::fromUtf16(entry.name);
+    }
+    return pointsText + QStringLiteral("磅");
+}
+
 QString NameToNum(const QString& text) {
     for (const FontSizeName& entry : FontSizeNames) {
         if (text == QStringView(entry.name))

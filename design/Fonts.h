@@ -35,6 +35,10 @@ QStringList FontSizeNameList();
 inline constexpr double SmallestFontSize = 1;
 inline constexpr double LargestFontSize = 1638;
 
+// How a clerk names a size in points ("16" or "16.0"): its Chinese name where the size list has
+// one ("三号"), otherwise the points with 磅 ("14.25磅").
+QString fontSizeCaption(const QString& pointsText);
+
 // The points of a size name, compared exactly (spaces and character width count); any other text,
 // a plain number included, comes back unchanged.
 QString NameToNum(const QString& text);

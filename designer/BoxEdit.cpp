@@ -1,5 +1,6 @@
 #include "designer/BoxEdit.h"
 
+#include "design/Fonts.h"
 #include "designer/HorizontalText.h"
 #include "designer/VerticalText.h"
 
@@ -129,9 +130,9 @@ QString BoxEdit::readout() const {
     const QString alignment = m_alignment == TextAlignment::Left    ? QStringLiteral("左对齐")
                               : m_alignment == TextAlignment::Right ? QStringLiteral("右对齐")
                                                                     : QStringLiteral("居中");
-    return QStringLiteral("NO:%1,%2,%3号,%4")
+    return QStringLiteral("NO:%1,%2,%3,%4")
         .arg(m_number)
-        .arg(m_fontName, m_fontSize.toText(), alignment);
+        .arg(m_fontName, fontSizeCaption(m_fontSize.toText()), alignment);
 }
 
 void BoxEdit::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,7 @@
 #include "designer/DesignerPanel.h"
 
 #include "base/OfficeUnits.h"
+#include "print/PrinterOffset.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -141,10 +142,9 @@ void DesignerPanel::showPrinterOffsets(const QMap<QString, QString>& printers) {
     QStringList spelled;
     for (auto it = printers.cbegin(); it != printers.cend(); ++it) {
         shown.append(QStringLiteral("%1 %2").arg(it.key(), it.value()));
-        const QStringList xy = it.value().split(QLatin1Char(','));
-        spelled.append(xy.size() == 2 ? QStringLiteral("打印机“%1”：向右 %2 毫米，向下 %3 毫米")
-                                            .arg(it.key(), xy.at(0), xy.at(1))
-                                      : QStringLiteral("打印机“%1”：%2").arg(it.key(), it.value()));
+        const std::optional<PrinterOffset> offset = PrinterOffset::parse(it.value());
+        spelled.append(QStringLiteral("打印机“%1”：%2")
+                           .arg(it.key(), offset ? offset->description() : it.value()));
     }
     printerOffsetsLabel->setText(shown.isEmpty() ? QString()
                                                  : QStringLiteral("打印机偏移：") +

@@ -20,6 +20,8 @@ private slots:
     void fontLists();
     void nameToNum_data();
     void nameToNum();
+    void fontSizeCaption_data();
+    void fontSizeCaption();
     void pageSize_data();
     void pageSize();
     void boxCount_data();
@@ -112,6 +114,25 @@ void DesignModelTest::nameToNum() {
     QFETCH(QString, text);
     QFETCH(QString, points);
     QCOMPARE(NameToNum(text), points);
+}
+
+void DesignModelTest::fontSizeCaption_data() {
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("named size") << "16"
+                                << "三号";
+    QTest::newRow("named half size") << "10.5"
+                                     << "五号";
+    QTest::newRow("named size written with a zero") << "16.0"
+                                                    << "三号";
+    QTest::newRow("size without a name") << "14.25"
+                                         << "14.25磅";
+}
+
+void DesignModelTest::fontSizeCaption() {
+    QFETCH(QString, points);
+    QFETCH(QString, caption);
+    QCOMPARE(::fontSizeCaption(points), caption);
 }
 
 void DesignModelTest::pageSize_data() {

@@ -180,7 +180,7 @@ void DesignerWindowFilesTest::printerOffsetsUnderTheOffset() {
     // The tool tip says which printer moves the print which way.
     QCOMPARE(window->panel()->printerOffsetsLabel->toolTip(),
              QStringLiteral("打印时在上面的偏移之外另加：\n"
-                            "打印机“Office-HP”：向右 1.5 毫米，向下 -0.5 毫米\n"
+                            "打印机“Office-HP”：向右 1.5 毫米，向上 0.5 毫米\n"
                             "打印机“Tray2”：向右 0 毫米，向下 2 毫米"));
     // An offset stored while the window is open shows once the line is read again.
     SettingsStore().setPrinterOffset(QStringLiteral("Tray2"), QStringLiteral("-1,0.5"));

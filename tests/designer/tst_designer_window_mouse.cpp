@@ -241,18 +241,18 @@ void DesignerWindowMouseTest::hoverSetsPointerAndReadout() {
     QCOMPARE(box->toolTip(), QStringLiteral("3")); // no visit to the inside yet
     hover(vp, pixels(500, 200));
     QCOMPARE(vp->cursor().shape(), Qt::IBeamCursor);
-    QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,居中"));
+    QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25磅,居中"));
 
     // The read-out follows later changes of the box.
     window->panel()->rangeEdit->setText(QStringLiteral("3"));
     QTest::mouseClick(window->panel()->settingOptions[4], Qt::LeftButton);
     QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
     hover(vp, pixels(500, 200));
-    QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,右对齐"));
+    QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25磅,右对齐"));
     QTest::mouseClick(window->panel()->settingOptions[2], Qt::LeftButton);
     QTest::mouseClick(window->panel()->settingButton, Qt::LeftButton);
     hover(vp, pixels(500, 200));
-    QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25号,左对齐"));
+    QCOMPARE(box->toolTip(), QStringLiteral("NO:3,楷体_GB2312,14.25磅,左对齐"));
 
     // With a button down and no drag, nothing changes: inside the selected box the press acts
     // on its text.
