@@ -47,7 +47,7 @@ QString userFolder(const QString& documentsFolder, const QString& legacyDataFold
     bool used = legacy.exists(SeededMarker);
     for (const QString& name : sampleNames())
         used = used || legacy.exists(name);
-    if (used)
+    if (used || documentsFolder.isEmpty())
         return legacyDataFolder;
     return QDir(documentsFolder).filePath(QStringLiteral("Stencilry"));
 }

@@ -26,7 +26,8 @@ QString choose(const QString& executableFolder, bool executableFolderWritable,
                const QString& userDataFolder);
 
 // The user's program folder of an installed copy: `legacyDataFolder` when it already holds the
-// program's files (an earlier version seeded it), else "Stencilry" in `documentsFolder`.
+// program's files (an earlier version seeded it) or there is no documents folder, else
+// "Stencilry" in `documentsFolder`.
 QString userFolder(const QString& documentsFolder, const QString& legacyDataFolder);
 
 // Copies the sample settings file, workbook and template from `samplesFolder` into

@@ -24,6 +24,8 @@ QStringList fromArray(const QJsonArray& array) {
 }
 
 QList<WrittenDocument> listed(const QString& folder) {
+    if (folder.isEmpty())
+        return {}; // no output folder chosen yet: not the working directory
     QFile file(QDir(folder).filePath(DocumentManifest::FileName));
     if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
         return {};
