@@ -43,6 +43,10 @@ public:
     // The main window's output folder of the last run (key OutputFolder); empty when none.
     QString outputFolder() const;
     void setOutputFolder(const QString& folder);
+    // The folder photo boxes take their photos from (key PhotoFolder); empty for the default,
+    // "照片" beside the data workbook.
+    QString photoFolder() const;
+    void setPhotoFolder(const QString& folder);
     // The offset remembered for a printer ("x,y" millimetres, section
     // "Stencilry\PrinterOffsets", one key per printer); empty when there is none.
     QString printerOffset(const QString& printer) const;

@@ -29,7 +29,7 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
                              const QString& templatePath, const QString& workbookPath,
                              const QString& outputFolder, PendingFailure& failure,
                              const std::function<void(const RunProgress&)>& progress,
-                             bool shrinkToFit) {
+                             bool shrinkToFit, const QString& photoFolder) {
     MergeReport report;
     RunProgress state;
     auto say = [&](const QString& line) {
@@ -53,6 +53,7 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
     failure.step([&] { ConvertPlaceholders(required(mainDocument), handover.mergeFieldNames); });
     if (shrinkToFit)
         failure.step([&] { required(mainDocument).Merge().SetShrinkToFit(true); });
+    failure.step([&] { required(mainDocument).Merge().SetPhotoFolder(photoFolder); });
     failure.step([&] {
         if (required(mainDocument).PageCount() == 1)
             mainDocument->GroupAllShapes();
@@ -72,6 +73,7 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
         failure.step([&] {
             result = required(mainDocument).Merge().Execute(batch.firstRecord, batch.lastRecord);
             report.overflows += mainDocument->Merge().Overflows();
+            report.pictureProblems += mainDocument->Merge().PictureProblems();
             report.templateContentLeftOut =
                 report.templateContentLeftOut || mainDocument->Merge().TemplateContentLeftOut();
         });
