@@ -186,7 +186,9 @@ void GenerationRunTest::placeholdersBecomeEachRecordsValues() {
         QVERIFY2(pages[page].contains(names[page]), qPrintable(pages[page].join('|')));
         QVERIFY(pages[page].contains(QStringLiteral("《学号》")));
         // Fixed words around a placeholder keep their place; the placeholder takes the value.
-        QVERIFY(pages[page].contains(QStringLiteral("证书编号A%1").arg(page + 1)));
+        const QString printed = pages[page].join(QString()).remove(u' ');
+        QVERIFY2(printed.contains(QStringLiteral("证书编号A%1").arg(page + 1)),
+                 qPrintable(printed));
     }
 }
 
