@@ -124,6 +124,21 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     shrinkToFitAction->setCheckable(true);
     shrinkToFitAction->setChecked(SettingsStore().shrinkToFit());
     addAction(shrinkToFitAction);
+    // Photo boxes take their photos from "照片" beside the data workbook, or from the folder
+    // chosen here (kept per user).
+    photoFolderAction = new QAction(QStringLiteral("照片文件夹…"), this);
+    photoFolderAction->setObjectName(QStringLiteral("photoFolderAction"));
+    addAction(photoFolderAction);
+    defaultPhotoFolderAction =
+        new QAction(QStringLiteral("照片文件夹恢复为数据工作簿旁的“照片”"), this);
+    defaultPhotoFolderAction->setObjectName(QStringLiteral("defaultPhotoFolderAction"));
+    addAction(defaultPhotoFolderAction);
+    connect(photoFolderAction, &QAction::triggered, this, &MainWindow::choosePhotoFolder);
+    connect(defaultPhotoFolderAction, &QAction::triggered, this, [this] {
+        SettingsStore().setPhotoFolder(QString());
+        showPhotoFolder();
+    });
+    showPhotoFolder();
     setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(shrinkToFitAction, &QAction::toggled, this,
             [](bool checked) { SettingsStore().setShrinkToFit(checked); });
@@ -248,6 +263,25 @@ void MainWindow::findPrintableDocuments(const QStringList& writtenNow) {
     printButton->setEnabled(!m_printable.isEmpty());
 }
 
+void MainWindow::choosePhotoFolder() {
+    const QString folder = ChooseFolder(m_context.dialogs);
+    if (folder != FolderCancelled)
+        SettingsStore().setPhotoFolder(folder);
+    showPhotoFolder();
+}
+
+QString MainWindow::photoFolder() const {
+    return SettingsStore().photoFolder();
+}
+
+void MainWindow::showPhotoFolder() {
+    const QString chosen = photoFolder();
+    photoFolderAction->setText(chosen.isEmpty()
+                                   ? QStringLiteral("照片文件夹…（数据工作簿旁的“照片”）")
+                                   : QStringLiteral("照片文件夹…（%1）").arg(chosen));
+    defaultPhotoFolderAction->setEnabled(!chosen.isEmpty());
+}
+
 void MainWindow::startRun() {
     if (m_createRun)
         m_createRun(*this);
@@ -271,7 +305,7 @@ void MainWindow::runGeneration() {
     });
     const DocumentTimes before = documentTimes(m_outputFolder);
     run.run({m_context.appFolder, m_documentPaths.at(0), rosterPath(), m_outputFolder,
-             graduationMode(), shrinkToFitAction->isChecked(), RecordChoice{}},
+             graduationMode(), shrinkToFitAction->isChecked(), RecordChoice{}, photoFolder()},
             *this);
     findPrintableDocuments(writtenDocuments(run.handover(), m_outputFolder, before));
     // The clerk's next step is the folder with the documents, when the run wrote any.

@@ -52,6 +52,9 @@ public:
     QString rosterPath() const;
     // The graduation tick: graduation-certificate mode.
     bool graduationMode() const;
+    // The folder photo boxes take their photos from: the clerk's choice, kept per user; empty
+    // for "照片" beside the data workbook.
+    QString photoFolder() const;
     // The Chinese numerals 一 to 卅一 read by the roster preparation; built with the window.
     const graduation::NumeralTable& numeralTable() const { return m_numeralTable; }
 
@@ -94,6 +97,9 @@ public:
     // In the window's context menu: the per-user choice to shrink values too wide for their
     // boxes (down to 70 %).
     QAction* shrinkToFitAction;
+    // Also there: choose the photo folder, and go back to the default one.
+    QAction* photoFolderAction;
+    QAction* defaultPhotoFolderAction;
 
 private slots:
     void openDesigner();
@@ -101,6 +107,7 @@ private slots:
     void chooseRoster();
     void useDefaultRoster();
     void openProgramFolder();
+    void choosePhotoFolder();
     void startRun();
     void printDocuments();
     void cancel();
@@ -117,6 +124,7 @@ private:
     void findPrintableDocuments(const QStringList& writtenNow = {});
     void openFolder(const QString& folder);
     void runGeneration();
+    void showPhotoFolder();
 
     AppContext m_context;
     QStringList m_documentPaths;

@@ -133,6 +133,9 @@ int CreateCommand::run(const QCommandLineParser& parser, QTextStream& out, QText
     request.graduationMode = options->graduation;
     request.shrinkToFit = options->shrinkToFit;
     request.records = options->records;
+    if (!options->photoFolder.isEmpty())
+        request.photoFolder =
+            QDir::toNativeSeparators(QFileInfo(options->photoFolder).absoluteFilePath());
     // A folder that cannot be made is left to the run: its save failure is reported.
     QDir().mkpath(request.outputFolder);
 

@@ -4,8 +4,8 @@
 
 QString CreateOptions::synopsis() {
     return QStringLiteral("--out DIR [--app-folder DIR] [--data FILE] [--pdf] [--print PRINTER] "
-                          "[--shrink-to-fit] [--graduation --classes TEXT] [--find TEXT] "
-                          "[--records LIST]");
+                          "[--shrink-to-fit] [--photos DIR] [--graduation --classes TEXT] "
+                          "[--find TEXT] [--records LIST]");
 }
 
 QList<QCommandLineOption> CreateOptions::options() {
@@ -21,6 +21,9 @@ QList<QCommandLineOption> CreateOptions::options() {
         {QStringLiteral("pdf"), QStringLiteral("另把每个生成的文档导出为旁边的 PDF")},
         {QStringLiteral("shrink-to-fit"),
          QStringLiteral("把宽于文本框的值缩小（最小到 70%），只报告仍放不下的")},
+        {QStringLiteral("photos"),
+         QStringLiteral("照片框取照片的文件夹（默认为数据工作簿旁的“照片”文件夹）"),
+         QStringLiteral("DIR")},
         {QStringLiteral("print"), QStringLiteral("把每个生成的文档按 100% 送到这台 CUPS 打印机"),
          QStringLiteral("PRINTER")},
         {QStringLiteral("graduation"), QStringLiteral("毕业证打印（须与 --classes 同用）")},
@@ -46,6 +49,7 @@ std::optional<CreateOptions> CreateOptions::from(const QCommandLineParser& parse
     options.pdf = parser.isSet(QStringLiteral("pdf"));
     options.shrinkToFit = parser.isSet(QStringLiteral("shrink-to-fit"));
     options.printer = parser.value(QStringLiteral("print"));
+    options.photoFolder = parser.value(QStringLiteral("photos"));
     options.graduation = parser.isSet(QStringLiteral("graduation"));
     options.classes = parser.value(QStringLiteral("classes"));
     if (options.outputFolder.isEmpty()) {
@@ -58,7 +62,7 @@ std::optional<CreateOptions> CreateOptions::from(const QCommandLineParser& parse
     }
     for (const QString& name :
          {QStringLiteral("app-folder"), QStringLiteral("data"), QStringLiteral("print"),
-          QStringLiteral("find"), QStringLiteral("records")}) {
+          QStringLiteral("photos"), QStringLiteral("find"), QStringLiteral("records")}) {
         if (parser.isSet(name) && parser.value(name).isEmpty()) {
             error = QStringLiteral("选项 --%1 的值为空").arg(name);
             return std::nullopt;

@@ -12,7 +12,7 @@ class QCommandLineParser;
 
 // The arguments of `stencilry-batch create`:
 //   --out DIR [--app-folder DIR] [--data FILE] [--pdf] [--shrink-to-fit] [--print PRINTER]
-//   [--graduation --classes TEXT] [--find TEXT] [--records LIST]
+//   [--photos DIR] [--graduation --classes TEXT] [--find TEXT] [--records LIST]
 // --pdf, --shrink-to-fit and --graduation are switches; the others take one value each. --classes
 // belongs to
 // --graduation: either both are given or neither.
@@ -23,6 +23,7 @@ struct CreateOptions {
     bool pdf = false;
     bool shrinkToFit = false; // values too wide for their boxes are set smaller
     QString printer;          // empty: nothing is printed
+    QString photoFolder;      // empty: "照片" beside the data workbook
     bool graduation = false;
     QString classes;
     RecordChoice records; // --find and --records: a reprint of some records

@@ -23,6 +23,7 @@ const QString NameKey = QStringLiteral("Stencilry/MySection/OptionsName");
 const QString ShrinkKey = QStringLiteral("Stencilry/MySection/ShrinkToFit");
 const QString OutputFolderKey = QStringLiteral("Stencilry/MySection/OutputFolder");
 const QString DataFileKey = QStringLiteral("Stencilry/MySection/DataFile");
+const QString PhotoFolderKey = QStringLiteral("Stencilry/MySection/PhotoFolder");
 const QString PrinterOffsetsGroup = QStringLiteral("Stencilry/PrinterOffsets");
 
 // The per-user store; at the first start that finds no store of ours but one an earlier version
@@ -116,4 +117,15 @@ QMap<QString, QString> SettingsStore::printerOffsets() const {
         offsets.insert(printer, m_settings->value(printer).toString());
     m_settings->endGroup();
     return offsets;
+}
+
+QString SettingsStore::photoFolder() const {
+    return m_settings->value(PhotoFolderKey).toString();
+}
+
+void SettingsStore::setPhotoFolder(const QString& folder) {
+    if (folder.isEmpty())
+        m_settings->remove(PhotoFolderKey);
+    else
+        m_settings->setValue(PhotoFolderKey, folder);
 }

@@ -47,6 +47,10 @@ public:
     // folder's data workbook.
     QString dataFile() const;
     void setDataFile(const QString& path);
+    // The folder photo boxes take their photos from (key PhotoFolder); empty for the default,
+    // "照片" beside the data workbook.
+    QString photoFolder() const;
+    void setPhotoFolder(const QString& folder);
     // The offset remembered for a printer ("x,y" millimetres, section
     // "Stencilry\PrinterOffsets", one key per printer); empty when there is none.
     QString printerOffset(const QString& printer) const;

@@ -86,6 +86,13 @@ void GenerationRun::log(const QString& text) const {
         m_log(text);
 }
 
+QString photoFolderOf(const GenerationRequest& request) {
+    if (!request.photoFolder.isEmpty())
+        return request.photoFolder;
+    return QDir::toNativeSeparators(
+        QFileInfo(request.workbookPath).dir().filePath(QStringLiteral("照片")));
+}
+
 bool GenerationRun::run(const GenerationRequest& request, RunWindow& window) {
     m_failure.clear();
     m_handover = WorkbookHandover{};
@@ -322,10 +329,10 @@ bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
     if (m_handover.lastRow > 1 && !m_refusal && recordsOnDisk) {
         say(QStringLiteral("合并 %1 条记录").arg(m_handover.recordCount()));
         PendingFailure merge;
-        m_report =
-            MergeToDocuments(m_handover, word.get(), request.templatePath, request.workbookPath,
-                             request.outputFolder, merge, reportProgress, request.shrinkToFit,
-                             m_chosenRecords ? &*m_chosenRecords : nullptr);
+        m_report = MergeToDocuments(m_handover, word.get(), request.templatePath,
+                                    request.workbookPath, request.outputFolder, merge,
+                                    reportProgress, request.shrinkToFit, photoFolderOf(request),
+                                    m_chosenRecords ? &*m_chosenRecords : nullptr);
         if (!merge.isEmpty()) {
             m_failure.record(merge.number(), merge.description());
             if (isFileWriteFailure(merge.number()))

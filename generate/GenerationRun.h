@@ -32,7 +32,11 @@ struct GenerationRequest {
     bool graduationMode = false;
     bool shrinkToFit = false; // values too wide for their boxes are set smaller
     RecordChoice records;     // a reprint merges only these records (empty: every record)
+    QString photoFolder;      // where photo boxes find their photos; empty: the default
 };
+
+// The folder photo boxes take their photos from: the request's, or "照片" beside the workbook.
+QString photoFolderOf(const GenerationRequest& request);
 
 // One click of Create: the file check, both office stages, and one closing message: the
 // completion message when every document of the run was written, otherwise the failure in the

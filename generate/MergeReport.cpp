@@ -28,6 +28,20 @@ QString MergeReport::text() const {
         if (overflows.size() > ListedOverflows)
             lines << QStringLiteral("……另有%1处未列出。").arg(overflows.size() - ListedOverflows);
     }
+    if (!pictureProblems.isEmpty()) {
+        lines << QStringLiteral("以下%1处照片或条码没有印出，所在文本框留空：")
+                     .arg(pictureProblems.size());
+        for (qsizetype i = 0; i < pictureProblems.size() && i < ListedOverflows; ++i) {
+            const office::PictureProblem& p = pictureProblems[i];
+            const QString whose = p.fieldName.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("（%1 %2）").arg(p.fieldName, p.value);
+            lines << QStringLiteral("第 %1 条记录%2：%3").arg(p.record).arg(whose, p.text);
+        }
+        if (pictureProblems.size() > ListedOverflows)
+            lines << QStringLiteral("……另有%1处未列出。")
+                         .arg(pictureProblems.size() - ListedOverflows);
+    }
     return lines.join(QStringLiteral("\r\n"));
 }
 

@@ -14,6 +14,8 @@ struct MergeReport {
 
     QStringList unknownPlaceholders; // the names, each once, in the order met
     QList<office::MergeOverflow> overflows;
+    // Photos and codes left out (their boxes empty), the first ListedOverflows of them listed.
+    QList<office::PictureProblem> pictureProblems;
     bool templateContentLeftOut = false; // a template of several pages: only its boxes merged
     // Not part of the message: the documents saved (file names, in batch order) and the pages
     // each record fills (the template's pages).
@@ -21,7 +23,8 @@ struct MergeReport {
     int pagesPerRecord = 1;
 
     bool isEmpty() const {
-        return unknownPlaceholders.isEmpty() && overflows.isEmpty() && !templateContentLeftOut;
+        return unknownPlaceholders.isEmpty() && overflows.isEmpty() && pictureProblems.isEmpty() &&
+               !templateContentLeftOut;
     }
     // The message; empty when there is nothing to say.
     QString text() const;

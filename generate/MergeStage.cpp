@@ -31,7 +31,8 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
                              const QString& templatePath, const QString& workbookPath,
                              const QString& outputFolder, PendingFailure& failure,
                              const std::function<void(const RunProgress&)>& progress,
-                             bool shrinkToFit, const office::SheetRecords* records) {
+                             bool shrinkToFit, const QString& photoFolder,
+                             const office::SheetRecords* records) {
     MergeReport report;
     RunProgress state;
     auto say = [&](const QString& line) {
@@ -59,6 +60,7 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
     failure.step([&] { ConvertPlaceholders(required(mainDocument), handover.mergeFieldNames); });
     if (shrinkToFit)
         failure.step([&] { required(mainDocument).Merge().SetShrinkToFit(true); });
+    failure.step([&] { required(mainDocument).Merge().SetPhotoFolder(photoFolder); });
     failure.step([&] {
         report.pagesPerRecord = std::max(1, required(mainDocument).PageCount());
         if (report.pagesPerRecord == 1)
@@ -78,6 +80,7 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
         failure.step([&] {
             result = required(mainDocument).Merge().Execute(batch.firstRecord, batch.lastRecord);
             report.overflows += mainDocument->Merge().Overflows();
+            report.pictureProblems += mainDocument->Merge().PictureProblems();
             report.templateContentLeftOut =
                 report.templateContentLeftOut || mainDocument->Merge().TemplateContentLeftOut();
         });

@@ -43,11 +43,15 @@ QSize pixelsAt(const QSizeF& twips, int dpi) {
 }
 
 QSizeF usable(const MergeBox& box) {
-    return QSizeF(std::max(1, box.rect.width - 2 * BoxPictures::EdgeTwips),
-                  std::max(1, box.rect.height - 2 * BoxPictures::EdgeTwips));
+    return BoxPictures::area(box);
 }
 
 } // namespace
+
+QSizeF BoxPictures::area(const MergeBox& box) {
+    return QSizeF(std::max(1, box.rect.width - 2 * EdgeTwips),
+                  std::max(1, box.rect.height - 2 * EdgeTwips));
+}
 
 BoxPictures::BoxPictures(QString photoFolder) : m_folder(std::move(photoFolder)) {}
 

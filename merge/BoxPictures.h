@@ -45,6 +45,8 @@ public:
     BoxPicture picture(const MergeBox& box, int boxIndex, int record, const QString& value);
     const QList<PictureProblem>& problems() const { return m_problems; }
 
+    // The part of a box a picture may take (twips): the box less EdgeTwips at each edge.
+    static QSizeF area(const MergeBox& box);
     // The largest size of a picture's proportions that fits the box.
     static QSizeF fitted(const QSizeF& picture, const QSizeF& box);
     // The photo file the value names in the folder; empty when there is none.

@@ -1,7 +1,9 @@
 #include "merge/MergeDocumentWriter.h"
 
 #include "base/OfficeUnits.h"
+#include "merge/BoxPictures.h"
 #include "merge/PageAnchoredFrame.h"
+#include "merge/PlaceholderText.h"
 
 #include <QBuffer>
 #include <QMap>
@@ -47,12 +49,18 @@ QString rowStyle(int height) {
     return QStringLiteral("R%1").arg(height);
 }
 
-QString boxCellStyle(const MergeTableCell& cell, bool vertical) {
-    if (vertical)
+// A photo or code box's cell holds its picture in the middle, upright whatever the text does.
+QString boxCellStyle(const MergeTableCell& cell, bool vertical, bool picture = false) {
+    if (vertical && !picture)
         return QStringLiteral("CV");
+    const QString base = picture ? QStringLiteral("CM") : QStringLiteral("CB");
     if (cell.paddingLeft == 0 && cell.paddingRight == 0)
-        return QStringLiteral("CB");
-    return QStringLiteral("CB%1_%2").arg(cell.paddingLeft).arg(cell.paddingRight);
+        return base;
+    return base + QStringLiteral("%1_%2").arg(cell.paddingLeft).arg(cell.paddingRight);
+}
+
+bool isPicture(const MergeBox& box) {
+    return box.kind != BoxKind::Text;
 }
 
 // The rows of template page `p` in a running table, reaching down to the bottom of the text
@@ -280,6 +288,57 @@ private:
             for (int p = 0; p < boxes[b].paragraphs.size(); ++p)
                 writeParagraphStyle(paragraphStyle(b, p), boxes[b], boxes[b].paragraphs[p].format);
         writeShrunkTextStyles();
+        writePictureStyles();
+    }
+
+    // The paragraph that holds a photo or code, centred with a line no higher than the picture,
+    // and the picture itself, a character of that line.
+    void writePictureStyles() {
+        startStyle(QStringLiteral("PP"), QStringLiteral("paragraph"));
+        m_xml.writeStartElement(QStringLiteral("style:paragraph-properties"));
+        m_xml.writeAttribute(QStringLiteral("fo:text-align"), QStringLiteral("center"));
+        for (const char* side : {"fo:margin-left", "fo:margin-right", "fo:margin-top",
+                                 "fo:margin-bottom", "fo:text-indent"})
+            m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
+        m_xml.writeAttribute(QStringLiteral("fo:line-height"), QStringLiteral("100%"));
+        m_xml.writeAttribute(QStringLiteral("style:snap-to-layout-grid"), QStringLiteral("false"));
+        m_xml.writeEndElement();
+        m_xml.writeStartElement(QStringLiteral("style:text-properties"));
+        for (const char* size :
+             {"fo:font-size", "style:font-size-asian", "style:font-size-complex"})
+            m_xml.writeAttribute(QLatin1String(size), QStringLiteral("1pt"));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+
+        startStyle(QStringLiteral("GP"), QStringLiteral("graphic"));
+        m_xml.writeStartElement(QStringLiteral("style:graphic-properties"));
+        m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
+        m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
+        for (const char* side :
+             {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
+            m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
+        m_xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("top"));
+        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("line"));
+        m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+
+        startStyle(QStringLiteral("GF"), QStringLiteral("graphic"));
+        m_xml.writeStartElement(QStringLiteral("style:graphic-properties"));
+        m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
+        m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
+        for (const char* side :
+             {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
+            m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
+        m_xml.writeAttribute(QStringLiteral("style:wrap"), QStringLiteral("run-through"));
+        m_xml.writeAttribute(QStringLiteral("style:run-through"), QStringLiteral("foreground"));
+        m_xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("from-top"));
+        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("page"));
+        m_xml.writeAttribute(QStringLiteral("style:horizontal-pos"), QStringLiteral("from-left"));
+        m_xml.writeAttribute(QStringLiteral("style:horizontal-rel"), QStringLiteral("page"));
+        m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
     }
 
     // A paragraph that holds nothing and takes `height` twips (0: the gap cells' own).
@@ -329,12 +388,16 @@ private:
     void writeCellStyles() {
         writeCellStyle(QStringLiteral("CB"), false);
         writeCellStyle(QStringLiteral("CV"), true);
+        writeCellStyle(QStringLiteral("CM"), false);
         QSet<QString> padded;
         for (const MergeTemplatePage& page : m_layout.pages)
             for (const MergeTableRow& row : page.rows)
                 for (const MergeTableCell& cell : row.cells) {
-                    const QString name = boxCellStyle(cell, false);
-                    if (cell.kind != MergeTableCell::Box || name == QStringLiteral("CB") ||
+                    if (cell.kind != MergeTableCell::Box)
+                        continue;
+                    const bool picture = isPicture(m_template.boxes[cell.box]);
+                    const QString name = boxCellStyle(cell, false, picture);
+                    if (name == QStringLiteral("CB") || name == QStringLiteral("CM") ||
                         padded.contains(name))
                         continue;
                     padded.insert(name);
@@ -461,11 +524,22 @@ private:
 class BodyWriter {
 public:
     BodyWriter(QXmlStreamWriter& xml, const MergeTemplate& t, const MergeLayout& l,
-               const MergeRecords& r, const MergeFit* fit)
-        : m_xml(xml), m_template(t), m_layout(l), m_records(r), m_fit(fit) {
-        for (int b = 0; b < t.boxes.size(); ++b)
+               const MergeRecords& r, const MergeFit* fit, BoxPictures& pictures)
+        : m_xml(xml), m_template(t), m_layout(l), m_records(r), m_fit(fit), m_pictures(pictures) {
+        for (int b = 0; b < t.boxes.size(); ++b) {
             m_fieldColumn.append(
                 t.boxes[b].fieldName.isEmpty() ? -1 : r.fieldIndex(t.boxes[b].fieldName));
+            // Fixed words with placeholders in them, filled per record; a picture's value is the
+            // box's whole text filled.
+            QList<PlaceholderText> paragraphs;
+            QStringList lines;
+            for (const MergeParagraph& paragraph : t.boxes[b].paragraphs) {
+                paragraphs.append(PlaceholderText(paragraph.text, r.fieldNames()));
+                lines << paragraph.text;
+            }
+            m_placeholders.append(paragraphs);
+            m_wholeText.append(PlaceholderText(lines.join(u'\n'), r.fieldNames()));
+        }
     }
 
     void write(int first, int last) {
@@ -531,8 +605,57 @@ private:
         flush();
     }
 
+    // The value a box shows for a record: its field's value, or its text with placeholders
+    // filled.
+    QString boxValue(int box, int record) const {
+        if (m_fieldColumn[box] >= 0)
+            return m_records.value(record, m_fieldColumn[box]);
+        return m_wholeText[box].filled(m_records, record);
+    }
+
+    // The picture as a character of its paragraph, centred across the top of the box's cell,
+    // or centred on the box when the box floats; in binary in the document, so that the
+    // document holds all it prints.
+    void writePicture(const BoxPicture& picture, const QString& name,
+                      const MergeRect* floatingBox) {
+        m_xml.writeStartElement(QStringLiteral("draw:frame"));
+        m_xml.writeAttribute(QStringLiteral("draw:style-name"),
+                             floatingBox ? QStringLiteral("GF") : QStringLiteral("GP"));
+        m_xml.writeAttribute(QStringLiteral("draw:name"), name);
+        const int width = qRound(picture.size.width());
+        const int height = qRound(picture.size.height());
+        if (floatingBox) {
+            m_xml.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("paragraph"));
+            m_xml.writeAttribute(QStringLiteral("svg:x"),
+                                 points(floatingBox->left + (floatingBox->width - width) / 2));
+            m_xml.writeAttribute(QStringLiteral("svg:y"),
+                                 points(floatingBox->top + (floatingBox->height - height) / 2));
+        } else {
+            m_xml.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("as-char"));
+        }
+        m_xml.writeAttribute(QStringLiteral("svg:width"), points(width));
+        m_xml.writeAttribute(QStringLiteral("svg:height"), points(height));
+        m_xml.writeAttribute(QStringLiteral("draw:z-index"), QString::number(m_zIndex++));
+        m_xml.writeStartElement(QStringLiteral("draw:image"));
+        m_xml.writeAttribute(QStringLiteral("draw:mime-type"), picture.mimeType);
+        m_xml.writeStartElement(QStringLiteral("office:binary-data"));
+        m_xml.writeCharacters(QString::fromLatin1(picture.data.toBase64()));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+    }
+
     void writeBoxParagraphs(int box, int record) {
         const MergeBox& b = m_template.boxes[box];
+        if (isPicture(b)) {
+            m_xml.writeStartElement(QStringLiteral("text:p"));
+            m_xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("PP"));
+            const BoxPicture picture = m_pictures.picture(b, box, record, boxValue(box, record));
+            if (!picture.data.isEmpty())
+                writePicture(picture, QStringLiteral("I%1_%2").arg(record).arg(box), nullptr);
+            m_xml.writeEndElement();
+            return;
+        }
         if (!b.fieldName.isEmpty()) {
             m_xml.writeStartElement(QStringLiteral("text:p"));
             m_xml.writeAttribute(QStringLiteral("text:style-name"), paragraphStyle(box, 0));
@@ -550,7 +673,9 @@ private:
         for (int p = 0; p < b.paragraphs.size(); ++p) {
             m_xml.writeStartElement(QStringLiteral("text:p"));
             m_xml.writeAttribute(QStringLiteral("text:style-name"), paragraphStyle(box, p));
-            writeText(b.paragraphs[p].text);
+            const PlaceholderText& placeholders = m_placeholders[box][p];
+            writeText(placeholders.hasFields() ? placeholders.filled(m_records, record)
+                                               : b.paragraphs[p].text);
             m_xml.writeEndElement();
         }
     }
@@ -589,8 +714,9 @@ private:
                 if (cell.kind == MergeTableCell::Gap) {
                     m_xml.writeAttribute(QStringLiteral("table:style-name"), QStringLiteral("CG"));
                 } else {
+                    const MergeBox& box = m_template.boxes[cell.box];
                     m_xml.writeAttribute(QStringLiteral("table:style-name"),
-                                         boxCellStyle(cell, m_template.boxes[cell.box].vertical));
+                                         boxCellStyle(cell, box.vertical, isPicture(box)));
                     if (cell.rowSpan > 1)
                         m_xml.writeAttribute(QStringLiteral("table:number-rows-spanned"),
                                              QString::number(cell.rowSpan));
@@ -642,6 +768,13 @@ private:
         writeSpacer(!firstPage);
         for (int box : tp.floatingBoxes) {
             const MergeBox& b = m_template.boxes[box];
+            if (isPicture(b)) {
+                const BoxPicture picture =
+                    m_pictures.picture(b, box, record, boxValue(box, record));
+                if (!picture.data.isEmpty())
+                    writePicture(picture, QStringLiteral("I%1_%2").arg(record).arg(box), &b.rect);
+                continue;
+            }
             PageAnchoredFrame::start(m_xml,
                                      b.vertical ? QStringLiteral("FV") : QStringLiteral("FR"),
                                      QStringLiteral("M%1_%2").arg(record).arg(box), b.rect.left,
@@ -662,7 +795,10 @@ private:
     const MergeLayout& m_layout;
     const MergeRecords& m_records;
     const MergeFit* m_fit;
+    BoxPictures& m_pictures;
     QList<int> m_fieldColumn;
+    QList<QList<PlaceholderText>> m_placeholders; // per box, per paragraph
+    QList<PlaceholderText> m_wholeText;           // per box
     int m_zIndex = 0;
 };
 
@@ -670,13 +806,15 @@ private:
 
 QByteArray MergeDocumentWriter::write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
                                       const MergeRecords& records, int firstRecord, int lastRecord,
-                                      const MergeFit* fit) {
+                                      const MergeFit* fit, BoxPictures* pictures) {
+    BoxPictures withoutPhotos;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QXmlStreamWriter xml(&buffer);
     startDocument(xml, mergeTemplate.content);
     StyleWriter(xml, mergeTemplate, layout, fit).write();
-    BodyWriter(xml, mergeTemplate, layout, records, fit).write(firstRecord, lastRecord);
+    BodyWriter(xml, mergeTemplate, layout, records, fit, pictures ? *pictures : withoutPhotos)
+        .write(firstRecord, lastRecord);
     xml.writeEndElement();
     xml.writeEndDocument();
     return buffer.data();

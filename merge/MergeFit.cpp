@@ -29,7 +29,10 @@ MergeFit MergeFit::check(const MergeTemplate& mergeTemplate, const MergeRecords&
     MergeFit fit;
     QList<int> columns;
     for (const MergeBox& box : mergeTemplate.boxes)
-        columns.append(box.fieldName.isEmpty() ? -1 : records.fieldIndex(box.fieldName));
+        // Photos and codes are pictures, never a line of text.
+        columns.append(box.fieldName.isEmpty() || box.kind != BoxKind::Text
+                           ? -1
+                           : records.fieldIndex(box.fieldName));
     QHash<QString, double> widths; // per box, the widths of the values met so far
     for (int record = firstRecord; record <= lastRecord; ++record) {
         for (int b = 0; b < mergeTemplate.boxes.size(); ++b) {

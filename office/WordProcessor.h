@@ -71,6 +71,16 @@ struct MergeOverflow {
     bool operator==(const MergeOverflow&) const = default;
 };
 
+// A photo or code that a merge left out for a record (its box stays empty).
+struct PictureProblem {
+    int box = 0;       // the template's text box, from 1
+    QString fieldName; // the field the box's value comes from; empty when it names none
+    int record = 0;    // from 1
+    QString value;
+    QString text; // what went wrong
+    bool operator==(const PictureProblem&) const = default;
+};
+
 // The merge of a main document with the records of a data workbook's sheet.
 class MailMerge {
 public:
@@ -92,6 +102,10 @@ public:
     // True when the last Execute's template has several pages and holds more than its text
     // boxes (body text, tables, pictures, shapes, header or footer): only the boxes were merged.
     virtual bool TemplateContentLeftOut() const = 0;
+    // Where photo boxes find their photos, by the names their values give. Empty: nowhere.
+    virtual void SetPhotoFolder(const QString& folder) = 0;
+    // The photos and codes of the last Execute that could not be printed.
+    virtual QList<PictureProblem> PictureProblems() const = 0;
 };
 
 class Document {

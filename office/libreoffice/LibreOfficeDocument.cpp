@@ -62,6 +62,8 @@ public:
     void SetShrinkToFit(bool shrink) override { m_merge->SetShrinkToFit(shrink); }
     QList<MergeOverflow> Overflows() const override { return m_merge->Overflows(); }
     bool TemplateContentLeftOut() const override { return m_merge->TemplateContentLeftOut(); }
+    void SetPhotoFolder(const QString& folder) override { m_merge->SetPhotoFolder(folder); }
+    QList<PictureProblem> PictureProblems() const override { return m_merge->PictureProblems(); }
 
 private:
     std::unique_ptr<MailMerge> m_merge;

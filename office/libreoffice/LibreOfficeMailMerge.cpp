@@ -4,6 +4,7 @@
 #include "base/OfficeUnits.h"
 #include "base/PrivateTempFolder.h"
 #include "base/SafeFileWriter.h"
+#include "merge/BoxPictures.h"
 #include "merge/MergeDocumentWriter.h"
 #include "merge/MergeLayout.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
@@ -162,8 +163,30 @@ public:
                                              mergeTemplate.boxes[overflow.box].fieldName,
                                              overflow.record, overflow.value});
         trace("fit", timer);
-        const QByteArray document =
-            merge::MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first, last, &fit);
+        merge::BoxPictures pictures(m_photoFolder);
+        const QByteArray document = merge::MergeDocumentWriter::write(
+            mergeTemplate, layout, *m_records, first, last, &fit, &pictures);
+        m_pictureProblems.clear();
+        for (const merge::PictureProblem& problem : pictures.problems()) {
+            const merge::MergeBox& box = mergeTemplate.boxes[problem.box];
+            QString field = box.fieldName;
+            if (field.isEmpty()) {
+                // The first column the box's text names, to say whose picture it was.
+                static const QRegularExpression placeholder(QStringLiteral("《([^《》]+)》"));
+                for (const merge::MergeParagraph& paragraph : box.paragraphs) {
+                    for (const QRegularExpressionMatch& m : placeholder.globalMatch(paragraph.text))
+                        if (m_records->fieldIndex(m.captured(1)) >= 0) {
+                            field = m.captured(1);
+                            break;
+                        }
+                    if (!field.isEmpty())
+                        break;
+                }
+            }
+            m_pictureProblems.append(PictureProblem{problem.box + 1, field, problem.record,
+                                                    problem.value, problem.text});
+        }
+        trace("document", timer);
         // The records are personal data: they go only into our private folder, and the file is
         // gone once the office has read it.
         const QString folder = PrivateTempFolder::path();
@@ -227,6 +250,8 @@ public:
     void SetShrinkToFit(bool shrink) override { m_shrink = shrink; }
     QList<MergeOverflow> Overflows() const override { return m_overflows; }
     bool TemplateContentLeftOut() const override { return m_contentLeftOut; }
+    void SetPhotoFolder(const QString& folder) override { m_photoFolder = folder; }
+    QList<PictureProblem> PictureProblems() const override { return m_pictureProblems; }
 
 private:
     // The fields converted from now on name this source (see WriterTextFrames.h).
@@ -248,6 +273,8 @@ private:
     bool m_shrink = false;
     QList<MergeOverflow> m_overflows;
     bool m_contentLeftOut = false;
+    QString m_photoFolder;
+    QList<PictureProblem> m_pictureProblems;
     int m_written = 0;
 };
 

@@ -190,7 +190,10 @@ void GenerationRunTest::placeholdersBecomeEachRecordsValues() {
     for (int page = 0; page < 3; ++page) {
         QVERIFY2(pages[page].contains(names[page]), qPrintable(pages[page].join('|')));
         QVERIFY(pages[page].contains(QStringLiteral("《学号》")));
-        QVERIFY(pages[page].contains(QStringLiteral("证书编号《编号》")));
+        // Fixed words around a placeholder keep their place; the placeholder takes the value.
+        const QString printed = pages[page].join(QString()).remove(u' ');
+        QVERIFY2(printed.contains(QStringLiteral("证书编号A%1").arg(page + 1)),
+                 qPrintable(printed));
     }
 }
 

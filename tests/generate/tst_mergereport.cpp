@@ -74,6 +74,25 @@ private slots:
                  QStringLiteral("文本框3《姓名》，第20条记录：值20"));
         QCOMPARE(said.last(), QStringLiteral("……另有3处未列出。"));
     }
+
+    // Photos and codes left out, each record named with the field its box shows.
+    void pictureProblems() {
+        MergeReport report;
+        report.pictureProblems
+            << office::PictureProblem{1, QStringLiteral("学号"), 5, QStringLiteral("20230105"),
+                                      QStringLiteral("照片文件夹中没有 20230105 的照片"
+                                                     "（.jpg/.png/.bmp）")}
+            << office::PictureProblem{
+                   2, QString(), 7, QStringLiteral("张伟"),
+                   QStringLiteral("条形码未印出：条形码只能容纳字母、数字和常用符号")};
+        QVERIFY(!report.isEmpty());
+        QCOMPARE(report.text().split(QStringLiteral("\r\n")),
+                 (QStringList{QStringLiteral("以下2处照片或条码没有印出，所在文本框留空："),
+                              QStringLiteral("第 5 条记录（学号 20230105）：照片文件夹中没有 "
+                                             "20230105 的照片（.jpg/.png/.bmp）"),
+                              QStringLiteral("第 7 条记录：条形码未印出：条形码只能容纳字母、"
+                                             "数字和常用符号")}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMergeReport)

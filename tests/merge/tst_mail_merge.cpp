@@ -204,7 +204,7 @@ private slots:
     void cleanupTestCase() { m_office.stop(); }
 
     // Converted boxes show each record on its page at the template's places; 《学号》 (no such
-    // field) and 证书编号《编号》 (not a whole placeholder) print unchanged; the identity number
+    // field) prints unchanged, 届别：《年份》 with the record's year; the identity number
     // keeps its 18 digits.
     void fieldBoxesShowEachRecordOnItsPage() {
         const QString templatePath =
@@ -212,7 +212,7 @@ private slots:
                          {{
                              {100, 80, 150, 24, A::Left, QStringLiteral("《姓名》")},
                              {100, 130, 150, 24, A::Left, QStringLiteral("《学号》")},
-                             {300, 130, 200, 24, A::Left, QStringLiteral("证书编号《编号》")},
+                             {300, 130, 200, 24, A::Left, QStringLiteral("届别：《年份》")},
                              {100, 180, 250, 24, A::Left, QStringLiteral("《身份证号》")},
                              {400, 250, 150, 24, A::Right, QStringLiteral("《编号》")},
                          }});
@@ -240,13 +240,16 @@ private slots:
             const auto number = placeOf(page, Numbers[k]);
             QVERIFY(number);
             QVERIFY(near(number->right, placeOf(reference, QStringLiteral("《编号》"))->right));
-            for (const QString& fixed :
-                 {QStringLiteral("《学号》"), QStringLiteral("证书编号《编号》")}) {
-                const auto shown = placeOf(page, fixed);
-                const auto expected = placeOf(reference, fixed);
-                QVERIFY2(shown && expected, qPrintable(fixed));
-                QVERIFY(near(shown->left, expected->left) && near(shown->top, expected->top));
-            }
+            const auto unknown = placeOf(page, QStringLiteral("《学号》"));
+            const auto unknownBox = placeOf(reference, QStringLiteral("《学号》"));
+            QVERIFY(unknown && unknownBox);
+            QVERIFY(near(unknown->left, unknownBox->left) && near(unknown->top, unknownBox->top));
+            // The fixed words keep their place and the placeholder inside them takes the value.
+            const auto numbered = placeOf(page, QStringLiteral("届别：") + Years[k]);
+            const auto numberedBox = placeOf(reference, QStringLiteral("届别：《年份》"));
+            QVERIFY2(numbered && numberedBox, qPrintable(page.allText().join(u' ')));
+            QVERIFY(near(numbered->left, numberedBox->left) &&
+                    near(numbered->top, numberedBox->top));
         }
     }
 

@@ -94,9 +94,11 @@ MergedRecords mergedRecords(office::WordProcessorApp& word, const QString& workb
     office::MailMerge& merge = mainDocument->Merge();
     merge.OpenDataSource(workbook, QStringLiteral("SELECT * FROM `打印$`"));
     merge.SetShrinkToFit(run.shrinkToFit);
+    merge.SetPhotoFolder(run.photoFolder);
     auto document = merge.Execute(run.firstRecord, run.lastRecord);
     MergedRecords merged;
     merged.overflows = merge.Overflows();
+    merged.pictureProblems = merge.PictureProblems();
     merged.templateContentLeftOut = merge.TemplateContentLeftOut();
     merged.pageCount = document->PageCount();
     if (run.exportBeforeSaving) {

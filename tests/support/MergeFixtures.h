@@ -57,6 +57,7 @@ struct MergeRun {
     // Whether the merged document is also exported to PDF as it comes from the merge, before
     // it is saved as Word.
     bool exportBeforeSaving = false;
+    QString photoFolder = {}; // where photo boxes find their photos
 };
 
 // What a merge left: the merged document's page count before it is saved, what the merge
@@ -64,6 +65,7 @@ struct MergeRun {
 struct MergedRecords {
     int pageCount = 0;
     QList<office::MergeOverflow> overflows;
+    QList<office::PictureProblem> pictureProblems;
     bool templateContentLeftOut = false;
     // The merged document saved as Word 97-2003: the template's path + ".merged.doc".
     QString wordFile;
