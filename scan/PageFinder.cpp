@@ -296,12 +296,13 @@ QImage straightenPage(const QImage& picture, const PageFinding& found, QSizeF pa
     QImage holder;
     cv::Mat source = bgraView(picture, holder);
     std::array<QPointF, 4> corners = found.corners;
-    // Much finer pictures are first averaged down, so the warp does not skip over thin lines.
+    // Pictures more than twice as fine as the page are first averaged down, so that the warp,
+    // which samples, does not skip over thin lines.
     const double sourceWidth =
         (distance(corners[0], corners[1]) + distance(corners[3], corners[2])) / 2;
     const double reduce = std::min(1.0, 1.1 * outWidth / std::max(1.0, sourceWidth));
     cv::Mat reduced = source;
-    if (reduce < 0.99) {
+    if (reduce < 0.5) {
         const cv::Size size(std::max(1, static_cast<int>(std::lround(source.cols * reduce))),
                             std::max(1, static_cast<int>(std::lround(source.rows * reduce))));
         cv::resize(source, reduced, size, 0, 0, cv::INTER_AREA);
