@@ -89,8 +89,8 @@ Outcome runStage(office::SpreadsheetApp& app, const CellBlock& rosterRows, Wrap 
     const int lastRow = attachmentRoute->LastRowInColumn(1);
     const int lastCol = attachmentRoute->LastColumnInRow(1);
     outcome.batches =
-        graduation::prepareGraduation({printRoute.get(), attachmentRoute.get(), statsRoute.get()},
-                                      lastRow, lastCol, prompt, failure, numerals, Year);
+        graduation::prepareGraduation({printRoute, attachmentRoute, statsRoute}, lastRow, lastCol,
+                                      prompt, failure, numerals, Year);
     outcome.milliseconds = timer.elapsed();
 
     outcome.failure = failure.isEmpty() ? QString() : failure.description();
