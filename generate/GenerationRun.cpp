@@ -329,10 +329,10 @@ bool GenerationRun::work(const GenerationRequest& request, RunWindow& window) {
     if (m_handover.lastRow > 1 && !m_refusal && recordsOnDisk) {
         say(QStringLiteral("合并 %1 条记录").arg(m_handover.recordCount()));
         PendingFailure merge;
-        m_report = MergeToDocuments(m_handover, word.get(), request.templatePath,
-                                    request.workbookPath, request.outputFolder, merge,
-                                    reportProgress, request.shrinkToFit, photoFolderOf(request),
-                                    m_chosenRecords ? &*m_chosenRecords : nullptr);
+        m_report =
+            MergeToDocuments(m_handover, word.get(), request.templatePath, request.workbookPath,
+                             request.outputFolder, merge, reportProgress, request.shrinkToFit,
+                             photoFolderOf(request), m_chosenRecords ? &*m_chosenRecords : nullptr);
         if (!merge.isEmpty()) {
             m_failure.record(merge.number(), merge.description());
             if (isFileWriteFailure(merge.number()))
@@ -387,6 +387,7 @@ bool GenerationRun::mergeTextRoster(const GenerationRequest& request,
     PendingFailure merge;
     m_report = MergeToDocuments(m_handover, word.get(), request.templatePath, request.workbookPath,
                                 request.outputFolder, merge, progress, request.shrinkToFit,
+                                photoFolderOf(request),
                                 m_chosenRecords ? &*m_chosenRecords : &*m_rosterRecords);
     if (!merge.isEmpty()) {
         m_failure.record(merge.number(), merge.description());
