@@ -123,7 +123,7 @@ void PackageMetadataTest::manualPagesRenderCleanly_data() {
     QTest::newRow("stencilry") << QStringLiteral("stencilry.1.gz") << QStringLiteral("stencilry")
                                << 1;
     QTest::newRow("stencilry-batch")
-        << QStringLiteral("stencilry-batch.1.gz") << QStringLiteral("stencilry-batch") << 4;
+        << QStringLiteral("stencilry-batch.1.gz") << QStringLiteral("stencilry-batch") << 7;
 }
 
 void PackageMetadataTest::manualPagesRenderCleanly() {
