@@ -1,5 +1,7 @@
 #include "app/ChineseTranslations.h"
 
+#include "app/FileTypeNames.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -12,5 +14,7 @@ bool installChineseTranslations(QCoreApplication& app) {
         delete translator;
         return false;
     }
+    // Installed after Qt's texts, so asked first; it answers only for the names Qt's file lacks.
+    QCoreApplication::installTranslator(new FileTypeNames(&app));
     return QCoreApplication::installTranslator(translator);
 }

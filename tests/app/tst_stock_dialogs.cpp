@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -83,6 +84,7 @@ private slots:
     void fileDialogTexts_data();
     void fileDialogTexts();
     void saveAsAsksBeforeReplacingAnExistingFile();
+    void folderChooserNamesFoldersInChinese();
 };
 
 void StockDialogsTest::initTestCase() {
@@ -186,6 +188,22 @@ void StockDialogsTest::saveAsAsksBeforeReplacingAnExistingFile() {
     }
     QCOMPARE(questionTitles, QStringList(3, QStringLiteral("Stencilry")));
     QCOMPARE(questionTexts, QStringList(3, QStringLiteral("“cert.txt”已存在。\n要替换它吗？")));
+}
+
+void StockDialogsTest::folderChooserNamesFoldersInChinese() {
+    // What the folder chooser's type column shows for a folder, as the clerk reads it.
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("证书")));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setDirectory(home.path());
+    dialog.show();
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    QVERIFY(model);
+    const QModelIndex folder = model->index(home.filePath(QStringLiteral("证书")), 2);
+    QTRY_COMPARE(model->data(folder).toString(), QStringLiteral("文件夹"));
 }
 
 QTEST_MAIN(StockDialogsTest)
