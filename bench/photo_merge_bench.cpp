@@ -23,14 +23,23 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace {
+
+double ownCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 struct Row {
     QString route;
     double mergeSeconds = 0;
     double saveSeconds = 0;
     double officeCpuSeconds = 0;
+    double ownCpuSeconds = 0; // this process: reading the sheet, the photos, writing the document
     OfficeUsage after;
     qint64 bytes = 0;
     int pictureProblems = 0;
@@ -46,6 +55,7 @@ Row run(office::WordProcessorApp& word, const QString& route, const QString& tem
     row.route = route;
     row.peakOfRun = resetOfficePeak();
     const OfficeUsage before = officeUsage();
+    const double ownBefore = ownCpuSeconds();
     auto mainDocument = word.DocumentsAdd(templatePath);
     MergeBenchFixture::convertPlaceholders(*mainDocument, MergeBenchFixture::FieldNames);
     QElapsedTimer timer;
@@ -63,16 +73,18 @@ Row run(office::WordProcessorApp& word, const QString& route, const QString& tem
     merged->Close(false);
     mainDocument->Close(false);
     row.officeCpuSeconds = row.after.cpuSeconds - before.cpuSeconds;
+    row.ownCpuSeconds = ownCpuSeconds() - ownBefore;
     row.bytes = QFileInfo(outputPath).size();
     return row;
 }
 
 void print(QTextStream& out, const Row& row, int records) {
-    out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |")
+    out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |")
                .arg(row.route, -16)
                .arg(row.mergeSeconds, 8, 'f', 2)
                .arg(row.saveSeconds, 8, 'f', 2)
                .arg(row.total(), 8, 'f', 2)
+               .arg(row.ownCpuSeconds, 9, 'f', 1)
                .arg(row.officeCpuSeconds, 12, 'f', 1)
                .arg(row.after.peakResidentMb, 7)
                .arg(row.bytes / 1e6, 8, 'f', 1)
@@ -157,14 +169,18 @@ int main(int argc, char** argv) {
             << Qt::endl
             << "photo box and a 25 x 25 mm QR code box. " << records
             << " records, output .doc (MS Word 97). Seconds are wall-clock;" << Qt::endl
-            << "office CPU is soffice's user+system time of the run; peak is soffice's VmHWM "
-               "during the run."
+            << "our CPU and office CPU are this process's and soffice's user+system time of the "
+               "run; "
+               "peak is"
             << Qt::endl
+            << "soffice's VmHWM during the run." << Qt::endl
             << Qt::endl;
-        out << "| route            |  merge s |   save s |  total s | office CPU s | peak MB "
+        out << "| route            |  merge s |   save s |  total s | our CPU s | office CPU s | "
+               "peak MB "
                "| .doc MB | KB/record | problems |"
             << Qt::endl;
-        out << "|------------------|----------|----------|----------|--------------|---------"
+        out << "|------------------|----------|----------|----------|-----------|--------------|---"
+               "------"
                "|---------|-----------|----------|"
             << Qt::endl;
         QList<Row> plainRuns, pictureRuns;
@@ -185,10 +201,12 @@ int main(int argc, char** argv) {
             peak = std::max(peak, r.after.peakResidentMb);
         out << Qt::endl
             << QStringLiteral("With photo and QR code: %1 s against %2 s without (fastest runs): "
-                              "%3x the time, %4x the office's CPU time (goal: at most 3x)")
+                              "%3x the time, %4x our CPU time, %5x the office's CPU time (goal: "
+                              "at most 3x)")
                    .arg(pictures.total(), 0, 'f', 2)
                    .arg(plain.total(), 0, 'f', 2)
                    .arg(pictures.total() / plain.total(), 0, 'f', 2)
+                   .arg(pictures.ownCpuSeconds / plain.ownCpuSeconds, 0, 'f', 2)
                    .arg(pictures.officeCpuSeconds / plain.officeCpuSeconds, 0, 'f', 2)
             << Qt::endl
             << QStringLiteral("soffice's peak memory with photos: %1 MB (goal: under 1024 MB)")
