@@ -136,7 +136,7 @@ QByteArray richTemplate() {
 
 } // namespace
 
-void writeTemplate(office::WordProcessorApp& word, const QString& path) {
+void writeTemplate(office::WordProcessorApp& word, const QString& path, ExtraBoxes extra) {
     auto document = word.DocumentsAdd();
     office::DocumentPageSetup setup;
     setup.landscape = true;
@@ -157,6 +157,26 @@ void writeTemplate(office::WordProcessorApp& word, const QString& path) {
         box.text = b.text;
         document->AddTextbox(box);
     }
+    if (extra == ExtraBoxes::PhotoAndQrCode) {
+        constexpr double PointsPerMillimetre = 72 / 25.4;
+        auto add = [&](double left, double top, double width, double height, const QString& text,
+                       BoxKind kind) {
+            office::TextBoxDefinition box;
+            box.left = left;
+            box.top = top;
+            box.width = width * PointsPerMillimetre;
+            box.height = height * PointsPerMillimetre;
+            box.alignment = TextAlignment::Centre;
+            box.fontName = QStringLiteral("楷体_GB2312");
+            box.fontSize = 12;
+            box.text = text;
+            box.kind = kind;
+            document->AddTextbox(box);
+        };
+        add(540, 60, 25, 35, QStringLiteral("《证书编号》"), BoxKind::Photo);
+        add(540, 330, 25, 25, QStringLiteral("https://verify.example.cn/《证书编号》"),
+            BoxKind::QrCode);
+    }
     document->SaveAs(path);
     document->Close(false);
 }
@@ -168,6 +188,10 @@ void writeRichTemplate(office::WordProcessorApp& word, const QString& path) {
     auto document = word.DocumentsOpen(flat);
     document->SaveAs(path);
     document->Close(false);
+}
+
+QString certificateNumber(int index) {
+    return QStringLiteral("2024%1").arg(index + 1, 6, 10, QLatin1Char('0'));
 }
 
 void writeWorkbook(office::SpreadsheetApp& spreadsheet, const QString& path, int records) {
@@ -192,15 +216,14 @@ void writeWorkbook(office::SpreadsheetApp& spreadsheet, const QString& path, int
                                .arg(month, 2, 10, QLatin1Char('0'))
                                .arg(day, 2, 10, QLatin1Char('0'))
                                .arg(random.bounded(10000), 4, 10, QLatin1Char('0'));
-        rows << QList<office::CellValue>{
-            name,
-            i % 2 ? QStringLiteral("男") : QStringLiteral("女"),
-            QString::number(year),
-            QString::number(month),
-            QString::number(day),
-            QStringLiteral("数控技术应用"),
-            id,
-            QStringLiteral("2024%1").arg(i + 1, 6, 10, QLatin1Char('0'))};
+        rows << QList<office::CellValue>{name,
+                                         i % 2 ? QStringLiteral("男") : QStringLiteral("女"),
+                                         QString::number(year),
+                                         QString::number(month),
+                                         QString::number(day),
+                                         QStringLiteral("数控技术应用"),
+                                         id,
+                                         certificateNumber(i)};
     }
     auto workbook = spreadsheet.WorkbooksAdd();
     auto sheet = workbook->AddWorksheet(QStringLiteral("打印"));

@@ -8,6 +8,7 @@
 // Our merge runs on S records, R times on N records (the office's memory run after run) and R
 // times on M records (4 x N by default); then the office's own merge runs once on N records.
 #include "MergeBenchFixture.h"
+#include "OfficeUsage.h"
 #include "ServiceMailMerge.h"
 #include "base/Failure.h"
 #include "office/libreoffice/LibreOfficeHost.h"
@@ -24,37 +25,6 @@
 #include <optional>
 
 namespace {
-
-struct OfficeUsage {
-    double cpuSeconds = 0;
-    long residentMb = 0;
-    long peakResidentMb = 0;
-};
-
-OfficeUsage officeUsage() {
-    OfficeUsage usage;
-    const auto office = office::runningOffice();
-    if (!office)
-        return usage;
-    const QString proc = QStringLiteral("/proc/%1/").arg(office->processId);
-    QFile status(proc + QStringLiteral("status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                usage.residentMb = line.mid(6).trimmed().split(' ').first().toLong() / 1024;
-            if (line.startsWith("VmHWM:"))
-                usage.peakResidentMb = line.mid(6).trimmed().split(' ').first().toLong() / 1024;
-        }
-    }
-    QFile stat(proc + QStringLiteral("stat"));
-    if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 12)
-            usage.cpuSeconds = (fields[11].toLong() + fields[12].toLong()) / 100.0;
-    }
-    return usage;
-}
 
 struct Row {
     QString route;
