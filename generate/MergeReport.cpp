@@ -42,6 +42,19 @@ QString MergeReport::text() const {
             lines << QStringLiteral("……另有%1处未列出。")
                          .arg(pictureProblems.size() - ListedOverflows);
     }
+    if (!glyphProblems.isEmpty()) {
+        lines << QStringLiteral("以下%1处内容含有所用字体无法显示的字，打印时由其他字体代替：")
+                     .arg(glyphProblems.size());
+        for (qsizetype i = 0; i < glyphProblems.size() && i < ListedOverflows; ++i) {
+            const office::GlyphProblem& g = glyphProblems[i];
+            lines << QStringLiteral("第 %1 条记录（%2 %3）：“%4” 在字体 %5 中无法显示")
+                         .arg(g.record)
+                         .arg(g.fieldName, g.value, g.characters, g.fontName);
+        }
+        if (glyphProblems.size() > ListedOverflows)
+            lines
+                << QStringLiteral("……另有%1处未列出。").arg(glyphProblems.size() - ListedOverflows);
+    }
     return lines.join(QStringLiteral("\r\n"));
 }
 

@@ -16,6 +16,8 @@ struct MergeReport {
     QList<office::MergeOverflow> overflows;
     // Photos and codes left out (their boxes empty), the first ListedOverflows of them listed.
     QList<office::PictureProblem> pictureProblems;
+    // Values holding characters their fonts cannot show, the first ListedOverflows listed.
+    QList<office::GlyphProblem> glyphProblems;
     bool templateContentLeftOut = false; // a template of several pages: only its boxes merged
     // Not part of the message: the documents saved (file names, in batch order) and the pages
     // each record fills (the template's pages).
@@ -24,7 +26,7 @@ struct MergeReport {
 
     bool isEmpty() const {
         return unknownPlaceholders.isEmpty() && overflows.isEmpty() && pictureProblems.isEmpty() &&
-               !templateContentLeftOut;
+               glyphProblems.isEmpty() && !templateContentLeftOut;
     }
     // The message; empty when there is nothing to say.
     QString text() const;

@@ -81,6 +81,7 @@ MergeReport MergeToDocuments(const WorkbookHandover& handover, office::WordProce
             result = required(mainDocument).Merge().Execute(batch.firstRecord, batch.lastRecord);
             report.overflows += mainDocument->Merge().Overflows();
             report.pictureProblems += mainDocument->Merge().PictureProblems();
+            report.glyphProblems += mainDocument->Merge().GlyphProblems();
             report.templateContentLeftOut =
                 report.templateContentLeftOut || mainDocument->Merge().TemplateContentLeftOut();
         });

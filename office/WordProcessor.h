@@ -81,6 +81,18 @@ struct PictureProblem {
     bool operator==(const PictureProblem&) const = default;
 };
 
+// A merged value holding characters the face of its box's font has no glyph for (the office
+// draws them from another face).
+struct GlyphProblem {
+    int box = 0;       // the template's text box, from 1
+    QString fieldName; // the field the box shows
+    int record = 0;    // from 1
+    QString value;
+    QString characters; // those the face cannot show, each once
+    QString fontName;   // the font the template names
+    bool operator==(const GlyphProblem&) const = default;
+};
+
 // The merge of a main document with the records of a data workbook's sheet.
 class MailMerge {
 public:
@@ -106,6 +118,8 @@ public:
     virtual void SetPhotoFolder(const QString& folder) = 0;
     // The photos and codes of the last Execute that could not be printed.
     virtual QList<PictureProblem> PictureProblems() const = 0;
+    // The values of the last Execute that hold characters their fonts cannot show.
+    virtual QList<GlyphProblem> GlyphProblems() const = 0;
 };
 
 class Document {

@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-image-formats-plugins
     libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-nogui libreoffice-dev
     fonts-arphic-ukai fonts-arphic-uming fonts-wqy-microhei
-    fonts-noto-cjk fonts-lxgw-wenkai fonts-liberation2 fontconfig
+    fonts-noto-cjk fonts-lxgw-wenkai fonts-liberation2 fontconfig libfontconfig-dev
     poppler-utils xdg-utils fp-utils xchm file
     libqt6svg6 help2man desktop-file-utils
     libcups2-dev libqpdf-dev libpoppler-qt6-dev cups-daemon cups-client printer-driver-cups-pdf

@@ -64,6 +64,7 @@ public:
     bool TemplateContentLeftOut() const override { return m_merge->TemplateContentLeftOut(); }
     void SetPhotoFolder(const QString& folder) override { m_merge->SetPhotoFolder(folder); }
     QList<PictureProblem> PictureProblems() const override { return m_merge->PictureProblems(); }
+    QList<GlyphProblem> GlyphProblems() const override { return m_merge->GlyphProblems(); }
 
 private:
     std::unique_ptr<MailMerge> m_merge;

@@ -5,6 +5,7 @@
 #include "base/PrivateTempFolder.h"
 #include "base/SafeFileWriter.h"
 #include "merge/BoxPictures.h"
+#include "merge/GlyphCoverage.h"
 #include "merge/MergeDocumentWriter.h"
 #include "merge/MergeLayout.h"
 #include "office/libreoffice/LibreOfficeDocument.h"
@@ -162,6 +163,14 @@ public:
             m_overflows.append(MergeOverflow{overflow.box + 1,
                                              mergeTemplate.boxes[overflow.box].fieldName,
                                              overflow.record, overflow.value});
+        m_glyphProblems.clear();
+        const QList<merge::GlyphProblem> unshown = guarded(FailureNumber::CommandFailed, [&] {
+            return m_glyphs.check(mergeTemplate, *m_records, first, last);
+        });
+        for (const merge::GlyphProblem& problem : unshown)
+            m_glyphProblems.append(
+                GlyphProblem{problem.box + 1, mergeTemplate.boxes[problem.box].fieldName,
+                             problem.record, problem.value, problem.characters, problem.fontName});
         trace("fit", timer);
         merge::BoxPictures pictures(m_photoFolder);
         const QByteArray document = merge::MergeDocumentWriter::write(
@@ -252,6 +261,7 @@ public:
     bool TemplateContentLeftOut() const override { return m_contentLeftOut; }
     void SetPhotoFolder(const QString& folder) override { m_photoFolder = folder; }
     QList<PictureProblem> PictureProblems() const override { return m_pictureProblems; }
+    QList<GlyphProblem> GlyphProblems() const override { return m_glyphProblems; }
 
 private:
     // The fields converted from now on name this source (see WriterTextFrames.h).
@@ -275,6 +285,8 @@ private:
     bool m_contentLeftOut = false;
     QString m_photoFolder;
     QList<PictureProblem> m_pictureProblems;
+    merge::GlyphCoverage m_glyphs; // kept across batches: each face is looked up once
+    QList<GlyphProblem> m_glyphProblems;
     int m_written = 0;
 };
 

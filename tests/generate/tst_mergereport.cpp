@@ -93,6 +93,42 @@ private slots:
                               QStringLiteral("第 7 条记录：条形码未印出：条形码只能容纳字母、"
                                              "数字和常用符号")}));
     }
+
+    // Values with characters their fonts cannot show, after the photos, each record named with
+    // its field and value; the first 20, then a count.
+    void glyphProblems() {
+        MergeReport report;
+        report.pictureProblems << office::PictureProblem{1, QStringLiteral("学号"), 2,
+                                                         QStringLiteral("20230102"),
+                                                         QStringLiteral("照片文件不能读取")};
+        report.glyphProblems << office::GlyphProblem{2,
+                                                     QStringLiteral("姓名"),
+                                                     5,
+                                                     QStringLiteral("李㐀"),
+                                                     QStringLiteral("㐀"),
+                                                     QStringLiteral("楷体_GB2312")};
+        for (int record = 6; record <= 25; ++record)
+            report.glyphProblems << office::GlyphProblem{2,
+                                                         QStringLiteral("姓名"),
+                                                         record,
+                                                         QStringLiteral("王𠀀𠀁"),
+                                                         QStringLiteral("𠀀𠀁"),
+                                                         QStringLiteral("宋体")};
+        QVERIFY(!report.isEmpty());
+        const QStringList said = report.text().split(QStringLiteral("\r\n"));
+        QCOMPARE(said.size(), 2 + 1 + MergeReport::ListedOverflows + 1);
+        QCOMPARE(said[2],
+                 QStringLiteral("以下21处内容含有所用字体无法显示的字，打印时由其他字体代替："));
+        QCOMPARE(said[3],
+                 QStringLiteral("第 5 条记录（姓名 李㐀）：“㐀” 在字体 楷体_GB2312 中无法显示"));
+        QCOMPARE(said[4],
+                 QStringLiteral("第 6 条记录（姓名 王𠀀𠀁）：“𠀀𠀁” 在字体 宋体 中无法显示"));
+        QCOMPARE(said.last(), QStringLiteral("……另有1处未列出。"));
+
+        MergeReport onlyGlyphs;
+        onlyGlyphs.glyphProblems = report.glyphProblems.mid(0, 1);
+        QVERIFY(!onlyGlyphs.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMergeReport)

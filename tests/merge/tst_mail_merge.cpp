@@ -138,6 +138,7 @@ class MailMergeTest : public QObject {
 
     MergeOffice m_office;
     std::optional<PageInk> m_verticalFaces;
+    QList<office::GlyphProblem> m_glyphProblems; // what the last merge() reported
 
     // A template of 235 x 164 mm; `pages` lists each page's boxes, first page first.
     QString makeTemplate(const QString& name, const QList<QList<Box>>& pages) {
@@ -186,6 +187,7 @@ class MailMergeTest : public QObject {
                                           .shrinkToFit = shrink});
         if (overflows)
             *overflows = merged.overflows;
+        m_glyphProblems = merged.glyphProblems;
         if (contentLeftOut)
             *contentLeftOut = merged.templateContentLeftOut;
         *pageCount = merged.pageCount;
@@ -436,6 +438,8 @@ private slots:
         QList<office::MergeOverflow> overflows;
         const PdfText merged = merge(templatePath, 1, 3, &pages, shrink, &overflows);
         QCOMPARE(pages, 3);
+        // The names are all in the face standing in for the template's Kai font.
+        QCOMPARE(m_glyphProblems, QList<office::GlyphProblem>{});
         if (shrink)
             QCOMPARE(overflows, QList<office::MergeOverflow>{});
         else

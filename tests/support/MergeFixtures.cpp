@@ -99,6 +99,7 @@ MergedRecords mergedRecords(office::WordProcessorApp& word, const QString& workb
     MergedRecords merged;
     merged.overflows = merge.Overflows();
     merged.pictureProblems = merge.PictureProblems();
+    merged.glyphProblems = merge.GlyphProblems();
     merged.templateContentLeftOut = merge.TemplateContentLeftOut();
     merged.pageCount = document->PageCount();
     if (run.exportBeforeSaving) {

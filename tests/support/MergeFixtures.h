@@ -66,6 +66,7 @@ struct MergedRecords {
     int pageCount = 0;
     QList<office::MergeOverflow> overflows;
     QList<office::PictureProblem> pictureProblems;
+    QList<office::GlyphProblem> glyphProblems;
     bool templateContentLeftOut = false;
     // The merged document saved as Word 97-2003: the template's path + ".merged.doc".
     QString wordFile;
