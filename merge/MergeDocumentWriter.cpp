@@ -291,8 +291,9 @@ private:
         writePictureStyles();
     }
 
-    // The paragraph that holds a photo or code, centred with a line no higher than the picture,
-    // and the picture itself, a character of that line.
+    // The paragraph at the top of a photo or code box's cell, a line of the smallest text, and
+    // the picture hung from it in the middle of the box; the floating boxes' pictures, placed
+    // on the page.
     void writePictureStyles() {
         startStyle(QStringLiteral("PP"), QStringLiteral("paragraph"));
         m_xml.writeStartElement(QStringLiteral("style:paragraph-properties"));
@@ -317,8 +318,13 @@ private:
         for (const char* side :
              {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
             m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
-        m_xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("top"));
-        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("line"));
+        m_xml.writeAttribute(QStringLiteral("style:wrap"), QStringLiteral("run-through"));
+        m_xml.writeAttribute(QStringLiteral("style:run-through"), QStringLiteral("foreground"));
+        m_xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("from-top"));
+        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("paragraph"));
+        m_xml.writeAttribute(QStringLiteral("style:horizontal-pos"), QStringLiteral("center"));
+        m_xml.writeAttribute(QStringLiteral("style:horizontal-rel"), QStringLiteral("paragraph"));
+        m_xml.writeAttribute(QStringLiteral("style:flow-with-text"), QStringLiteral("true"));
         m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
         m_xml.writeEndElement();
         m_xml.writeEndElement();
@@ -613,25 +619,26 @@ private:
         return m_wholeText[box].filled(m_records, record);
     }
 
-    // The picture as a character of its paragraph, centred across the top of the box's cell,
-    // or centred on the box when the box floats; in binary in the document, so that the
-    // document holds all it prints.
-    void writePicture(const BoxPicture& picture, const QString& name,
-                      const MergeRect* floatingBox) {
+    // The picture centred on its box: hung from the paragraph at the top of the box's cell
+    // (the cell may reach below the box, so the cell's own centring would miss it), or placed
+    // on the page when the box floats; in binary in the document, so that the document holds
+    // all it prints.
+    void writePicture(const BoxPicture& picture, const QString& name, const MergeRect& box,
+                      bool floating) {
         m_xml.writeStartElement(QStringLiteral("draw:frame"));
         m_xml.writeAttribute(QStringLiteral("draw:style-name"),
-                             floatingBox ? QStringLiteral("GF") : QStringLiteral("GP"));
+                             floating ? QStringLiteral("GF") : QStringLiteral("GP"));
         m_xml.writeAttribute(QStringLiteral("draw:name"), name);
         const int width = qRound(picture.size.width());
         const int height = qRound(picture.size.height());
-        if (floatingBox) {
-            m_xml.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("paragraph"));
+        m_xml.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("paragraph"));
+        if (floating) {
             m_xml.writeAttribute(QStringLiteral("svg:x"),
-                                 points(floatingBox->left + (floatingBox->width - width) / 2));
+                                 points(box.left + (box.width - width) / 2));
             m_xml.writeAttribute(QStringLiteral("svg:y"),
-                                 points(floatingBox->top + (floatingBox->height - height) / 2));
+                                 points(box.top + (box.height - height) / 2));
         } else {
-            m_xml.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("as-char"));
+            m_xml.writeAttribute(QStringLiteral("svg:y"), points((box.height - height) / 2));
         }
         m_xml.writeAttribute(QStringLiteral("svg:width"), points(width));
         m_xml.writeAttribute(QStringLiteral("svg:height"), points(height));
@@ -652,7 +659,7 @@ private:
             m_xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("PP"));
             const BoxPicture picture = m_pictures.picture(b, box, record, boxValue(box, record));
             if (!picture.data.isEmpty())
-                writePicture(picture, QStringLiteral("I%1_%2").arg(record).arg(box), nullptr);
+                writePicture(picture, QStringLiteral("I%1_%2").arg(record).arg(box), b.rect, false);
             m_xml.writeEndElement();
             return;
         }
@@ -772,7 +779,8 @@ private:
                 const BoxPicture picture =
                     m_pictures.picture(b, box, record, boxValue(box, record));
                 if (!picture.data.isEmpty())
-                    writePicture(picture, QStringLiteral("I%1_%2").arg(record).arg(box), &b.rect);
+                    writePicture(picture, QStringLiteral("I%1_%2").arg(record).arg(box), b.rect,
+                                 true);
                 continue;
             }
             PageAnchoredFrame::start(m_xml,

@@ -229,8 +229,7 @@ private slots:
         const QRect secondInk = pixelsOfColour(page, around, second);
         QVERIFY2(!firstInk.isEmpty() && !secondInk.isEmpty(), "the photo's colours are missing");
         const QRect photo = firstInk | secondInk;
-        // Inside the box (a pixel of rounding), centred across its top, as large as the box
-        // allows.
+        // Inside the box (a pixel of rounding), centred in it, as large as the box allows.
         QVERIFY2(box.adjusted(-2, -2, 2, 2).contains(photo),
                  qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
                                 .arg(photo.x())
@@ -245,7 +244,10 @@ private slots:
         QVERIFY(qAbs(photo.width() - fitted.width()) <= 6);
         QVERIFY(qAbs(photo.height() - fitted.height()) <= 6);
         QVERIFY(qAbs(photo.center().x() - box.center().x()) <= 3);
-        QVERIFY(qAbs(photo.top() - box.top()) <= 4);
+        QVERIFY2(qAbs(photo.center().y() - box.center().y()) <= 3,
+                 qPrintable(QStringLiteral("centre at %1, the box's at %2")
+                                .arg(photo.center().y())
+                                .arg(box.center().y())));
         // The halves where they belong: never turned or mirrored.
         if (sideBySide)
             QVERIFY(firstInk.center().x() < secondInk.center().x());
