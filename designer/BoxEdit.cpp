@@ -54,6 +54,13 @@ void BoxEdit::setVertical(bool vertical) {
     viewport()->update();
 }
 
+void BoxEdit::setKind(BoxKind kind) {
+    if (m_kind == kind)
+        return;
+    m_kind = kind;
+    viewport()->update();
+}
+
 void BoxEdit::paintVerticalText(QPainter& painter) {
     painter.setPen(Qt::black);
     ::paintVerticalText(painter, QRectF(viewport()->rect()), font(), toPlainText(), m_alignment);
@@ -146,7 +153,9 @@ void BoxEdit::paintEvent(QPaintEvent* event) {
         painter.setPen(QPen(accent, 2));
         painter.drawRect(r.adjusted(1, 1, -1, -1));
     } else {
-        painter.setPen(QColor(70, 70, 70));
+        // A photo or code box in dashes, so that it stands apart from the text boxes at a glance.
+        painter.setPen(
+            QPen(QColor(70, 70, 70), 1, m_kind == BoxKind::Text ? Qt::SolidLine : Qt::DashLine));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
     }
     // The box number in a corner badge: shown only here, never printed or saved. It follows
@@ -161,6 +170,15 @@ void BoxEdit::paintEvent(QPaintEvent* event) {
     painter.fillRect(badge, QColor(0, 90, 170, m_selected ? 230 : 150));
     painter.setPen(Qt::white);
     painter.drawText(badge, Qt::AlignCenter, number);
+    // The kind of a photo or code box in the opposite corner, in the same small type.
+    if (m_kind != BoxKind::Text) {
+        const QString kind = boxKindName(m_kind);
+        const int kindWidth = painter.fontMetrics().horizontalAdvance(kind) + 4;
+        const QRect caption(r.right() - kindWidth, r.top() + 1, kindWidth, badgePixels + 2);
+        painter.fillRect(caption, QColor(150, 70, 0, m_selected ? 230 : 170));
+        painter.setPen(Qt::white);
+        painter.drawText(caption, Qt::AlignCenter, kind);
+    }
     // Handles on the selected box, as wide as the bands they mark: the left one moves it, the
     // others size it.
     if (m_selected) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/BoxDrag.h"
+#include "design/BoxKind.h"
 #include "design/FontPoints.h"
 #include "design/SurfaceZoom.h"
 #include "design/TextAlignment.h"
@@ -46,6 +47,11 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
 
+    // What the box prints its text as. A photo or code box is outlined in dashes with its kind
+    // (照片, 二维码, 条形码) in its top right-hand corner; a text box shows no kind.
+    BoxKind kind() const { return m_kind; }
+    void setKind(BoxKind kind);
+
     // Vertical text (竖排) is shown as it prints: columns from right to left, characters top to
     // bottom, Chinese characters upright and other characters turned a quarter clockwise; the
     // alignment places the text at the top, middle or bottom of its column.
@@ -76,5 +82,6 @@ private:
     TextAlignment m_alignment = TextAlignment::Centre;
     bool m_selected = false;
     bool m_vertical = false;
+    BoxKind m_kind = BoxKind::Text;
     double m_lineHeight = 0; // pixels
 };

@@ -5,6 +5,7 @@
 #include "base/Failure.h"
 #include "base/OfficeInternals.h"
 #include "base/PendingFailure.h"
+#include "design/SettingsStore.h"
 #include "designer/BoxEdit.h"
 #include "designer/DesignSurface.h"
 #include "designer/DesignerDocument.h"
@@ -100,6 +101,16 @@ void DesignPreview::stop() {
     m_record = 1;
 }
 
+QString DesignPreview::photoFolder() const {
+    // The one the user chose for the merge, else 照片 beside the data workbook.
+    if (m_document) {
+        const QString chosen = m_document->store().photoFolder();
+        if (!chosen.isEmpty())
+            return chosen;
+    }
+    return QFileInfo(DataWorkbookPath(m_context.appFolder)).dir().filePath(QStringLiteral("照片"));
+}
+
 void DesignPreview::showRecord(int record) {
     if (!m_preview || !m_overlay)
         return;
@@ -114,7 +125,7 @@ void DesignPreview::showRecord(int record) {
         if (!box.visible)
             continue;
         boxes.append(PreviewBox{box.text, box.fontName, box.fontSize.toDouble(), box.width,
-                                box.height, design.vertical != 0});
+                                box.height, design.vertical != 0, box.kind});
         inUse.append(slot);
     }
     QList<PreviewValue> values;
@@ -126,5 +137,5 @@ void DesignPreview::showRecord(int record) {
     QList<PreviewOverlay::Item> items;
     for (qsizetype i = 0; i < inUse.size(); ++i)
         items.append(PreviewOverlay::Item{inUse[i], values[i]});
-    m_overlay->setItems(items, design.vertical != 0);
+    m_overlay->setItems(items, design.vertical != 0, photoFolder());
 }

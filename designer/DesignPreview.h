@@ -44,6 +44,9 @@ public:
     void refresh() { showRecord(m_record); }
 
     PreviewOverlay* overlay() const { return m_overlay.data(); }
+    // Where photo boxes find their photos: the folder chosen for the merge, else 照片 beside
+    // the data workbook.
+    QString photoFolder() const;
 
 private:
     void report(std::int32_t number, const QString& description);

@@ -165,6 +165,7 @@ void DesignSurface::showBox(int slot, const FieldBox& box) {
         edit->setFontSize(box.fontSize);
     if (edit->alignment() != box.alignment)
         edit->setAlignment(box.alignment);
+    edit->setKind(box.kind);
     edit->setVisible(box.visible);
 }
 

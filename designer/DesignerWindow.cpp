@@ -5,6 +5,7 @@
 #include "base/OfficeUnits.h"
 #include "base/SharedRegex.h"
 #include "builder/TemplateBuilder.h"
+#include "design/BoxKind.h"
 #include "design/DesignChecks.h"
 #include "design/DesignerWindowFit.h"
 #include "design/Fonts.h"
@@ -176,6 +177,15 @@ void DesignerWindow::buildSurface() {
     m_view = new DesignView(m_surface, this);
     m_sizer = std::make_unique<DesignerWindowSizer>(this, m_view);
     m_view->lower();
+    // What the selected box prints, first in the bar under the page.
+    boxKindCombo = new QComboBox(this);
+    boxKindCombo->setObjectName(QStringLiteral("boxKindCombo"));
+    boxKindCombo->setToolTip(QStringLiteral("所选文本框印出什么：文字、照片、二维码或条形码"));
+    for (BoxKind kind : {BoxKind::Text, BoxKind::Photo, BoxKind::QrCode, BoxKind::Barcode})
+        boxKindCombo->addItem(boxKindName(kind), int(kind));
+    boxKindCombo->setFocusPolicy(Qt::ClickFocus); // not a stop of the panel's Tab order
+    boxKindCombo->setEnabled(false);
+    m_view->addToBar(boxKindCombo);
     // The record preview's controls sit in the bar under the page, so the panel keeps its size.
     m_view->addToBar(previewCheck);
     m_view->addToBar(previewRecordSpin);
@@ -234,6 +244,16 @@ void DesignerWindow::connectDocument() {
     });
     connect(m_surface, &DesignSurface::selectionChanged, m_document,
             &DesignerDocument::endTypingSession);
+    connect(m_surface, &DesignSurface::selectionChanged, this, &DesignerWindow::showBoxKind);
+    connect(m_document, &DesignerDocument::changed, this, &DesignerWindow::showBoxKind);
+    connect(boxKindCombo, &QComboBox::activated, this, [this](int index) {
+        const int slot = m_surface->selectedBox();
+        if (slot < 0)
+            return;
+        FieldBox box = m_document->design().boxes[slot];
+        box.kind = BoxKind(boxKindCombo->itemData(index).toInt());
+        m_document->setBox(slot, box, QStringLiteral("文本框类型"));
+    });
     connect(m_panel->verticalCheck, &QCheckBox::toggled, m_surface, &DesignSurface::setVertical);
     connect(m_panel->verticalCheck, &QCheckBox::toggled, this, [this](bool vertical) {
         if (!m_showing)
@@ -257,6 +277,15 @@ void DesignerWindow::placeBox(int slot, const BoxGeometry& geometry, const QStri
     box.width = geometry.width;
     box.height = geometry.height;
     m_document->setBox(slot, box, text, mergeKey);
+}
+
+void DesignerWindow::showBoxKind() {
+    const int slot = m_surface->selectedBox();
+    const bool chosen = slot >= 0 && m_document->design().boxes[slot].visible;
+    const QSignalBlocker quiet(boxKindCombo);
+    boxKindCombo->setEnabled(chosen);
+    const BoxKind kind = chosen ? m_document->design().boxes[slot].kind : BoxKind::Text;
+    boxKindCombo->setCurrentIndex(boxKindCombo->findData(int(kind)));
 }
 
 void DesignerWindow::showState() {

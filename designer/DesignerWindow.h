@@ -25,6 +25,7 @@ class DesignerPanel;
 class DesignerWindowSizer;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QSpinBox;
 class QUndoStack;
@@ -101,6 +102,9 @@ public:
     // commands. Its controls keep the objectNames the window has always given them (cmdOpen,
     // pgWidth, TextBoxSum, Text2, Option1_4, …), which the help and the tests name.
     DesignerPanel* panel() const { return m_panel; }
+    // What the selected box prints its text as (文本, 照片, 二维码, 条形码), in the bar under the
+    // page; disabled while no box is selected. A choice is one undoable change.
+    QComboBox* boxKindCombo;
     // Record N of the print sheet shown on the form, in the row under 应用 and 关闭.
     QCheckBox* previewCheck;
     QSpinBox* previewRecordSpin;
@@ -161,6 +165,8 @@ private:
     void setPictureTwips(int width, int height);
     // A box's new place from a gesture on the surface, taken into the document.
     void placeBox(int slot, const BoxGeometry& geometry, const QString& text, int mergeKey = -1);
+    // Shows the selected box's kind in the kind list.
+    void showBoxKind();
     // The page and offset fields hold text typed but not yet taken into the design (the field
     // was not left, or refused it).
     bool fieldsPending() const;

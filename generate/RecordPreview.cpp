@@ -6,6 +6,7 @@
 #include "merge/MergeFit.h"
 #include "merge/MergeRecords.h"
 #include "merge/MergeTemplate.h"
+#include "merge/PlaceholderText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,15 +27,18 @@ double RecordPreview::printedPoints(double points) {
 
 QList<PreviewValue> RecordPreview::show(const QList<PreviewBox>& boxes, int record) {
     // The merge's own rules: a box converts when its whole text is one placeholder of a column;
-    // every other text prints as it stands, and its placeholders that name no column are
-    // reported.
+    // in every other text the placeholders of columns are filled and the others print as they
+    // stand, and are reported. Photos and codes are pictures: they are never too wide.
     QList<PreviewValue> values;
     MergeTemplate layout;
     QList<int> merged; // the boxes of the layout, as indices into `boxes`
+    const MergeRecords row =
+        MergeRecords::fromRows(m_records.fieldNames, {m_records.records.value(record - 1)});
     for (int index = 0; index < boxes.size(); ++index) {
         const PreviewBox& box = boxes[index];
         PreviewValue value;
         value.fontPoints = printedPoints(box.fontPoints);
+        value.kind = box.kind;
         QString field;
         for (const QString& name : m_records.fieldNames)
             if (!name.isEmpty() && box.text == placeholderText(name)) {
@@ -42,15 +46,21 @@ QList<PreviewValue> RecordPreview::show(const QList<PreviewBox>& boxes, int reco
                 break;
             }
         if (field.isEmpty()) {
-            value.text = box.text;
+            const merge::PlaceholderText placeholders(box.text, m_records.fieldNames);
+            value.text = placeholders.hasFields() && record >= 1 && record <= recordCount()
+                             ? placeholders.filled(row, 1)
+                             : box.text;
             office::TextBoxInfo info;
             info.text = box.text;
             value.unknownPlaceholders = unknownPlaceholders({info}, m_records.fieldNames);
         } else {
             value.merged = true;
             const int column = int(m_records.fieldNames.indexOf(field));
-            const QStringList& row = m_records.records.value(record - 1);
-            value.text = row.value(column);
+            value.text = m_records.records.value(record - 1).value(column);
+            if (box.kind != BoxKind::Text) {
+                values.append(value);
+                continue;
+            }
 
             MergeTextFormat format;
             format.fontName = format.fontNameAsian = format.fontNameComplex = box.fontName;
@@ -67,10 +77,8 @@ QList<PreviewValue> RecordPreview::show(const QList<PreviewBox>& boxes, int reco
         values.append(value);
     }
     if (!layout.boxes.isEmpty() && record >= 1 && record <= recordCount()) {
-        const MergeRecords records =
-            MergeRecords::fromRows(m_records.fieldNames, {m_records.records.value(record - 1)});
         const MergeFit fit = MergeFit::check(
-            layout, records, 1, 1, false, [this](const MergeTextFormat& f, const QString& text) {
+            layout, row, 1, 1, false, [this](const MergeTextFormat& f, const QString& text) {
                 return m_word.MergeTextWidth(f.fontName, f.fontSize, text);
             });
         for (const merge::MergeFitOverflow& overflow : fit.overflows) {

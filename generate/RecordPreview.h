@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/BoxKind.h"
 #include "office/WordProcessor.h"
 
 #include <QList>
@@ -14,16 +15,20 @@ struct PreviewBox {
     double widthTwips = 0;
     double heightTwips = 0;
     bool vertical = false;
+    BoxKind kind = BoxKind::Text;
 };
 
 // What a box prints for one record.
 struct PreviewValue {
-    QString text;             // the record's value for a merged box, the box's own text otherwise
-    bool merged = false;      // the box is one placeholder of a column and shows its value
-    double fontPoints = 0;    // the size it prints in (as the template document keeps it)
-    bool tooWide = false;     // the value is wider than its box and would not print whole
-    double overflowTwips = 0; // for a value too wide: by how much it passes its line's end
+    // The record's value for a merged box; otherwise the box's text with the record's values in
+    // place of the placeholders that name a column (a photo's name, a code's content).
+    QString text;
+    bool merged = false;             // the box is one placeholder of a column and shows its value
+    double fontPoints = 0;           // the size it prints in (as the template document keeps it)
+    bool tooWide = false;            // the value is wider than its box and would not print whole
+    double overflowTwips = 0;        // for a value too wide: by how much it passes its line's end
     QStringList unknownPlaceholders; // names between 《 and 》 that name no column
+    BoxKind kind = BoxKind::Text;    // what the box prints the text as
 };
 
 // A record of the print sheet on a design, as the merge would print it: the sheet read once as

@@ -67,8 +67,8 @@ void RecordPreviewTest::init() {
     m_appFolder = std::make_unique<QTemporaryDir>();
     m_store = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store->path());
-    // 《姓名》 is a column, 《校长名》 is none, and 班级：《班级》 is not a whole placeholder, so
-    // it prints as it stands.
+    // 《姓名》 is a column, 《校长名》 is none, and 班级：《班级》 is not a whole placeholder: its
+    // placeholder is filled in the words around it.
     QVERIFY(writeSettingsFile(m_appFolder->filePath("options.txt"),
                               {SettingsFile::Marker, QStringLiteral("NULL|235|164|3|0|0,0"),
                                settingsBoxLine(2400, 300, QStringLiteral("《姓名》")),
@@ -134,7 +134,7 @@ void RecordPreviewTest::previewShowsRecordN() {
     QCOMPARE(items()[0].value.fontPoints, 14.5); // the size the template document keeps
     QCOMPARE(items()[1].value.text, QStringLiteral("《校长名》"));
     QCOMPARE(items()[1].value.unknownPlaceholders, QStringList{QStringLiteral("校长名")});
-    QCOMPARE(items()[2].value.text, QStringLiteral("班级：《班级》"));
+    QCOMPARE(items()[2].value.text, QStringLiteral("班级：一班"));
     QVERIFY(!items()[2].value.merged);
     QVERIFY(items()[2].value.unknownPlaceholders.isEmpty());
 
