@@ -42,13 +42,15 @@ const QVector<DesignerPanel::Place>& DesignerPanel::places() {
         {"cmdInsert", u"添加", u"添加书名号", {120, 4440, 735, 375}},
         {"cmdDel", u"清除", u"删除书名号", {1080, 4440, 735, 375}},
         {"Label6", u"偏移(x,y)", u"", {120, 4920, 855, 330}},
-        {"PrinterOffsets", u"", u"", {120, 5250, 1695, 150}},
         {"Text3", u"0,0", u"文本框整体偏移量(mm)", {960, 4920, 855, 330}},
         {"cmdImport", u"导入", u"导入设置数据", {120, 5400, 495, 375}},
         {"cmdSave", u"保存", u"保存设置数据", {720, 5400, 495, 375}},
         {"cmdSaveAs", u"另存", u"另存设置数据", {1320, 5400, 495, 375}},
         {"cmdApply", u"应用", u"将设置数据应用到模板文件中", {120, 5880, 735, 375}},
         {"cmdClose", u"关闭", u"直接退出", {1080, 5880, 735, 375}},
+        // Below the last row, in the room the bar under the page leaves beside the panel: two
+        // lines of the window's own font.
+        {"PrinterOffsets", u"", u"", {120, 6300, 1695, 480}},
     };
     return table;
 }
@@ -118,16 +120,15 @@ DesignerPanel::DesignerPanel(QWidget* parent) : QWidget(parent) {
     insertMarksButton = place<QPushButton>("cmdInsert");
     deleteMarksButton = place<QPushButton>("cmdDel");
     offsetLabel = place<QLabel>("Label6");
-    printerOffsetsLabel = place<QLabel>("PrinterOffsets");
-    QFont small = printerOffsetsLabel->font();
-    small.setPixelSize(9);
-    printerOffsetsLabel->setFont(small);
     offsetEdit = place<QLineEdit>("Text3");
     importButton = place<QPushButton>("cmdImport");
     saveButton = place<QPushButton>("cmdSave");
     saveAsButton = place<QPushButton>("cmdSaveAs");
     applyButton = place<QPushButton>("cmdApply");
     closeButton = place<QPushButton>("cmdClose");
+    printerOffsetsLabel = place<QLabel>("PrinterOffsets");
+    printerOffsetsLabel->setWordWrap(true);
+    printerOffsetsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
@@ -146,9 +147,22 @@ void DesignerPanel::showPrinterOffsets(const QMap<QString, QString>& printers) {
         spelled.append(QStringLiteral("打印机“%1”：%2")
                            .arg(it.key(), offset ? offset->description() : it.value()));
     }
-    printerOffsetsLabel->setText(shown.isEmpty() ? QString()
-                                                 : QStringLiteral("打印机偏移：") +
-                                                       shown.join(QStringLiteral("；")));
+    // What does not fit in the line's two rows ends in "…"; the tool tip names every printer.
+    const auto fits = [this](const QString& text) {
+        const QRect room = printerOffsetsLabel->contentsRect();
+        const QRect needed =
+            printerOffsetsLabel->fontMetrics().boundingRect(room, Qt::TextWordWrap, text);
+        return needed.height() <= room.height() && needed.width() <= room.width();
+    };
+    QString text;
+    for (qsizetype count = shown.size(); count > 0; --count) {
+        text = QStringLiteral("打印机偏移：") + shown.first(count).join(QStringLiteral("；"));
+        if (count < shown.size())
+            text += QStringLiteral("…");
+        if (fits(text))
+            break;
+    }
+    printerOffsetsLabel->setText(text);
     printerOffsetsLabel->setToolTip(shown.isEmpty()
                                         ? QString()
                                         : QStringLiteral("打印时在上面的偏移之外另加：\n") +

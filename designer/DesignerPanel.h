@@ -34,8 +34,8 @@ public:
     };
     static const QVector<Place>& places();
 
-    // The printers' offsets (printer name to "x,y" in millimetres) in the small line under the
-    // design's offset, each direction spelled out in its tool tip; hidden when there are none.
+    // The printers' offsets (printer name to "x,y" in millimetres) in the line under the file
+    // buttons, each direction spelled out in its tool tip; hidden when there are none.
     void showPrinterOffsets(const QMap<QString, QString>& printers);
 
     QPushButton* openPictureButton;

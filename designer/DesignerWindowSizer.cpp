@@ -41,8 +41,10 @@ void DesignerWindowSizer::setWindowTwips(int width, int height) {
         return;
     m_widthTwips = width;
     m_heightTwips = height;
+    // The panel's last line sits beside the bar under the page, so the window keeps both.
     m_window->setMinimumSize(panelWidthPixels() + SmallestViewWidth,
-                             twipsToPixels(::windowHeightTwips(0) - FrameHeightTwips));
+                             twipsToPixels(::windowHeightTwips(0) - FrameHeightTwips) +
+                                 DesignView::BarHeight);
     fitWindowToPage();
 }
 

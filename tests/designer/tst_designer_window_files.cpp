@@ -9,7 +9,7 @@ private slots:
     void init() { setUp(); }
     void cleanup() { tearDown(); }
 
-    void printerOffsetsUnderTheOffset();
+    void printerOffsetsUnderTheFileButtons();
     void offsetCheckOnSave_data();
     void offsetCheckOnSave();
     void saveInitialDesign();
@@ -166,7 +166,7 @@ void DesignerWindowFilesTest::saveRefusesRefusedFields() {
     QCOMPARE(window->currentSettings().folder, m_appFolder->path());
 }
 
-void DesignerWindowFilesTest::printerOffsetsUnderTheOffset() {
+void DesignerWindowFilesTest::printerOffsetsUnderTheFileButtons() {
     auto plain = openDesigner();
     QVERIFY(!plain->panel()->printerOffsetsLabel->isVisible());
     plain.reset();
@@ -176,7 +176,13 @@ void DesignerWindowFilesTest::printerOffsetsUnderTheOffset() {
     QVERIFY(window->panel()->printerOffsetsLabel->isVisible());
     QCOMPARE(window->panel()->printerOffsetsLabel->text(),
              QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 0,2"));
-    QCOMPARE(window->panel()->printerOffsetsLabel->geometry(), pixelRect(120, 5250, 1695, 150));
+    // Below the file buttons, in the window's own font, inside the smallest window.
+    QLabel* line = window->panel()->printerOffsetsLabel;
+    QCOMPARE(line->geometry(), pixelRect(120, 6300, 1695, 480));
+    QCOMPARE(line->font().pixelSize(), window->font().pixelSize());
+    QCOMPARE(line->font().pointSizeF(), window->font().pointSizeF());
+    QVERIFY(line->geometry().bottom() < window->minimumHeight());
+    QVERIFY(line->geometry().top() > window->panel()->applyButton->geometry().bottom());
     // The tool tip says which printer moves the print which way.
     QCOMPARE(window->panel()->printerOffsetsLabel->toolTip(),
              QStringLiteral("打印时在上面的偏移之外另加：\n"
@@ -187,6 +193,16 @@ void DesignerWindowFilesTest::printerOffsetsUnderTheOffset() {
     window->showPrinterOffsets();
     QCOMPARE(window->panel()->printerOffsetsLabel->text(),
              QStringLiteral("打印机偏移：Office-HP 1.5,-0.5；Tray2 -1,0.5"));
+
+    // More printers than the line holds: the line ends in "…", the tool tip names them all.
+    for (const char* name : {"Accounts-Kyocera-Floor3", "Library-Brother-MFC", "Hall-Epson-LQ"})
+        SettingsStore().setPrinterOffset(QString::fromLatin1(name), QStringLiteral("0.5,0.5"));
+    window->showPrinterOffsets();
+    QVERIFY2(line->text().endsWith(QStringLiteral("…")), qPrintable(line->text()));
+    const QRect needed =
+        line->fontMetrics().boundingRect(line->contentsRect(), Qt::TextWordWrap, line->text());
+    QVERIFY(needed.height() <= line->contentsRect().height());
+    QCOMPARE(line->toolTip().count(QStringLiteral("打印机“")), 5);
 }
 
 void DesignerWindowFilesTest::openingFallsBackToDefaultFile() {
