@@ -25,6 +25,12 @@ public:
     static QByteArray write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
                             const MergeRecords& records, int firstRecord, int lastRecord,
                             const MergeFit* fit = nullptr, BoxPictures* pictures = nullptr);
+    // The same document as an OpenDocument package (.odt), its pictures as files of their own
+    // beside the text: the office then reads each picture's size and keeps its bytes, without
+    // decoding it, until something draws it.
+    static QByteArray writePackage(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
+                                   const MergeRecords& records, int firstRecord, int lastRecord,
+                                   const MergeFit* fit = nullptr, BoxPictures* pictures = nullptr);
 };
 
 } // namespace merge
