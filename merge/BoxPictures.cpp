@@ -191,7 +191,7 @@ BoxPictures::Made BoxPictures::photo(const MergeBox& box, const QString& value) 
     const QSize target = pixelsAt(size, PhotoDpi);
     const QFileInfo file(path);
     if (const std::optional<QByteArray> kept = m_cache.find(file, target))
-        return {{*kept, QStringLiteral("image/jpeg"), size}, {}};
+        return {{*kept, QStringLiteral("image/jpeg"), size, {}, {}}, {}};
     // Decoded straight to print resolution: a JPEG decoder works at the smallest of its
     // scales (1/2, 1/4, 1/8) that is still larger and the reader smooths that down to the
     // target. A photo smaller than that is used as it is.
@@ -233,17 +233,13 @@ BoxPictures::Made BoxPictures::code(const MergeBox& box, const QString& value) {
     const QSizeF boxMm = usable(box) / TwipsPerInch * MillimetresPerInch;
     if (!codes::CodeDrawing::fits(symbol, boxMm))
         return {{}, QStringLiteral("%1未印出：内容太多，框内印出的%1太密，无法扫描").arg(name)};
-    // The code with its quiet zone; a QR code a square, a barcode the box's width and height.
-    QSizeF area = boxMm;
-    if (type == codes::CodeType::QrCode) {
-        const double side = codes::CodeDrawing::moduleWidth(symbol, boxMm) *
-                            (symbol.columns + 2.0 * symbol.quietZone());
-        area = QSizeF(side, side);
-    }
+    // The code drawn as vectors, its quiet zone left white around it in the box: a QR code as
+    // large a square as fits, a barcode across the box.
     Made made;
-    made.picture.data = codes::CodeDrawing::png(codes::CodeDrawing::image(symbol, area, CodeDpi));
-    made.picture.mimeType = QStringLiteral("image/png");
-    made.picture.size = area / MillimetresPerInch * TwipsPerInch;
+    made.picture.path = codes::CodeDrawing::svgPath(symbol);
+    made.picture.pathBox = codes::CodeDrawing::svgPathSize(symbol);
+    made.picture.size =
+        codes::CodeDrawing::symbolArea(symbol, boxMm).size() / MillimetresPerInch * TwipsPerInch;
     return made;
 }
 

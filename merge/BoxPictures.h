@@ -15,9 +15,14 @@ namespace merge {
 // What a photo or code box prints for one record: a picture, scaled to print resolution, and
 // its size on the page (twips), fitted whole into the box, proportions kept.
 struct BoxPicture {
-    QByteArray data; // JPEG for a photo, 1-bit PNG for a code; empty: the box stays empty
+    QByteArray data; // JPEG for a photo; empty, with no path either: the box stays empty
     QString mimeType;
     QSizeF size;
+    // A code: its dark modules as one filled path (svg:d) over `pathBox` units, drawn at `size`.
+    QString path;
+    QSize pathBox;
+
+    bool isEmpty() const { return data.isEmpty() && path.isEmpty(); }
 };
 
 // A photo or code that could not be printed for a record.

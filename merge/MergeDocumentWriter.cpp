@@ -332,25 +332,16 @@ private:
         m_xml.writeEndElement();
         m_xml.writeEndElement();
 
-        startStyle(QStringLiteral("GP"), QStringLiteral("graphic"));
-        m_xml.writeStartElement(QStringLiteral("style:graphic-properties"));
-        m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
-        m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
-        for (const char* side :
-             {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
-            m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
-        m_xml.writeAttribute(QStringLiteral("style:wrap"), QStringLiteral("run-through"));
-        m_xml.writeAttribute(QStringLiteral("style:run-through"), QStringLiteral("foreground"));
-        m_xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("from-top"));
-        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("paragraph"));
-        m_xml.writeAttribute(QStringLiteral("style:horizontal-pos"), QStringLiteral("center"));
-        m_xml.writeAttribute(QStringLiteral("style:horizontal-rel"), QStringLiteral("paragraph"));
-        m_xml.writeAttribute(QStringLiteral("style:flow-with-text"), QStringLiteral("true"));
-        m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();
+        writePictureFrameStyle(QStringLiteral("GP"), false, false);
+        writePictureFrameStyle(QStringLiteral("GF"), true, false);
+        writePictureFrameStyle(QStringLiteral("GC"), false, true);
+        writePictureFrameStyle(QStringLiteral("GCF"), true, true);
+    }
 
-        startStyle(QStringLiteral("GF"), QStringLiteral("graphic"));
+    // A picture's frame, or a code's shape filled black: hung from its paragraph in the middle
+    // of the box's cell, or (floating) placed on the page.
+    void writePictureFrameStyle(const QString& name, bool floating, bool filled) {
+        startStyle(name, QStringLiteral("graphic"));
         m_xml.writeStartElement(QStringLiteral("style:graphic-properties"));
         m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
         m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
@@ -360,10 +351,21 @@ private:
         m_xml.writeAttribute(QStringLiteral("style:wrap"), QStringLiteral("run-through"));
         m_xml.writeAttribute(QStringLiteral("style:run-through"), QStringLiteral("foreground"));
         m_xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("from-top"));
-        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("page"));
-        m_xml.writeAttribute(QStringLiteral("style:horizontal-pos"), QStringLiteral("from-left"));
-        m_xml.writeAttribute(QStringLiteral("style:horizontal-rel"), QStringLiteral("page"));
-        m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
+        const QString relativeTo = floating ? QStringLiteral("page") : QStringLiteral("paragraph");
+        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), relativeTo);
+        m_xml.writeAttribute(QStringLiteral("style:horizontal-pos"),
+                             floating ? QStringLiteral("from-left") : QStringLiteral("center"));
+        m_xml.writeAttribute(QStringLiteral("style:horizontal-rel"), relativeTo);
+        if (!floating)
+            m_xml.writeAttribute(QStringLiteral("style:flow-with-text"), QStringLiteral("true"));
+        if (filled) {
+            m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("solid"));
+            m_xml.writeAttribute(QStringLiteral("draw:fill-color"), QStringLiteral("#000000"));
+            m_xml.writeAttribute(QStringLiteral("draw:stroke"), QStringLiteral("none"));
+            m_xml.writeAttribute(QStringLiteral("svg:fill-rule"), QStringLiteral("nonzero"));
+        } else {
+            m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
+        }
         m_xml.writeEndElement();
         m_xml.writeEndElement();
     }
@@ -658,9 +660,11 @@ private:
     // all it prints.
     void writePicture(const BoxPicture& picture, const QString& name, const MergeRect& box,
                       bool floating) {
-        m_xml.writeStartElement(QStringLiteral("draw:frame"));
+        const bool code = !picture.path.isEmpty();
+        m_xml.writeStartElement(code ? QStringLiteral("draw:path") : QStringLiteral("draw:frame"));
         m_xml.writeAttribute(QStringLiteral("draw:style-name"),
-                             floating ? QStringLiteral("GF") : QStringLiteral("GP"));
+                             code ? (floating ? QStringLiteral("GCF") : QStringLiteral("GC"))
+                                  : (floating ? QStringLiteral("GF") : QStringLiteral("GP")));
         m_xml.writeAttribute(QStringLiteral("draw:name"), name);
         const int width = qRound(picture.size.width());
         const int height = qRound(picture.size.height());
@@ -676,6 +680,16 @@ private:
         m_xml.writeAttribute(QStringLiteral("svg:width"), points(width));
         m_xml.writeAttribute(QStringLiteral("svg:height"), points(height));
         m_xml.writeAttribute(QStringLiteral("draw:z-index"), QString::number(m_zIndex++));
+        if (code) {
+            // Vectors: the office keeps a path as it is, where a picture at print resolution
+            // would be decoded, checked and held in memory while the document is saved.
+            m_xml.writeAttribute(QStringLiteral("svg:viewBox"), QStringLiteral("0 0 %1 %2")
+                                                                    .arg(picture.pathBox.width())
+                                                                    .arg(picture.pathBox.height()));
+            m_xml.writeAttribute(QStringLiteral("svg:d"), picture.path);
+            m_xml.writeEndElement();
+            return;
+        }
         m_xml.writeStartElement(QStringLiteral("draw:image"));
         m_xml.writeAttribute(QStringLiteral("draw:mime-type"), picture.mimeType);
         if (m_package) {
@@ -712,7 +726,7 @@ private:
             m_xml.writeStartElement(QStringLiteral("text:p"));
             m_xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("PP"));
             const BoxPicture picture = m_pictures.picture(b, box, record, boxValue(box, record));
-            if (!picture.data.isEmpty())
+            if (!picture.isEmpty())
                 writePicture(picture, QStringLiteral("I%1_%2").arg(record).arg(box), b.rect, false);
             m_xml.writeEndElement();
             return;
@@ -832,7 +846,7 @@ private:
             if (isPicture(b)) {
                 const BoxPicture picture =
                     m_pictures.picture(b, box, record, boxValue(box, record));
-                if (!picture.data.isEmpty())
+                if (!picture.isEmpty())
                     writePicture(picture, QStringLiteral("I%1_%2").arg(record).arg(box), b.rect,
                                  true);
                 continue;
