@@ -43,11 +43,10 @@ struct PictureJob {
 
 // Makes the pictures of photo and code boxes. Photos are looked up by name in the photo folder:
 // the value followed by .jpg, .jpeg, .png or .bmp in any case; EXIF orientation is honoured and
-// the photo is scaled to PhotoDpi of the size it prints at. Codes are drawn at CodeDpi.
+// the photo is scaled to PhotoDpi of the size it prints at. Codes are drawn as vectors.
 class BoxPictures {
 public:
     static constexpr int PhotoDpi = 300;
-    static constexpr int CodeDpi = 600;
     static constexpr int PhotoQuality = 90;
     // Kept free at each edge of the box, so that the picture's line never outgrows the box.
     static constexpr int EdgeTwips = 10;
