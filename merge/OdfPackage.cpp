@@ -34,16 +34,7 @@ OdfPackage::OdfPackage(QString mimeType) : m_mimeType(std::move(mimeType)) {
 }
 
 void OdfPackage::add(const QString& path, QByteArray data, const QString& mediaType) {
-    m_bytes += data.size() + 2 * path.toUtf8().size() + LocalHeaderSize + CentralRecordSize;
     m_entries.append(Entry{path.toUtf8(), std::move(data), mediaType});
-}
-
-bool OdfPackage::holds(qsizetype files, qint64 bytes) const {
-    // Room for the manifest: a line per file.
-    const qsizetype total = m_entries.size() + files + 1;
-    const qint64 size =
-        m_bytes + bytes + total * (LocalHeaderSize + CentralRecordSize + 200) + EndRecordSize;
-    return total <= MaxFiles && size <= MaxBytes;
 }
 
 QByteArray OdfPackage::manifest() const {
@@ -77,6 +68,8 @@ QByteArray OdfPackage::bytes() const {
     qint64 size = EndRecordSize;
     for (const Entry& e : entries)
         size += LocalHeaderSize + CentralRecordSize + 2 * e.name.size() + e.data.size();
+    if (entries.size() > MaxFiles || size > MaxBytes)
+        return {};
     QByteArray out;
     out.reserve(size);
     QByteArray directory;

@@ -19,10 +19,7 @@ public:
 
     // A file of the package under its path inside it ("content.xml", "Pictures/1.jpg").
     void add(const QString& path, QByteArray data, const QString& mediaType);
-    // Whether the package stays within what a plain zip can hold with `files` more files of
-    // `bytes` more bytes.
-    bool holds(qsizetype files, qint64 bytes) const;
-    // The zip file's bytes.
+    // The zip file's bytes; empty when the files are more than a plain zip holds.
     QByteArray bytes() const;
 
 private:
@@ -36,7 +33,6 @@ private:
 
     QString m_mimeType;
     QList<Entry> m_entries;
-    qint64 m_bytes = 0;
 };
 
 } // namespace merge

@@ -176,14 +176,20 @@ public:
         merge::BoxPictures pictures(m_photoFolder, merge::PhotoCache::defaultFolder());
         // Pictures go into a package as files of their own, which the office reads without
         // decoding them; a merge of text alone stays one flat file.
-        const bool packaged =
+        bool packaged =
             std::any_of(mergeTemplate.boxes.cbegin(), mergeTemplate.boxes.cend(),
                         [](const merge::MergeBox& box) { return box.kind != BoxKind::Text; });
-        const QByteArray document =
-            packaged ? merge::MergeDocumentWriter::writePackage(mergeTemplate, layout, *m_records,
-                                                                first, last, &fit, &pictures)
-                     : merge::MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first,
+        QByteArray document;
+        if (packaged)
+            document = merge::MergeDocumentWriter::writePackage(mergeTemplate, layout, *m_records,
+                                                                first, last, &fit, &pictures);
+        if (document.isEmpty()) {
+            // Too many pictures for a package: all of them inside the one flat file.
+            packaged = false;
+            pictures = merge::BoxPictures(m_photoFolder, merge::PhotoCache::defaultFolder());
+            document = merge::MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first,
                                                          last, &fit, &pictures);
+        }
         m_pictureProblems.clear();
         for (const merge::PictureProblem& problem : pictures.problems()) {
             const merge::MergeBox& box = mergeTemplate.boxes[problem.box];
