@@ -6,17 +6,20 @@
 // Both templates hold the twelve boxes of merge_bench; the second adds a photo box and a QR code
 // box. The photos (one JPEG of 1 to 4 MB per record, named by its certificate number) are
 // written into DIR once (default: stencilry-bench-photos in the temporary folder) and reused by
-// later runs. Each route runs R times on N records, alternating, on the same soffice.
+// later runs. Each route runs R times on N records, alternating, on the same soffice: the merge
+// with photos once with an empty cache of scaled photos (cold) and once again (warm).
 #include "BenchPhotos.h"
 #include "MergeBenchFixture.h"
 #include "OfficeUsage.h"
 #include "base/Failure.h"
+#include "merge/PhotoCache.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -123,6 +126,9 @@ int main(int argc, char** argv) {
 
     QTextStream out(stdout);
     QTemporaryDir temporary;
+    // The cache of scaled photos (and the office's profile) in a folder of the bench's own, so
+    // that a cold run finds nothing and the user's cache is left alone.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(temporary.filePath(QStringLiteral("cache"))));
     const QDir folder(parser.isSet(keepOption) ? parser.value(keepOption) : temporary.path());
     if (parser.isSet(keepOption))
         QDir().mkpath(folder.path());
@@ -183,22 +189,31 @@ int main(int argc, char** argv) {
                "------"
                "|---------|-----------|----------|"
             << Qt::endl;
-        QList<Row> plainRuns, pictureRuns;
+        QList<Row> plainRuns, pictureRuns, warmRuns;
+        const QString photoCache = merge::PhotoCache::defaultFolder();
         for (int r = 0; r < repeat; ++r) {
             plainRuns << run(*word, QStringLiteral("boxes only"), plainTemplate, workbook, {},
                              folder.filePath(QStringLiteral("boxes_%1.doc").arg(r)), records);
             print(out, plainRuns.last(), records);
-            pictureRuns << run(*word, QStringLiteral("with photo + QR"), pictureTemplate, workbook,
+            // Cold: every photo decoded; warm: the same run again, its photos in the cache.
+            QDir(photoCache).removeRecursively();
+            pictureRuns << run(*word, QStringLiteral("photo + QR, cold"), pictureTemplate, workbook,
                                photoFolder,
                                folder.filePath(QStringLiteral("photo_qr_%1.doc").arg(r)), records);
             print(out, pictureRuns.last(), records);
+            warmRuns << run(
+                *word, QStringLiteral("photo + QR, warm"), pictureTemplate, workbook, photoFolder,
+                folder.filePath(QStringLiteral("photo_qr_warm_%1.doc").arg(r)), records);
+            print(out, warmRuns.last(), records);
         }
 
         const Row& plain = fastest(plainRuns);
         const Row& pictures = fastest(pictureRuns);
+        const Row& warm = fastest(warmRuns);
         long peak = 0;
-        for (const Row& r : pictureRuns)
-            peak = std::max(peak, r.after.peakResidentMb);
+        for (const QList<Row>* runs : {&pictureRuns, &warmRuns})
+            for (const Row& r : *runs)
+                peak = std::max(peak, r.after.peakResidentMb);
         out << Qt::endl
             << QStringLiteral("With photo and QR code: %1 s against %2 s without (fastest runs): "
                               "%3x the time, %4x our CPU time, %5x the office's CPU time (goal: "
@@ -208,6 +223,14 @@ int main(int argc, char** argv) {
                    .arg(pictures.total() / plain.total(), 0, 'f', 2)
                    .arg(pictures.ownCpuSeconds / plain.ownCpuSeconds, 0, 'f', 2)
                    .arg(pictures.officeCpuSeconds / plain.officeCpuSeconds, 0, 'f', 2)
+            << Qt::endl
+            << QStringLiteral(
+                   "With the photos scaled before, in the cache: %1 s, %2x the time, %3x "
+                   "our CPU time, %4x the office's CPU time")
+                   .arg(warm.total(), 0, 'f', 2)
+                   .arg(warm.total() / plain.total(), 0, 'f', 2)
+                   .arg(warm.ownCpuSeconds / plain.ownCpuSeconds, 0, 'f', 2)
+                   .arg(warm.officeCpuSeconds / plain.officeCpuSeconds, 0, 'f', 2)
             << Qt::endl
             << QStringLiteral("soffice's peak memory with photos: %1 MB (goal: under 1024 MB)")
                    .arg(peak)

@@ -100,4 +100,23 @@ QByteArray CodeDrawing::png(const QImage& image) {
     return bytes;
 }
 
+QString CodeDrawing::svgPath(const CodeSymbol& symbol) {
+    QString path;
+    path.reserve(int(symbol.dark.size()) * 24);
+    // Whole numbers: module edges meet exactly, and the office keeps them as they are.
+    const double sy = symbol.type == CodeType::QrCode ? 100 : 100.0 / std::max(1, symbol.rows);
+    for (const QRectF& m : symbol.dark) {
+        const long x0 = std::lround(m.left() * 100), x1 = std::lround(m.right() * 100);
+        const long y0 = std::lround(m.top() * sy), y1 = std::lround(m.bottom() * sy);
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        path += QStringLiteral("M%1 %2H%3V%4H%1Z").arg(x0).arg(y0).arg(x1).arg(y1);
+    }
+    return path;
+}
+
+QSize CodeDrawing::svgPathSize(const CodeSymbol& symbol) {
+    return QSize(symbol.columns * 100, symbol.type == CodeType::QrCode ? symbol.rows * 100 : 100);
+}
+
 } // namespace codes

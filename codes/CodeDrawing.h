@@ -33,6 +33,11 @@ public:
     static void paint(QPainter& painter, const CodeSymbol& symbol, const QRectF& box);
     // A 1-bit PNG file's bytes of the image.
     static QByteArray png(const QImage& image);
+    // The dark modules as one SVG path (svg:d) over the symbol without its quiet zone, in
+    // hundredths of a module across and down (a Code 128's bars a hundred high), and that
+    // path's width and height in the same units.
+    static QString svgPath(const CodeSymbol& symbol);
+    static QSize svgPathSize(const CodeSymbol& symbol);
 };
 
 } // namespace codes

@@ -10,15 +10,22 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace merge {
 namespace {
 
 constexpr double TwipsPerInch = 1440;
 constexpr double MillimetresPerInch = 25.4;
+
+// The reader's quality from which it scales smoothly, not by dropping pixels, after decoding.
+constexpr int SmoothScaling = 75;
 
 // Photo extensions in the order one is preferred when a name has several.
 const char* const PhotoExtensions[] = {"jpg", "jpeg", "png", "bmp"};
@@ -53,7 +60,8 @@ QSizeF BoxPictures::area(const MergeBox& box) {
                   std::max(1, box.rect.height - 2 * EdgeTwips));
 }
 
-BoxPictures::BoxPictures(QString photoFolder) : m_folder(std::move(photoFolder)) {}
+BoxPictures::BoxPictures(QString photoFolder, QString cacheFolder)
+    : m_folder(std::move(photoFolder)), m_cache(std::move(cacheFolder)) {}
 
 QSizeF BoxPictures::fitted(const QSizeF& picture, const QSizeF& box) {
     if (picture.isEmpty() || box.isEmpty())
@@ -80,74 +88,120 @@ QString BoxPictures::photoFile(const QString& folder, const QString& value) {
     return best;
 }
 
-QString BoxPictures::lookUp(const QString& value) {
-    if (!m_indexed) {
-        // One listing of the folder serves every record.
-        m_indexed = true;
-        QHash<QString, int> ranks;
-        if (!m_folder.isEmpty())
-            for (const QFileInfo& info : QDir(m_folder).entryInfoList(QDir::Files)) {
-                const int rank = extensionRank(info.suffix());
-                const QString base = info.completeBaseName();
-                if (rank < 0 || base.isEmpty())
-                    continue;
-                if (!ranks.contains(base) || rank < ranks.value(base)) {
-                    ranks.insert(base, rank);
-                    m_photos.insert(base, info.filePath());
-                }
+void BoxPictures::index() {
+    // One listing of the folder serves every record.
+    if (m_indexed)
+        return;
+    m_indexed = true;
+    QHash<QString, int> ranks;
+    if (!m_folder.isEmpty())
+        for (const QFileInfo& info : QDir(m_folder).entryInfoList(QDir::Files)) {
+            const int rank = extensionRank(info.suffix());
+            const QString base = info.completeBaseName();
+            if (rank < 0 || base.isEmpty())
+                continue;
+            if (!ranks.contains(base) || rank < ranks.value(base)) {
+                ranks.insert(base, rank);
+                m_photos.insert(base, info.filePath());
             }
-    }
-    return plainName(value) ? m_photos.value(value) : QString();
+        }
 }
 
-void BoxPictures::problem(int box, int record, const QString& value, const QString& text) {
-    m_problems.append(PictureProblem{box, record, value, text});
+QString BoxPictures::lookUp(const QString& value) const {
+    return plainName(value) ? m_photos.value(value) : QString();
 }
 
 BoxPicture BoxPictures::picture(const MergeBox& box, int boxIndex, int record,
                                 const QString& value) {
+    Made made;
+    if (const auto it = m_prepared.find(qMakePair(boxIndex, record)); it != m_prepared.end()) {
+        made = std::move(it.value());
+        m_prepared.erase(it);
+    } else {
+        index();
+        made = make(box, value);
+    }
+    if (!made.problem.isEmpty())
+        m_problems.append(PictureProblem{boxIndex, record, value, made.problem});
+    return made.picture;
+}
+
+void BoxPictures::prepare(const QList<MergeBox>& boxes, const QList<PictureJob>& jobs) {
+    index();
+    // Each distinct value of a box is made once.
+    QHash<QPair<int, QString>, qsizetype> firstOf;
+    QList<qsizetype> distinct;
+    QList<qsizetype> madeBy(jobs.size());
+    for (qsizetype j = 0; j < jobs.size(); ++j) {
+        const auto key = qMakePair(jobs[j].box, jobs[j].value);
+        auto it = firstOf.constFind(key);
+        if (it == firstOf.cend()) {
+            it = firstOf.insert(key, distinct.size());
+            distinct.append(j);
+        }
+        madeBy[j] = it.value();
+    }
+    QList<Made> made(distinct.size());
+    std::atomic<qsizetype> next = 0;
+    auto work = [&] {
+        for (qsizetype k = next++; k < distinct.size(); k = next++) {
+            const PictureJob& job = jobs[distinct[k]];
+            made[k] = make(boxes[job.box], job.value);
+        }
+    };
+    const int threads = std::max(1, QThread::idealThreadCount());
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < std::min<qsizetype>(threads, distinct.size()); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (qsizetype j = 0; j < jobs.size(); ++j)
+        m_prepared.insert(qMakePair(jobs[j].box, jobs[j].record), made[madeBy[j]]);
+    m_cache.trim(PhotoCache::Budget);
+}
+
+BoxPictures::Made BoxPictures::make(const MergeBox& box, const QString& value) const {
     switch (box.kind) {
     case BoxKind::Photo:
-        return photo(box, boxIndex, record, value);
+        return photo(box, value);
     case BoxKind::QrCode:
     case BoxKind::Barcode:
-        return code(box, boxIndex, record, value);
+        return code(box, value);
     case BoxKind::Text:
         break;
     }
     return {};
 }
 
-BoxPicture BoxPictures::photo(const MergeBox& box, int boxIndex, int record, const QString& value) {
+BoxPictures::Made BoxPictures::photo(const MergeBox& box, const QString& value) const {
     const QString path = lookUp(value);
-    if (path.isEmpty()) {
-        problem(boxIndex, record, value,
-                QStringLiteral("照片文件夹中没有 %1 的照片（.jpg/.png/.bmp）").arg(value));
-        return {};
-    }
+    if (path.isEmpty())
+        return {{}, QStringLiteral("照片文件夹中没有 %1 的照片（.jpg/.png/.bmp）").arg(value)};
+    const QString unreadable = QStringLiteral("照片 %1 无法读取").arg(QFileInfo(path).fileName());
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
-    if (!reader.canRead() || stored.isEmpty()) {
-        problem(boxIndex, record, value,
-                QStringLiteral("照片 %1 无法读取").arg(QFileInfo(path).fileName()));
-        return {};
-    }
+    if (!reader.canRead() || stored.isEmpty())
+        return {{}, unreadable};
     // The photo as it is seen, turned by its EXIF orientation.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSizeF seen = turned ? QSizeF(stored.height(), stored.width()) : QSizeF(stored);
     const QSizeF size = fitted(seen, usable(box));
     const QSize target = pixelsAt(size, PhotoDpi);
-    // Decoded straight to print resolution (a JPEG decoder skips most of the work); a photo
-    // smaller than that is used as it is.
-    if (target.width() < seen.width() && target.height() < seen.height())
+    const QFileInfo file(path);
+    if (const std::optional<QByteArray> kept = m_cache.find(file, target))
+        return {{*kept, QStringLiteral("image/jpeg"), size, {}, {}}, {}};
+    // Decoded straight to print resolution: a JPEG decoder works at the smallest of its
+    // scales (1/2, 1/4, 1/8) that is still larger and the reader smooths that down to the
+    // target. A photo smaller than that is used as it is.
+    if (target.width() < seen.width() && target.height() < seen.height()) {
         reader.setScaledSize(turned ? target.transposed() : target);
-    QImage image = reader.read();
-    if (image.isNull()) {
-        problem(boxIndex, record, value,
-                QStringLiteral("照片 %1 无法读取").arg(QFileInfo(path).fileName()));
-        return {};
+        reader.setQuality(SmoothScaling);
     }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {{}, unreadable};
     if (image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
@@ -157,44 +211,36 @@ BoxPicture BoxPictures::photo(const MergeBox& box, int boxIndex, int record, con
     const int dotsPerMetre = int(std::lround(PhotoDpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
-    BoxPicture picture;
-    QBuffer buffer(&picture.data);
+    Made made;
+    QBuffer buffer(&made.picture.data);
     buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG", PhotoQuality);
-    picture.mimeType = QStringLiteral("image/jpeg");
-    picture.size = size;
-    return picture;
+    image.save(&buffer, "JPEG", PhotoQuality);
+    made.picture.mimeType = QStringLiteral("image/jpeg");
+    made.picture.size = size;
+    m_cache.store(file, target, made.picture.data);
+    return made;
 }
 
-BoxPicture BoxPictures::code(const MergeBox& box, int boxIndex, int record, const QString& value) {
+BoxPictures::Made BoxPictures::code(const MergeBox& box, const QString& value) {
     const codes::CodeType type =
         box.kind == BoxKind::QrCode ? codes::CodeType::QrCode : codes::CodeType::Code128;
     const auto encoded = codes::CodeEncoder::encode(type, value);
     const QString name =
         type == codes::CodeType::QrCode ? QStringLiteral("二维码") : QStringLiteral("条形码");
-    if (const QString* refusal = std::get_if<QString>(&encoded)) {
-        problem(boxIndex, record, value, QStringLiteral("%1未印出：%2").arg(name, *refusal));
-        return {};
-    }
+    if (const QString* refusal = std::get_if<QString>(&encoded))
+        return {{}, QStringLiteral("%1未印出：%2").arg(name, *refusal)};
     const codes::CodeSymbol& symbol = std::get<codes::CodeSymbol>(encoded);
     const QSizeF boxMm = usable(box) / TwipsPerInch * MillimetresPerInch;
-    if (!codes::CodeDrawing::fits(symbol, boxMm)) {
-        problem(boxIndex, record, value,
-                QStringLiteral("%1未印出：内容太多，框内印出的%1太密，无法扫描").arg(name));
-        return {};
-    }
-    // The code with its quiet zone; a QR code a square, a barcode the box's width and height.
-    QSizeF area = boxMm;
-    if (type == codes::CodeType::QrCode) {
-        const double side = codes::CodeDrawing::moduleWidth(symbol, boxMm) *
-                            (symbol.columns + 2.0 * symbol.quietZone());
-        area = QSizeF(side, side);
-    }
-    BoxPicture picture;
-    picture.data = codes::CodeDrawing::png(codes::CodeDrawing::image(symbol, area, CodeDpi));
-    picture.mimeType = QStringLiteral("image/png");
-    picture.size = area / MillimetresPerInch * TwipsPerInch;
-    return picture;
+    if (!codes::CodeDrawing::fits(symbol, boxMm))
+        return {{}, QStringLiteral("%1未印出：内容太多，框内印出的%1太密，无法扫描").arg(name)};
+    // The code drawn as vectors, its quiet zone left white around it in the box: a QR code as
+    // large a square as fits, a barcode across the box.
+    Made made;
+    made.picture.path = codes::CodeDrawing::svgPath(symbol);
+    made.picture.pathBox = codes::CodeDrawing::svgPathSize(symbol);
+    made.picture.size =
+        codes::CodeDrawing::symbolArea(symbol, boxMm).size() / MillimetresPerInch * TwipsPerInch;
+    return made;
 }
 
 } // namespace merge

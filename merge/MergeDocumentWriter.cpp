@@ -2,10 +2,12 @@
 
 #include "base/OfficeUnits.h"
 #include "merge/BoxPictures.h"
+#include "merge/OdfPackage.h"
 #include "merge/PageAnchoredFrame.h"
 #include "merge/PlaceholderText.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QXmlStreamWriter>
@@ -14,6 +16,8 @@
 
 namespace merge {
 namespace {
+
+const QString TextMimeType = QStringLiteral("application/vnd.oasis.opendocument.text");
 
 QString points(int twips) {
     return QString::number(twips / double(TwipsPerPoint), 'f', 2) + QStringLiteral("pt");
@@ -84,10 +88,13 @@ QList<MergeTableRow> rowsOfPage(const MergeLayout& layout, int p, bool lastOfTab
     return rows;
 }
 
-// The document's opening: its namespaces, ours and those the template's content uses.
-void startDocument(QXmlStreamWriter& xml, const MergeTemplateContent& content) {
+// The document's opening: its namespaces, ours and those the template's content uses. `root`
+// is the flat document's office:document, or the package's office:document-content or
+// office:document-styles.
+void startDocument(QXmlStreamWriter& xml, const MergeTemplateContent& content,
+                   const QString& root = QStringLiteral("office:document")) {
     xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("office:document"));
+    xml.writeStartElement(root);
     const std::pair<const char*, const char*> namespaces[] = {
         {"office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
         {"style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
@@ -96,6 +103,7 @@ void startDocument(QXmlStreamWriter& xml, const MergeTemplateContent& content) {
         {"draw", "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"},
         {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
         {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
+        {"xlink", "http://www.w3.org/1999/xlink"},
     };
     QSet<QString> declared;
     for (const auto& [prefix, uri] : namespaces) {
@@ -108,8 +116,8 @@ void startDocument(QXmlStreamWriter& xml, const MergeTemplateContent& content) {
             declared.insert(prefix);
         }
     xml.writeAttribute(QStringLiteral("office:version"), QStringLiteral("1.3"));
-    xml.writeAttribute(QStringLiteral("office:mimetype"),
-                       QStringLiteral("application/vnd.oasis.opendocument.text"));
+    if (root == QStringLiteral("office:document"))
+        xml.writeAttribute(QStringLiteral("office:mimetype"), TextMimeType);
 }
 
 // Everything before the body: font faces, common and automatic styles, the page and its master.
@@ -119,9 +127,23 @@ public:
                 const MergeFit* fit)
         : m_xml(xml), m_template(t), m_layout(l), m_fit(fit) {}
 
+    // All of it, as a flat document or a package's styles.xml holds it.
     void write() {
         writeFontFaces();
         writeCommonStyles();
+        writeAutomaticStyles(true);
+        writeMasterPage();
+    }
+
+    // What a package's content.xml holds besides the body: the faces and the automatic styles
+    // the body uses.
+    void writeForContent() {
+        writeFontFaces();
+        writeAutomaticStyles(false);
+    }
+
+private:
+    void writeAutomaticStyles(bool withPageLayout) {
         m_xml.writeStartElement(QStringLiteral("office:automatic-styles"));
         writeBoxStyles();
         writeSpacerStyles();
@@ -134,12 +156,11 @@ public:
                                     false);
         }
         writeTableStyles();
-        writePageLayout();
+        if (withPageLayout)
+            writePageLayout();
         m_xml.writeEndElement();
-        writeMasterPage();
     }
 
-private:
     void startStyle(const QString& name, const QString& family) {
         m_xml.writeStartElement(QStringLiteral("style:style"));
         m_xml.writeAttribute(QStringLiteral("style:name"), name);
@@ -311,25 +332,16 @@ private:
         m_xml.writeEndElement();
         m_xml.writeEndElement();
 
-        startStyle(QStringLiteral("GP"), QStringLiteral("graphic"));
-        m_xml.writeStartElement(QStringLiteral("style:graphic-properties"));
-        m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
-        m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
-        for (const char* side :
-             {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
-            m_xml.writeAttribute(QLatin1String(side), QStringLiteral("0pt"));
-        m_xml.writeAttribute(QStringLiteral("style:wrap"), QStringLiteral("run-through"));
-        m_xml.writeAttribute(QStringLiteral("style:run-through"), QStringLiteral("foreground"));
-        m_xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("from-top"));
-        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("paragraph"));
-        m_xml.writeAttribute(QStringLiteral("style:horizontal-pos"), QStringLiteral("center"));
-        m_xml.writeAttribute(QStringLiteral("style:horizontal-rel"), QStringLiteral("paragraph"));
-        m_xml.writeAttribute(QStringLiteral("style:flow-with-text"), QStringLiteral("true"));
-        m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
-        m_xml.writeEndElement();
-        m_xml.writeEndElement();
+        writePictureFrameStyle(QStringLiteral("GP"), false, false);
+        writePictureFrameStyle(QStringLiteral("GF"), true, false);
+        writePictureFrameStyle(QStringLiteral("GC"), false, true);
+        writePictureFrameStyle(QStringLiteral("GCF"), true, true);
+    }
 
-        startStyle(QStringLiteral("GF"), QStringLiteral("graphic"));
+    // A picture's frame, or a code's shape filled black: hung from its paragraph in the middle
+    // of the box's cell, or (floating) placed on the page.
+    void writePictureFrameStyle(const QString& name, bool floating, bool filled) {
+        startStyle(name, QStringLiteral("graphic"));
         m_xml.writeStartElement(QStringLiteral("style:graphic-properties"));
         m_xml.writeAttribute(QStringLiteral("fo:border"), QStringLiteral("none"));
         m_xml.writeAttribute(QStringLiteral("fo:padding"), QStringLiteral("0pt"));
@@ -339,10 +351,21 @@ private:
         m_xml.writeAttribute(QStringLiteral("style:wrap"), QStringLiteral("run-through"));
         m_xml.writeAttribute(QStringLiteral("style:run-through"), QStringLiteral("foreground"));
         m_xml.writeAttribute(QStringLiteral("style:vertical-pos"), QStringLiteral("from-top"));
-        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), QStringLiteral("page"));
-        m_xml.writeAttribute(QStringLiteral("style:horizontal-pos"), QStringLiteral("from-left"));
-        m_xml.writeAttribute(QStringLiteral("style:horizontal-rel"), QStringLiteral("page"));
-        m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
+        const QString relativeTo = floating ? QStringLiteral("page") : QStringLiteral("paragraph");
+        m_xml.writeAttribute(QStringLiteral("style:vertical-rel"), relativeTo);
+        m_xml.writeAttribute(QStringLiteral("style:horizontal-pos"),
+                             floating ? QStringLiteral("from-left") : QStringLiteral("center"));
+        m_xml.writeAttribute(QStringLiteral("style:horizontal-rel"), relativeTo);
+        if (!floating)
+            m_xml.writeAttribute(QStringLiteral("style:flow-with-text"), QStringLiteral("true"));
+        if (filled) {
+            m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("solid"));
+            m_xml.writeAttribute(QStringLiteral("draw:fill-color"), QStringLiteral("#000000"));
+            m_xml.writeAttribute(QStringLiteral("draw:stroke"), QStringLiteral("none"));
+            m_xml.writeAttribute(QStringLiteral("svg:fill-rule"), QStringLiteral("nonzero"));
+        } else {
+            m_xml.writeAttribute(QStringLiteral("draw:fill"), QStringLiteral("none"));
+        }
         m_xml.writeEndElement();
         m_xml.writeEndElement();
     }
@@ -530,8 +553,10 @@ private:
 class BodyWriter {
 public:
     BodyWriter(QXmlStreamWriter& xml, const MergeTemplate& t, const MergeLayout& l,
-               const MergeRecords& r, const MergeFit* fit, BoxPictures& pictures)
-        : m_xml(xml), m_template(t), m_layout(l), m_records(r), m_fit(fit), m_pictures(pictures) {
+               const MergeRecords& r, const MergeFit* fit, BoxPictures& pictures,
+               OdfPackage* package)
+        : m_xml(xml), m_template(t), m_layout(l), m_records(r), m_fit(fit), m_pictures(pictures),
+          m_package(package) {
         for (int b = 0; b < t.boxes.size(); ++b) {
             m_fieldColumn.append(
                 t.boxes[b].fieldName.isEmpty() ? -1 : r.fieldIndex(t.boxes[b].fieldName));
@@ -546,6 +571,16 @@ public:
             m_placeholders.append(paragraphs);
             m_wholeText.append(PlaceholderText(lines.join(u'\n'), r.fieldNames()));
         }
+    }
+
+    // The photos and codes of the records, made before the pages are written (on every core).
+    void preparePictures(int first, int last) {
+        QList<PictureJob> jobs;
+        for (int record = first; record <= last; ++record)
+            for (int b = 0; b < m_template.boxes.size(); ++b)
+                if (isPicture(m_template.boxes[b]))
+                    jobs.append(PictureJob{b, record, boxValue(b, record)});
+        m_pictures.prepare(m_template.boxes, jobs);
     }
 
     void write(int first, int last) {
@@ -625,9 +660,11 @@ private:
     // all it prints.
     void writePicture(const BoxPicture& picture, const QString& name, const MergeRect& box,
                       bool floating) {
-        m_xml.writeStartElement(QStringLiteral("draw:frame"));
+        const bool code = !picture.path.isEmpty();
+        m_xml.writeStartElement(code ? QStringLiteral("draw:path") : QStringLiteral("draw:frame"));
         m_xml.writeAttribute(QStringLiteral("draw:style-name"),
-                             floating ? QStringLiteral("GF") : QStringLiteral("GP"));
+                             code ? (floating ? QStringLiteral("GCF") : QStringLiteral("GC"))
+                                  : (floating ? QStringLiteral("GF") : QStringLiteral("GP")));
         m_xml.writeAttribute(QStringLiteral("draw:name"), name);
         const int width = qRound(picture.size.width());
         const int height = qRound(picture.size.height());
@@ -643,13 +680,44 @@ private:
         m_xml.writeAttribute(QStringLiteral("svg:width"), points(width));
         m_xml.writeAttribute(QStringLiteral("svg:height"), points(height));
         m_xml.writeAttribute(QStringLiteral("draw:z-index"), QString::number(m_zIndex++));
+        if (code) {
+            // Vectors: the office keeps a path as it is, where a picture at print resolution
+            // would be decoded, checked and held in memory while the document is saved.
+            m_xml.writeAttribute(QStringLiteral("svg:viewBox"), QStringLiteral("0 0 %1 %2")
+                                                                    .arg(picture.pathBox.width())
+                                                                    .arg(picture.pathBox.height()));
+            m_xml.writeAttribute(QStringLiteral("svg:d"), picture.path);
+            m_xml.writeEndElement();
+            return;
+        }
         m_xml.writeStartElement(QStringLiteral("draw:image"));
         m_xml.writeAttribute(QStringLiteral("draw:mime-type"), picture.mimeType);
-        m_xml.writeStartElement(QStringLiteral("office:binary-data"));
-        m_xml.writeCharacters(QString::fromLatin1(picture.data.toBase64()));
+        if (m_package) {
+            m_xml.writeAttribute(QStringLiteral("xlink:href"), packagedPicture(picture));
+            m_xml.writeAttribute(QStringLiteral("xlink:type"), QStringLiteral("simple"));
+            m_xml.writeAttribute(QStringLiteral("xlink:show"), QStringLiteral("embed"));
+            m_xml.writeAttribute(QStringLiteral("xlink:actuate"), QStringLiteral("onLoad"));
+        } else {
+            m_xml.writeStartElement(QStringLiteral("office:binary-data"));
+            m_xml.writeCharacters(QString::fromLatin1(picture.data.toBase64()));
+            m_xml.writeEndElement();
+        }
         m_xml.writeEndElement();
         m_xml.writeEndElement();
-        m_xml.writeEndElement();
+    }
+
+    // The picture's file in the package, added once however many boxes show it.
+    QString packagedPicture(const BoxPicture& picture) {
+        if (const auto it = m_packaged.constFind(picture.data); it != m_packaged.cend())
+            return it.value();
+        const QString path =
+            QStringLiteral("Pictures/%1.%2")
+                .arg(m_packaged.size() + 1)
+                .arg(picture.mimeType == QStringLiteral("image/png") ? QStringLiteral("png")
+                                                                     : QStringLiteral("jpg"));
+        m_package->add(path, picture.data, picture.mimeType);
+        m_packaged.insert(picture.data, path);
+        return path;
     }
 
     void writeBoxParagraphs(int box, int record) {
@@ -658,7 +726,7 @@ private:
             m_xml.writeStartElement(QStringLiteral("text:p"));
             m_xml.writeAttribute(QStringLiteral("text:style-name"), QStringLiteral("PP"));
             const BoxPicture picture = m_pictures.picture(b, box, record, boxValue(box, record));
-            if (!picture.data.isEmpty())
+            if (!picture.isEmpty())
                 writePicture(picture, QStringLiteral("I%1_%2").arg(record).arg(box), b.rect, false);
             m_xml.writeEndElement();
             return;
@@ -778,7 +846,7 @@ private:
             if (isPicture(b)) {
                 const BoxPicture picture =
                     m_pictures.picture(b, box, record, boxValue(box, record));
-                if (!picture.data.isEmpty())
+                if (!picture.isEmpty())
                     writePicture(picture, QStringLiteral("I%1_%2").arg(record).arg(box), b.rect,
                                  true);
                 continue;
@@ -804,6 +872,8 @@ private:
     const MergeRecords& m_records;
     const MergeFit* m_fit;
     BoxPictures& m_pictures;
+    OdfPackage* m_package;
+    QHash<QByteArray, QString> m_packaged; // picture bytes -> path in the package
     QList<int> m_fieldColumn;
     QList<QList<PlaceholderText>> m_placeholders; // per box, per paragraph
     QList<PlaceholderText> m_wholeText;           // per box
@@ -816,16 +886,50 @@ QByteArray MergeDocumentWriter::write(const MergeTemplate& mergeTemplate, const 
                                       const MergeRecords& records, int firstRecord, int lastRecord,
                                       const MergeFit* fit, BoxPictures* pictures) {
     BoxPictures withoutPhotos;
+    BoxPictures& made = pictures ? *pictures : withoutPhotos;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QXmlStreamWriter xml(&buffer);
     startDocument(xml, mergeTemplate.content);
     StyleWriter(xml, mergeTemplate, layout, fit).write();
-    BodyWriter(xml, mergeTemplate, layout, records, fit, pictures ? *pictures : withoutPhotos)
-        .write(firstRecord, lastRecord);
+    BodyWriter body(xml, mergeTemplate, layout, records, fit, made, nullptr);
+    body.preparePictures(firstRecord, lastRecord);
+    body.write(firstRecord, lastRecord);
     xml.writeEndElement();
     xml.writeEndDocument();
     return buffer.data();
+}
+
+QByteArray MergeDocumentWriter::writePackage(const MergeTemplate& mergeTemplate,
+                                             const MergeLayout& layout, const MergeRecords& records,
+                                             int firstRecord, int lastRecord, const MergeFit* fit,
+                                             BoxPictures* pictures) {
+    BoxPictures withoutPhotos;
+    BoxPictures& made = pictures ? *pictures : withoutPhotos;
+    OdfPackage package(TextMimeType);
+    const QString xmlType = QStringLiteral("text/xml");
+    QByteArray styles;
+    {
+        QXmlStreamWriter xml(&styles);
+        startDocument(xml, mergeTemplate.content, QStringLiteral("office:document-styles"));
+        StyleWriter(xml, mergeTemplate, layout, fit).write();
+        xml.writeEndElement();
+        xml.writeEndDocument();
+    }
+    QByteArray content;
+    {
+        QXmlStreamWriter xml(&content);
+        startDocument(xml, mergeTemplate.content, QStringLiteral("office:document-content"));
+        StyleWriter(xml, mergeTemplate, layout, fit).writeForContent();
+        BodyWriter body(xml, mergeTemplate, layout, records, fit, made, &package);
+        body.preparePictures(firstRecord, lastRecord);
+        body.write(firstRecord, lastRecord);
+        xml.writeEndElement();
+        xml.writeEndDocument();
+    }
+    package.add(QStringLiteral("styles.xml"), styles, xmlType);
+    package.add(QStringLiteral("content.xml"), content, xmlType);
+    return package.bytes();
 }
 
 } // namespace merge

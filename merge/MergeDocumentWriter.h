@@ -25,6 +25,13 @@ public:
     static QByteArray write(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
                             const MergeRecords& records, int firstRecord, int lastRecord,
                             const MergeFit* fit = nullptr, BoxPictures* pictures = nullptr);
+    // The same document as an OpenDocument package (.odt), its pictures as files of their own
+    // beside the text: the office then reads each picture's size and keeps its bytes, without
+    // decoding it, until something draws it. Empty when the pictures are more than a package
+    // holds (65,535 files, 4 GB).
+    static QByteArray writePackage(const MergeTemplate& mergeTemplate, const MergeLayout& layout,
+                                   const MergeRecords& records, int firstRecord, int lastRecord,
+                                   const MergeFit* fit = nullptr, BoxPictures* pictures = nullptr);
 };
 
 } // namespace merge

@@ -33,6 +33,7 @@
 #include <com/sun/star/sdb/CommandType.hpp>
 #include <com/sun/star/style/LineSpacingMode.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -172,9 +173,23 @@ public:
                 GlyphProblem{problem.box + 1, mergeTemplate.boxes[problem.box].fieldName,
                              problem.record, problem.value, problem.characters, problem.fontName});
         trace("fit", timer);
-        merge::BoxPictures pictures(m_photoFolder);
-        const QByteArray document = merge::MergeDocumentWriter::write(
-            mergeTemplate, layout, *m_records, first, last, &fit, &pictures);
+        merge::BoxPictures pictures(m_photoFolder, merge::PhotoCache::defaultFolder());
+        // Pictures go into a package as files of their own, which the office reads without
+        // decoding them; a merge of text alone stays one flat file.
+        bool packaged =
+            std::any_of(mergeTemplate.boxes.cbegin(), mergeTemplate.boxes.cend(),
+                        [](const merge::MergeBox& box) { return box.kind != BoxKind::Text; });
+        QByteArray document;
+        if (packaged)
+            document = merge::MergeDocumentWriter::writePackage(mergeTemplate, layout, *m_records,
+                                                                first, last, &fit, &pictures);
+        if (document.isEmpty()) {
+            // Too many pictures for a package: all of them inside the one flat file.
+            packaged = false;
+            pictures = merge::BoxPictures(m_photoFolder, merge::PhotoCache::defaultFolder());
+            document = merge::MergeDocumentWriter::write(mergeTemplate, layout, *m_records, first,
+                                                         last, &fit, &pictures);
+        }
         m_pictureProblems.clear();
         for (const merge::PictureProblem& problem : pictures.problems()) {
             const merge::MergeBox& box = mergeTemplate.boxes[problem.box];
@@ -202,8 +217,8 @@ public:
         if (folder.isEmpty())
             throw Failure(FailureNumber::CannotSave,
                           QStringLiteral("无法建立临时文件夹（%1）").arg(QDir::tempPath()));
-        const QString path =
-            QDir(folder).filePath(QStringLiteral("merge-%1.fodt").arg(++m_written));
+        const QString path = QDir(folder).filePath(
+            QStringLiteral("merge-%1.%2").arg(++m_written).arg(packaged ? "odt" : "fodt"));
         const struct RemoveWhenDone {
             QString path;
             ~RemoveWhenDone() { QFile::remove(path); }
@@ -232,7 +247,9 @@ public:
             uno::Sequence<beans::PropertyValue> args(3);
             args[0] = property("Hidden", Any(true));
             args[1] = property("AsTemplate", Any(true));
-            args[2] = property("FilterName", Any(rtl::OUString("OpenDocument Text Flat XML")));
+            args[2] =
+                property("FilterName", Any(packaged ? rtl::OUString("writer8")
+                                                    : rtl::OUString("OpenDocument Text Flat XML")));
             if (floating) {
                 Reference<frame::XComponentLoader> loader(m_session->desktop(), UNO_QUERY_THROW);
                 return loader->loadComponentFromURL(fileUrl(path), "_blank", 0, args);
