@@ -1,6 +1,6 @@
 #include "base/AboutTexts.h"
 
-#include <QtTest>
+#include <QTest>
 
 class AboutTextsTest : public QObject {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The compiled help file next to the executables: it must hold every page of its project, open
 // at its welcome page, keep its links, contents and index pointing at pages it holds, and

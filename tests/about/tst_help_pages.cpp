@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
-#include <QtTest>
 
 Q_DECLARE_METATYPE(HelpTopic)
 

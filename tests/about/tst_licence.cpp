@@ -11,7 +11,7 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 QString source(const char* path) {

@@ -1,6 +1,6 @@
 #include "base/Failure.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 

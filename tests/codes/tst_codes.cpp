@@ -3,7 +3,7 @@
 #include "codes/CodeEncoder.h"
 
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 using codes::CodeDrawing;
 using codes::CodeEncoder;

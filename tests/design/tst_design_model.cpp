@@ -9,7 +9,7 @@
 #include "design/SurfaceZoom.h"
 #include "design/TemplateDesign.h"
 
-#include <QtTest>
+#include <QTest>
 
 class DesignModelTest : public QObject {
     Q_OBJECT

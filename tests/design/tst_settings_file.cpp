@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using Step = SettingsLoad::Step;
 Q_DECLARE_METATYPE(SettingsLoad::Step)

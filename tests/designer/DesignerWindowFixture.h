@@ -42,10 +42,10 @@
 #include <QSpinBox>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QWheelEvent>
-#include <QtTest>
 
 #include <memory>
 

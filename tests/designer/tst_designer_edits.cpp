@@ -5,7 +5,7 @@
 #include "design/OffsetCheck.h"
 #include "design/TemplateDesign.h"
 
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(SettingOption)
 

@@ -12,7 +12,7 @@
 #include "generate/NumeralTable.h"
 #include "generate/PageSplitPlan.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace graduation;
 using Outcome = GraduateDetails::Outcome;

@@ -9,7 +9,7 @@
 #include "office/OfficeHost.h"
 #include "office/libreoffice/LibreOfficeHost.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace graduation;
 using office::CellBlock;

@@ -1,6 +1,6 @@
 #include "merge/BoxKindList.h"
 
-#include <QtTest>
+#include <QTest>
 
 using merge::BoxKindEntry;
 using merge::BoxKindList;

@@ -1,7 +1,7 @@
 #include "merge/MergeRecords.h"
 #include "merge/PlaceholderText.h"
 
-#include <QtTest>
+#include <QTest>
 
 using merge::MergeRecords;
 using merge::PlaceholderText;
