@@ -46,4 +46,8 @@ function(stencilry_precompile_test target)
         stencilry_precompile(${headers} TESTS)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${headers})
+    # A test includes its own moc output, so the file AUTOMOC compiles beside it is empty: loading
+    # the header there would cost more than the whole file.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
