@@ -14,7 +14,7 @@ packages=(
     libqt6svg6 help2man desktop-file-utils
     libcups2-dev libqpdf-dev libpoppler-qt6-dev cups-daemon cups-client printer-driver-cups-pdf
     libopencv-core-dev libopencv-imgproc-dev
-    libzint-dev zxing-cpp-tools
+    libzint-dev zxing-cpp-tools zlib1g-dev
     clang libclang-rt-14-dev
     clang-format
     lintian dpkg-dev libchm-bin appstream groff-base binutils

@@ -157,12 +157,13 @@ void PackageTest::dependsOnWhatItsBinariesLink() {
     // against.
     QVERIFY(linked.filter(QStringLiteral("libqt6widgets6 (>= 6.")).size() == 1);
     QVERIFY(!depends.contains(QStringLiteral("libqt6widgets6 (>= 6.2)")));
-    // The picture work's OpenCV libraries, the code boxes' libzint and the glyph check's
-    // fontconfig come the same way.
+    // The picture work's OpenCV libraries, the code boxes' libzint, the glyph check's fontconfig
+    // and the merge package's zlib come the same way.
     QCOMPARE(depends.filter(QStringLiteral("libopencv-imgproc")).size(), 1);
     QCOMPARE(depends.filter(QStringLiteral("libopencv-core")).size(), 1);
     QCOMPARE(depends.filter(QStringLiteral("libzint")).size(), 1);
     QCOMPARE(depends.filter(QStringLiteral("libfontconfig")).size(), 1);
+    QCOMPARE(depends.filter(QStringLiteral("zlib1g")).size(), 1);
 
     const Run recommends = run(QStringLiteral("dpkg-deb"),
                                {QStringLiteral("-f"), m_package, QStringLiteral("Recommends")});
