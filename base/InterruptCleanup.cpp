@@ -11,7 +11,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_cleanupsMutex;
 std::map<int, std::function<void()>> g_cleanups;
 int g_nextId = 1;
 
@@ -31,7 +31,7 @@ sigset_t interruptSignals() {
     }
     std::map<int, std::function<void()>> cleanups;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_cleanupsMutex);
         cleanups = g_cleanups;
     }
     for (auto it = cleanups.rbegin(); it != cleanups.rend(); ++it) {
@@ -55,14 +55,14 @@ void InterruptCleanup::install() {
 }
 
 int InterruptCleanup::add(std::function<void()> cleanup) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cleanupsMutex);
     const int id = g_nextId++;
     g_cleanups.emplace(id, std::move(cleanup));
     return id;
 }
 
 void InterruptCleanup::remove(int id) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cleanupsMutex);
     g_cleanups.erase(id);
 }
 

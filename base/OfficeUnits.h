@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cmath>
 #include <cstdint>
 
@@ -7,10 +9,16 @@
 // 20 one point.
 inline constexpr int TwipsPerPixel = 15;
 inline constexpr int TwipsPerPoint = 20;
+inline constexpr double PointsPerMillimetre = 72.0 / 25.4;
 
 // Whole screen pixels (at 96 dots per inch) for a length in twips, rounded to the nearest.
 inline int twipsToPixels(double twips) {
     return int(std::lround(twips / TwipsPerPixel));
+}
+
+// A length in twips as an ODF attribute value in points ("12.50pt").
+inline QString odfPoints(int twips) {
+    return QString::number(twips / double(TwipsPerPoint), 'f', 2) + QStringLiteral("pt");
 }
 
 namespace office {

@@ -1,5 +1,7 @@
 #include "base/PrivateTempFolder.h"
 
+#include "base/ProcessAlive.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,13 +16,9 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_folderMutex;
 QString g_path;
 bool g_removeAtExitRegistered = false;
-
-bool processRuns(qint64 pid) {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
 
 void removeAtExit() {
     PrivateTempFolder::remove();
@@ -40,7 +38,7 @@ qint64 PrivateTempFolder::ownerOf(const QString& folderName) {
 }
 
 QString PrivateTempFolder::path() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_folderMutex);
     if (!g_path.isEmpty() && QFileInfo(g_path).isDir())
         return g_path;
     QByteArray pattern =
@@ -58,7 +56,7 @@ QString PrivateTempFolder::path() {
 }
 
 void PrivateTempFolder::remove() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_folderMutex);
     if (g_path.isEmpty())
         return;
     QDir(g_path).removeRecursively();

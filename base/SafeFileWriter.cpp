@@ -1,6 +1,7 @@
 #include "base/SafeFileWriter.h"
 
 #include "base/InterruptCleanup.h"
+#include "base/ProcessAlive.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,10 +40,6 @@ void syncFolder(const QString& folder) {
         ::fsync(fd);
         ::close(fd);
     }
-}
-
-bool processRuns(qint64 pid) {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 } // namespace

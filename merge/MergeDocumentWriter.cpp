@@ -20,7 +20,7 @@ namespace {
 const QString TextMimeType = QStringLiteral("application/vnd.oasis.opendocument.text");
 
 QString points(int twips) {
-    return QString::number(twips / double(TwipsPerPoint), 'f', 2) + QStringLiteral("pt");
+    return odfPoints(twips);
 }
 QString points(double value) {
     return QString::number(value, 'f', 2) + QStringLiteral("pt");

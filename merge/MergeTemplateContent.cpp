@@ -1,5 +1,6 @@
 #include "merge/MergeTemplateContent.h"
 
+#include "base/OfficeUnits.h"
 #include "merge/PageAnchoredFrame.h"
 
 #include <QHash>
@@ -20,10 +21,6 @@ const QString Text = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:
 const QString Table = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString Draw = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
 const QString Fo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
-
-QString points(int twips) {
-    return QString::number(twips / 20.0, 'f', 2) + QStringLiteral("pt");
-}
 
 // Attributes whose values name styles.
 bool namesStyle(QStringView localName) {
@@ -597,7 +594,7 @@ void MergeTemplateContent::writeHeader(QXmlStreamWriter& xml) const {
         PageAnchoredFrame::start(xml, QStringLiteral("FT"), name, page.leftMargin, top, width,
                                  std::nullopt, z++);
         xml.writeAttribute(QStringLiteral("fo:min-height"),
-                           points(std::max(MinimumFrameHeight, bottom - top)));
+                           odfPoints(std::max(MinimumFrameHeight, bottom - top)));
     };
     const int pageBottom = page.height - page.bottomMargin;
     const int bodyBottom =

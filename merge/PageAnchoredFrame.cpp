@@ -1,15 +1,10 @@
 #include "merge/PageAnchoredFrame.h"
 
+#include "base/OfficeUnits.h"
+
 #include <QXmlStreamWriter>
 
 namespace merge {
-namespace {
-
-QString points(int twips) {
-    return QString::number(twips / 20.0, 'f', 2) + QStringLiteral("pt");
-}
-
-} // namespace
 
 void PageAnchoredFrame::writeStyle(QXmlStreamWriter& xml, const Style& style) {
     xml.writeStartElement(QStringLiteral("style:style"));
@@ -44,11 +39,11 @@ void PageAnchoredFrame::start(QXmlStreamWriter& xml, const QString& styleName, c
     xml.writeAttribute(QStringLiteral("draw:style-name"), styleName);
     xml.writeAttribute(QStringLiteral("draw:name"), name);
     xml.writeAttribute(QStringLiteral("text:anchor-type"), QStringLiteral("paragraph"));
-    xml.writeAttribute(QStringLiteral("svg:x"), points(left));
-    xml.writeAttribute(QStringLiteral("svg:y"), points(top));
-    xml.writeAttribute(QStringLiteral("svg:width"), points(width));
+    xml.writeAttribute(QStringLiteral("svg:x"), odfPoints(left));
+    xml.writeAttribute(QStringLiteral("svg:y"), odfPoints(top));
+    xml.writeAttribute(QStringLiteral("svg:width"), odfPoints(width));
     if (height)
-        xml.writeAttribute(QStringLiteral("svg:height"), points(*height));
+        xml.writeAttribute(QStringLiteral("svg:height"), odfPoints(*height));
     xml.writeAttribute(QStringLiteral("draw:z-index"), QString::number(zIndex));
     xml.writeStartElement(QStringLiteral("draw:text-box"));
 }

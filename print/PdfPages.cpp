@@ -1,5 +1,7 @@
 #include "print/PdfPages.h"
 
+#include "base/OfficeUnits.h"
+
 #include <QFile>
 
 #include <exception>
@@ -7,12 +9,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-
-namespace {
-
-constexpr double PointsPerMillimetre = 72.0 / 25.4;
-
-} // namespace
 
 namespace PdfPages {
 

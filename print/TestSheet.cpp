@@ -1,5 +1,6 @@
 #include "print/TestSheet.h"
 
+#include "base/OfficeUnits.h"
 #include "builder/TemplateGeometry.h"
 #include "design/DecimalText.h"
 #include "design/TemplateDesign.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double PointsPerMillimetre = 72.0 / 25.4;
 // The writer's unit is a tenth of a point, and the painter draws in points (scaled by 10).
 constexpr int UnitsPerPoint = 10;
 

@@ -49,7 +49,7 @@ struct SampleBox {
     int blank; // CanvasBlankForm::blanks() index
     const char* text;
     double points;
-    int alignment;
+    TextAlignment alignment;
 };
 
 constexpr SampleBox CertificateBoxes[] = {
