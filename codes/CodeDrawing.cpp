@@ -1,11 +1,9 @@
 #include "codes/CodeDrawing.h"
 
-#include <QBuffer>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace codes {
 namespace {
@@ -46,38 +44,6 @@ bool CodeDrawing::fits(const CodeSymbol& symbol, const QSizeF& boxMillimetres) {
     return moduleWidth(symbol, boxMillimetres) >= smallest;
 }
 
-QImage CodeDrawing::image(const CodeSymbol& symbol, const QSize& pixels) {
-    QImage grey(pixels, QImage::Format_Grayscale8);
-    grey.fill(255);
-    const QRectF area = symbolArea(symbol, QSizeF(pixels));
-    const double sx = symbol.columns > 0 ? area.width() / symbol.columns : 0;
-    const double sy = symbol.type == CodeType::QrCode ? sx : area.height();
-    for (const QRectF& m : symbol.dark) {
-        const int x0 = std::clamp(int(std::lround(area.left() + m.left() * sx)), 0, pixels.width());
-        const int x1 =
-            std::clamp(int(std::lround(area.left() + m.right() * sx)), 0, pixels.width());
-        const int y0 = std::clamp(int(std::lround(area.top() + m.top() * sy)), 0, pixels.height());
-        const int y1 =
-            std::clamp(int(std::lround(area.top() + m.bottom() * sy)), 0, pixels.height());
-        if (x1 <= x0)
-            continue;
-        for (int y = y0; y < y1; ++y)
-            std::memset(grey.scanLine(y) + x0, 0, size_t(x1 - x0));
-    }
-    return grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::AvoidDither);
-}
-
-QImage CodeDrawing::image(const CodeSymbol& symbol, const QSizeF& boxMillimetres, int dpi) {
-    const QSize pixels(
-        std::max(1, int(std::lround(boxMillimetres.width() * dpi / MillimetresPerInch))),
-        std::max(1, int(std::lround(boxMillimetres.height() * dpi / MillimetresPerInch))));
-    QImage result = image(symbol, pixels);
-    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
-    result.setDotsPerMeterX(dotsPerMetre);
-    result.setDotsPerMeterY(dotsPerMetre);
-    return result;
-}
-
 void CodeDrawing::paint(QPainter& painter, const CodeSymbol& symbol, const QRectF& box) {
     const QRectF area = symbolArea(symbol, box.size()).translated(box.topLeft());
     const double sx = symbol.columns > 0 ? area.width() / symbol.columns : 0;
@@ -90,14 +56,6 @@ void CodeDrawing::paint(QPainter& painter, const CodeSymbol& symbol, const QRect
         painter.drawRect(QRectF(area.left() + m.left() * sx, area.top() + m.top() * sy,
                                 m.width() * sx, m.height() * sy));
     painter.restore();
-}
-
-QByteArray CodeDrawing::png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QString CodeDrawing::svgPath(const CodeSymbol& symbol) {

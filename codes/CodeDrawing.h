@@ -2,9 +2,9 @@
 
 #include "codes/CodeSymbol.h"
 
-#include <QImage>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 
 class QPainter;
 
@@ -24,15 +24,8 @@ public:
     // Whether the code's modules in a box of that size (millimetres) are wide enough to scan.
     static bool fits(const CodeSymbol& symbol, const QSizeF& boxMillimetres);
 
-    // The box drawn in black and white, `pixels` in size: black modules, white elsewhere;
-    // module edges fall on whole pixels. A 1-bit image.
-    static QImage image(const CodeSymbol& symbol, const QSize& pixels);
-    // The image of a box in millimetres at `dpi`, with that resolution recorded in it.
-    static QImage image(const CodeSymbol& symbol, const QSizeF& boxMillimetres, int dpi);
     // The code painted into a rectangle (for previews at screen resolution).
     static void paint(QPainter& painter, const CodeSymbol& symbol, const QRectF& box);
-    // A 1-bit PNG file's bytes of the image.
-    static QByteArray png(const QImage& image);
     // The dark modules as one SVG path (svg:d) over the symbol without its quiet zone, in
     // hundredths of a module across and down (a Code 128's bars a hundred high), and that
     // path's width and height in the same units.

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
 #include <zlib.h>
 
 namespace merge {
@@ -87,12 +88,10 @@ void PhotoCache::store(const QFileInfo& photo, const QSize& pixels,
         return;
     }
     file.close();
-    // Not synced to disk: a torn entry fails its checksum and is made again.
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(path);
-        if (!QFile::rename(partial, path))
-            QFile::remove(partial);
-    }
+    // Not synced to disk: a torn entry fails its checksum and is made again. rename() replaces
+    // an entry already there in one step.
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
+        QFile::remove(partial);
 }
 
 void PhotoCache::trim(qint64 bytes) const {

@@ -3,6 +3,8 @@
 #include "codes/CodeEncoder.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
 #include <QTest>
 
 using codes::CodeDrawing;
@@ -58,17 +60,37 @@ void CodesTest::drawnCodeReadsBack() {
     const CodeSymbol& symbol = std::get<CodeSymbol>(encoded);
     QVERIFY(CodeDrawing::fits(symbol, boxMillimetres));
 
-    const QImage image = CodeDrawing::image(symbol, boxMillimetres, 600);
-    QCOMPARE(image.format(), QImage::Format_Mono);
-    QCOMPARE(image.width(), qRound(boxMillimetres.width() / 25.4 * 600));
-    QCOMPARE(image.dotsPerMeterX(), 23622);
-    // Round trip through the PNG the document embeds.
-    const QImage fromPng = QImage::fromData(CodeDrawing::png(image), "PNG");
-    QCOMPARE(fromPng.size(), image.size());
-    // Read back as a page would show it: the box on white paper.
-    QImage page(image.width() + 200, image.height() + 200, QImage::Format_RGB32);
+    // The path the document carries: one rectangle per run of dark modules, inside its view box.
+    const QString path = CodeDrawing::svgPath(symbol);
+    const QSize view = CodeDrawing::svgPathSize(symbol);
+    QCOMPARE(view.width(), symbol.columns * 100);
+    static const QRegularExpression rectangle(QStringLiteral("M(\\d+) (\\d+)H(\\d+)V(\\d+)H\\1Z"));
+    QPainterPath modules;
+    qsizetype covered = 0;
+    for (auto it = rectangle.globalMatch(path); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QCOMPARE(m.capturedStart(), covered);
+        covered = m.capturedEnd();
+        const int x0 = m.captured(1).toInt(), y0 = m.captured(2).toInt();
+        const int x1 = m.captured(3).toInt(), y1 = m.captured(4).toInt();
+        QVERIFY(x0 < x1 && x1 <= view.width() && y0 < y1 && y1 <= view.height());
+        modules.addRect(x0, y0, x1 - x0, y1 - y0);
+    }
+    QVERIFY(covered > 0);
+    QCOMPARE(covered, path.size());
+
+    // Read back as a page would show it: the view box stretched over the symbol's area of the
+    // box at 600 dpi, as the office draws it, on white paper.
+    const QSizeF box = boxMillimetres / 25.4 * 600;
+    QImage page(qCeil(box.width()) + 200, qCeil(box.height()) + 200, QImage::Format_RGB32);
     page.fill(Qt::white);
-    QPainter(&page).drawImage(100, 100, fromPng);
+    const QRectF area = CodeDrawing::symbolArea(symbol, box).translated(100, 100);
+    {
+        QPainter painter(&page);
+        painter.translate(area.topLeft());
+        painter.scale(area.width() / view.width(), area.height() / view.height());
+        painter.fillPath(modules, Qt::black);
+    }
     const QList<ReadCode> read = readCodes(page);
     QCOMPARE(read.size(), 1);
     QCOMPARE(read.first().format, formatName(type));

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using merge::PhotoCache;
 
@@ -20,7 +20,7 @@ class PhotoCacheTest : public QObject {
     void writePhoto(const QByteArray& bytes) {
         QFile file(m_photo);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
     }
 
     QStringList entries() const {
@@ -74,9 +74,9 @@ private slots:
             bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
         else
             bytes.truncate(keep);
-        entry.resize(0);
-        entry.seek(0);
-        entry.write(bytes);
+        QVERIFY(entry.resize(0));
+        QVERIFY(entry.seek(0));
+        QCOMPARE(entry.write(bytes), qint64(bytes.size()));
         entry.close();
         QVERIFY(!cache.find(QFileInfo(m_photo), {300, 400}));
     }
